@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The whole test suite: a normal build, then an AddressSanitizer +
+# UndefinedBehaviorSanitizer build, then each fuzzer for a short run.
+# Usage: tools/test.sh [--quick]   (--quick: the normal build only)
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+out="${TOVI_BUILD_ROOT:-$here/build}"
+"$here/tools/setup.sh"
+
+jobs="$(nproc)"
+
+echo "== normal build"
+"$here/tools/build.sh" "$out/normal" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+(cd "$out/normal" && ctest --output-on-failure -j "$jobs")
+
+[ "${1:-}" = "--quick" ] && exit 0
+
+echo "== sanitizer build (ASan + UBSan)"
+"$here/tools/build.sh" "$out/sanitize" -DCMAKE_BUILD_TYPE=Debug -DTOVI_SANITIZE=ON -DTOVI_BENCH=OFF
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$here/tools/lsan.supp:print_suppressions=0"
+(cd "$out/sanitize" && ctest --output-on-failure -j "$jobs")
+
+if [ -d "$here/fuzz" ]; then
+  echo "== fuzzers"
+  CC=clang CXX=clang++ "$here/tools/build.sh" "$out/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTOVI_FUZZ=ON -DTOVI_TESTS=OFF -DTOVI_BENCH=OFF -DTOVI_DESKTOP=OFF
+  secs="${TOVI_FUZZ_SECONDS:-60}"
+  for f in "$out"/fuzz/fuzz/fuzz_*; do
+    [ -x "$f" ] || continue
+    name="$(basename "$f")"
+    corpus="$here/fuzz/corpus/${name#fuzz_}"
+    work="$out/fuzz/work/$name"; mkdir -p "$work"
+    echo "-- $name for ${secs}s"
+    "$f" -max_total_time="$secs" -print_final_stats=0 "$work" "$corpus"
+  done
+fi
+echo "all suites passed"
