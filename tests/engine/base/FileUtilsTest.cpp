@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "base/FileUtils.h"
+#include "base/Log.h"
+#include "base/Value.h"
+
+using namespace stage;
+
+namespace {
+
+const std::string kData = std::string(TOVI_TEST_DATA) + "/engine/base/";
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    FileUtils* fu = FileUtils::sharedFileUtils();
+    AutoreleasePool pool;
+};
+
+TEST_F(FileUtilsTest, PlistReadsNestedContainersAndEveryLeafAsText) {
+    Dictionary* d = fu->createDictionaryWithContentsOfFile(kData + "sample.plist");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->get<String>("name")->getString(), "FTUE_TapSpin");
+    EXPECT_EQ(d->get<String>("count")->intValue(), 42);
+    EXPECT_DOUBLE_EQ(d->get<String>("ratio")->doubleValue(), 0.5);
+    EXPECT_EQ(d->get<String>("on")->getString(), "1");
+    EXPECT_EQ(d->get<String>("off")->getString(), "0");
+    EXPECT_EQ(d->get<String>("empty")->getString(), "");
+    Array* list = d->get<Array>("list");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3u);
+    EXPECT_EQ(list->at<String>(0)->getString(), "a");
+    Dictionary* inner = list->at<Dictionary>(2);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->get<String>("pos")->getString(), "{160, 240}");
+    EXPECT_EQ(d->keys(), (std::vector<std::string>{"name", "count", "ratio", "on", "off", "empty", "list"}));
+}
+
+TEST_F(FileUtilsTest, MissingOrMalformedPlistGivesEmptyContainerAndALogLine) {
+    LogCapture capture;
+    const std::string cases[] = {kData + "does-not-exist.plist", kData + "malformed.plist"};
+    for (const auto& path : cases) {
+        Dictionary* d = fu->createDictionaryWithContentsOfFile(path);
+        ASSERT_NE(d, nullptr) << path;
+        EXPECT_EQ(d->count(), 0u) << path;
+        Array* a = fu->createArrayWithContentsOfFile(path);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->count(), 0u);
+    }
+    EXPECT_TRUE(capture.containsSubstring("plist: malformed"));
+    // An array at the root is not a dictionary.
+    EXPECT_EQ(fu->createDictionaryWithContentsOfString("<plist><array><string>x</string></array></plist>")
+                  ->count(),
+              0u);
+}
+
+TEST_F(FileUtilsTest, DeeplyNestedPlistDoesNotExhaustTheStack) {
+    std::string xml = "<plist>";
+    for (int i = 0; i < 20000; ++i) xml += "<array>";
+    for (int i = 0; i < 20000; ++i) xml += "</array>";
+    xml += "</plist>";
+    Dictionary* d = fu->createDictionaryWithContentsOfString("<plist><dict><key>k</key>" +
+                                                             xml.substr(7, xml.size() - 15) +
+                                                             "</dict></plist>");
+    EXPECT_NE(d, nullptr);
+}
+
+TEST_F(FileUtilsTest, FullPathSearchesPathsInOrderAndReadsFiles) {
+    auto saved = fu->getSearchPaths();
+    fu->setSearchPaths({"/nonexistent", kData});
+    EXPECT_EQ(fu->fullPathForFilename("sample.plist"), kData + "sample.plist");
+    EXPECT_EQ(fu->fullPathForFilename("absent.png"), "absent.png");
+    EXPECT_EQ(fu->fullPathForFilename("/abs/x"), "/abs/x");
+    EXPECT_TRUE(fu->isFileExist(kData + "sample.plist"));
+    EXPECT_FALSE(fu->isFileExist(kData));  // a directory is not a file
+    EXPECT_NE(fu->getStringFromFile("sample.plist").find("<plist"), std::string::npos);
+    EXPECT_TRUE(fu->getDataFromFile("absent.png").empty());
+    fu->setSearchPaths(saved);
+
+    std::string saveWritable = fu->getWritablePath();
+    fu->setWritablePath("/tmp/x");
+    EXPECT_EQ(fu->getWritablePath(), "/tmp/x/");
+    fu->setWritablePath(saveWritable);
+}
+
+}  // namespace
