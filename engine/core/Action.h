@@ -34,8 +34,10 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-protected:
+public:
     Action() = default;
+
+protected:
     Node* target_ = nullptr;  // not retained: the action manager holds the target
     Node* originalTarget_ = nullptr;
     int tag_ = kActionTagInvalid;

@@ -37,14 +37,15 @@ public:
 private:
     ActionManager() = default;
     struct Entry {
-        Action* action;
+        Action* action;  // null once removed (compacted after the step)
         Node* target;
+        bool paused;
     };
     void removeAt(std::size_t index);
     void compact();
 
     std::vector<Entry> entries_;
-    std::unordered_map<const Node*, int> paused_;
+    std::unordered_map<const Node*, int> counts_;  // live entries per target
     bool stepping_ = false;
     bool needsCompact_ = false;
 };

@@ -33,7 +33,7 @@ enum ControlState : unsigned int {
 
 class Control;
 using SEL_ControlHandler = void (Ref::*)(Ref* sender, unsigned int event);
-#define cccontrol_selector(SEL) static_cast<::stage::SEL_ControlHandler>(&SEL)
+#define control_selector(SEL) static_cast<::stage::SEL_ControlHandler>(&SEL)
 
 constexpr int kControlDefaultTouchPriority = -128;
 
@@ -72,8 +72,10 @@ public:
     void setTouchPriority(int priority) override;
     void setDefaultTouchPriority(int priority) { setTouchPriority(priority); }
 
-protected:
+public:
     Control();
+
+protected:
     virtual void needsLayout() {}
     bool enabled_ = true;
     bool selected_ = false;
@@ -146,8 +148,10 @@ public:
 
     void needsLayout() override;
 
-protected:
+public:
     ControlButton();
+
+protected:
     Node* titleLabel_ = nullptr;
     Scale9Sprite* backgroundSprite_ = nullptr;
     std::string currentTitle_;
@@ -188,8 +192,10 @@ public:
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
 
-protected:
+public:
     Menu() = default;
+
+protected:
     bool enabled_ = true;
 };
 

@@ -113,8 +113,10 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& world) override;
 
-protected:
+public:
     LabelTTF() = default;
+
+protected:
     void layout();
 
     std::string text_;
@@ -187,8 +189,10 @@ public:
     // Parsed configurations are shared per file.
     static void purgeCachedData();
 
-protected:
+public:
     LabelBMFont() = default;
+
+protected:
     void layout();
     std::string text_;
     std::string fntFile_;

@@ -29,8 +29,10 @@ public:
     void onEnter() override;
     void onExit() override;
 
-protected:
+public:
     Layer();
+
+protected:
     bool touchEnabled_ = false;
     int touchPriority_ = 0;
     bool swallowsTouches_ = true;
@@ -49,8 +51,10 @@ public:
     void changeHeight(float h) { setContentSize(Size(contentSize_.width, h)); }
     void draw(Renderer& renderer, const AffineTransform& world) override;
 
-protected:
+public:
     LayerColor() = default;
+
+protected:
 };
 
 // The root of what the director shows.
@@ -60,8 +64,10 @@ public:
     static Scene* node() { return create(); }
     bool init() override;
 
-protected:
+public:
     Scene() = default;
+
+protected:
 };
 
 }  // namespace stage

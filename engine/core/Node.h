@@ -150,8 +150,10 @@ public:
     // Draws the node itself; `world` is its node-to-world transform.
     virtual void draw(Renderer& renderer, const AffineTransform& world);
 
-protected:
+public:
     Node();
+
+protected:
     // Children call this when their z changes (keeps the order).
     void insertChild(Node* child, int z);
     void detachChild(Node* child, std::size_t index, bool cleanup);

@@ -81,8 +81,10 @@ public:
     };
     const std::vector<Particle>& getParticles() const { return particles_; }
 
-protected:
+public:
     ParticleSystem() = default;
+
+protected:
     float random11();  // in [-1, 1]
     void addParticle();
     void initParticle(Particle& p);

@@ -36,8 +36,10 @@ public:
     Rect visibleRect() const;
     void draw(Renderer& renderer, const AffineTransform& world) override;
 
-protected:
+public:
     ProgressTimer() = default;
+
+protected:
     Sprite* sprite_ = nullptr;
     ProgressTimerType type_ = ProgressTimerType::Radial;
     float percentage_ = 0;
@@ -51,14 +53,17 @@ class ClippingRectNode : public Node {
 public:
     static ClippingRectNode* create();
     static ClippingRectNode* create(const Rect& clip);
+    bool init() override { return Node::init(); }
     void setClippingRegion(const Rect& clip) { clip_ = clip; }
     const Rect& getClippingRegion() const { return clip_; }
     void setClippingEnabled(bool on) { enabled_ = on; }
     bool isClippingEnabled() const { return enabled_; }
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
 
-protected:
+public:
     ClippingRectNode() = default;
+
+protected:
     Rect clip_;
     bool enabled_ = true;
 };

@@ -32,8 +32,10 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& world) override;
 
-protected:
+public:
     Scale9Sprite();
+
+protected:
     SpriteFrame* frame_ = nullptr;
     Size originalSize_;
     Size preferredSize_;

@@ -111,8 +111,10 @@ public:
     Rect getDrawRect() const;
     void draw(Renderer& renderer, const AffineTransform& world) override;
 
-protected:
+public:
     Sprite();
+
+protected:
     Texture2D* texture_ = nullptr;
     Rect rect_;  // points
     bool rectRotated_ = false;
