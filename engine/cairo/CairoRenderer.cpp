@@ -217,8 +217,7 @@ void CairoRenderer::endFrame() {
 void CairoRenderer::setWorldMatrix(const AffineTransform& world) {
     // Points (y up) to pixels (y down), after the node's own transform.
     cairo_matrix_t toPixels;
-    cairo_matrix_init(&toPixels, scale_, 0, 0, -scale_, viewport_.origin.x,
-                      height_ - viewport_.origin.y);
+    cairo_matrix_init(&toPixels, scale_, 0, 0, -scale_, viewport_.origin.x, viewport_.getMaxY());
     cairo_matrix_t node;
     cairo_matrix_init(&node, world.a, world.b, world.c, world.d, world.tx, world.ty);
     cairo_matrix_t full;
@@ -378,8 +377,8 @@ void CairoRenderer::pushClip(const Rect& worldRect) {
     Rect r = validRect(worldRect) ? worldRect : Rect();
     const double x0 = std::round(viewport_.origin.x + r.getMinX() * scale_);
     const double x1 = std::round(viewport_.origin.x + r.getMaxX() * scale_);
-    const double y0 = std::round(height_ - (viewport_.origin.y + r.getMaxY() * scale_));
-    const double y1 = std::round(height_ - (viewport_.origin.y + r.getMinY() * scale_));
+    const double y0 = std::round(viewport_.getMaxY() - r.getMaxY() * scale_);
+    const double y1 = std::round(viewport_.getMaxY() - r.getMinY() * scale_);
     cairo_rectangle(cr_, x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0));
     cairo_clip(cr_);
 }

@@ -11,10 +11,10 @@ namespace stage {
 
 // Draws into an ARGB32 cairo image surface the size of the frame.
 //
-// Coordinates: world space is design points, y up. A world point (x, y) lands
-// on pixel (viewport.x + x * scale, frameHeight - (viewport.y + y * scale)):
-// the viewport origin is its bottom-left corner, counted from the bottom-left
-// of the frame, as a GL viewport is.
+// Coordinates: world space is design points, y up. The viewport is where the
+// design area lands in the frame, in pixels with the origin at the top-left
+// (as the director reports it), so a world point (x, y) lands on pixel
+// (viewport.x + x * scale, viewport.y + viewport.height - y * scale).
 //
 // Images: `source` is the frame rectangle as an atlas lists it: its origin is
 // the top-left pixel of the stored region and its size is the unrotated size.

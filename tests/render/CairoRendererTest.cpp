@@ -280,6 +280,8 @@ TEST_F(RendererTest, ViewportLetterboxesAndScales) {
         {640, 1008, Rect(0, 0, 640, 1008), 2},
         // An odd frame: 101 x 161 shows 320 x 504 at 0.315, bars at the top and bottom.
         {101, 161, Rect(0, 1, 100.8f, 158.76f), 0.315f},
+        // Bars of different heights: 3 pixels at the top, 20 at the bottom.
+        {100, 181, Rect(0, 3, 100, 157.5f), 0.3125f},
         // Wider than the design: bars left and right.
         {300, 160, Rect(99, 0, 101.6f, 160), 0.3175f},
     };
@@ -293,9 +295,10 @@ TEST_F(RendererTest, ViewportLetterboxesAndScales) {
         ASSERT_EQ(out.width, c.frameW);
         ASSERT_EQ(out.height, c.frameH);
         const float left = c.viewport.getMinX(), right = c.viewport.getMaxX();
-        const float bottom = c.frameH - c.viewport.getMinY(), top = c.frameH - c.viewport.getMaxY();
+        // The viewport is counted from the frame's top-left corner.
+        const float top = c.viewport.getMinY(), bottom = c.viewport.getMaxY();
         const int midX = int(c.viewport.getMidX());
-        const int midY = c.frameH - 1 - int(c.viewport.getMidY());
+        const int midY = int(c.viewport.getMidY());
         EXPECT_TRUE(near(at(out, midX, midY), kWhite));
         EXPECT_TRUE(near(at(out, int(left) + 1, int(bottom) - 2), kRed));
         EXPECT_TRUE(near(at(out, int(right) - 2, int(top) + 1), kWhite));
@@ -308,8 +311,8 @@ TEST_F(RendererTest, ViewportLetterboxesAndScales) {
         if (top >= 1) {
             EXPECT_TRUE(near(at(out, midX, int(top) - 1), kBlack));
         }
-        if (c.frameH - bottom >= 1) {
-            EXPECT_TRUE(near(at(out, midX, int(bottom)), kBlack));
+        if (c.frameH - std::ceil(bottom) >= 1) {
+            EXPECT_TRUE(near(at(out, midX, int(std::ceil(bottom))), kBlack));
         }
     }
 }
