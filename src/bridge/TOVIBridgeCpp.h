@@ -7,12 +7,13 @@
 #include <functional>
 #include <string>
 
+#include "base/Array.h"
+#include "base/Dictionary.h"
+#include "base/Ref.h"
+
 namespace stage {
-class Array;
-class Dictionary;
 class Node;
-class Ref;
-}  // namespace stage
+}
 
 // What the facade asks of the match controller. The controller installs these
 // once it exists; until then a game is never over, the tutorial flag is left

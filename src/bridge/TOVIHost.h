@@ -15,9 +15,7 @@
 #include <utility>
 #include <vector>
 
-namespace stage {
-class Dictionary;
-}
+#include "base/Dictionary.h"
 
 // Language code (or key) to text, in the host's order.
 using HostTextMap = std::vector<std::pair<std::string, std::string>>;
