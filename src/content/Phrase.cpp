@@ -1,5 +1,0 @@
-#include "content/Phrase.h"
-
-Phrase* Phrase::phrase() {
-    return stage::createWithInit<Phrase>(&Phrase::init);
-}
