@@ -39,3 +39,19 @@ bool SceneController::isGameSceneRunning() const {
 void SceneController::leaveGameScene() {
     gameSceneRunning_ = false;
 }
+
+void SceneController::openIAPMenuInGame(int iapType) {
+    stage::log("SceneController::openIAPMenuInGame %d", iapType);
+}
+
+void SceneController::stopAllActions() {}
+
+void SceneController::setDesignResolution(float width, float height) {
+    (void)width;
+    (void)height;
+}
+
+void SceneController::addSpriteFrames(const std::string& plist, const std::string& texture) {
+    (void)plist;
+    (void)texture;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "base/Ref.h"
 
@@ -25,6 +26,21 @@ public:
     // Replaces the running scene with an empty one (leaving the game).
     void leaveGameScene();
     void reset() {}
+
+    // Opens the store over the game (tab: 0 prizes, 1 coins, 2 categories).
+    virtual void openIAPMenuInGame(int iapType);
+    // The prizes and store scene, when it is shown.
+    virtual bool isPrizeSceneRunning() const { return false; }
+    virtual bool prizesSceneCanDismissPopup() { return false; }
+    virtual void popPrizesScene() {}
+    virtual void resetPrizesScene() {}
+
+    // Adds a sprite sheet to the sprite-frame cache.
+    static void addSpriteFrames(const std::string& plist, const std::string& texture);
+    // Stops every running action of the director.
+    static void stopAllActions();
+    // Design resolution shown whole (320 wide; 504 or 416 high).
+    static void setDesignResolution(float width, float height);
 
     // Builds the game scene that initGameScene installs (tests install a
     // recording scene); none restores the default.

@@ -119,6 +119,23 @@ public:
     virtual void dismissSimpleConfirmationLayer() {}
 
     // Custom-phrase games.
+    virtual void updateMessageWithLetter(const std::string& letter, bool found, int left) {
+        (void)letter;
+        (void)found;
+        (void)left;
+    }
+    virtual void revealLightningPicks() {}
+    // Hides the custom panel for the board picture, then puts it back.
+    virtual void prepareBoardPicture() {}
+    virtual void restoreAfterBoardPicture() {}
+    virtual void showWinParticles() {}
+    virtual void showCorrectUGCMessage() {}
+    virtual void displayAnswerAndSend() {}
+    virtual void playBusterAnimation(int kind) { (void)kind; }
+    virtual void addLetterToHint(const std::string& letter) { (void)letter; }
+    virtual void deleteLetterFromHint() {}
+    // The board view's rows are full.
+    virtual bool getHitMaxLength() { return false; }
     virtual void startLightningRound() {}
     virtual void finishLightningMessage() {}
     virtual bool isUGCSelectionShowing() { return false; }
@@ -129,6 +146,14 @@ public:
     virtual void showTutorialIntro() {}
     virtual void tryShowReminder(const std::string& key) { (void)key; }
     virtual void hideReminder() {}
+    // The tutorial types the solution for the player, one key per step.
+    virtual void scheduleTutorialSolveStep(float interval) { (void)interval; }
+    virtual void unscheduleTutorialSolveStep() {}
+    virtual std::string getLetterForCurrentSolvingIndex() { return std::string(); }
+    virtual LetterTile* getSolvingKeyForLetter(const std::string& letter) {
+        (void)letter;
+        return nullptr;
+    }
 
     // What the back button may close.
     virtual bool canDismissPopups() { return false; }
