@@ -75,6 +75,9 @@ TEST(ArtManifest, BadEntriesAreLoggedAndSkipped) {
         {"name": "anim", "animation": {"prefix": "step_0", "count": 11, "size": [10, 12], "colour": "#abcdef"}}
       ],
       "images": [["title.png", 32, 48, "backdrop", "#000000", "T"], ["dir/x.png", 1, 1, "panel", "#000000", ""]],
+      "particles": [{"name": "p_ok", "kind": "burst", "colour": "#ffffff"},
+                    {"name": "p_smoke", "kind": "smoke", "colour": "#ffffff"},
+                    {"name": "p_nocolour", "kind": "ring"}],
       "bitmapFonts": [{"name": "f40", "size": 40, "colour": "#ffffff", "outline": "#000000"},
                       {"name": "f0", "size": 0, "colour": "#ffffff", "outline": "#000000"}]
     })";
@@ -99,9 +102,11 @@ TEST(ArtManifest, BadEntriesAreLoggedAndSkipped) {
     EXPECT_EQ(m.sheets[3].frames[10].name, "step_011.png");
     ASSERT_EQ(m.images.size(), 1u);
     ASSERT_EQ(m.fonts.size(), 1u);
-    for (const char* why :
-         {"nosize.png", "unknown style", "badcolour.png", "[name, width", "listed twice",
-          "../escape", "without a name", "xyz", "dir/x.png", "\"f0\""}) {
+    ASSERT_EQ(m.particles.size(), 1u);
+    EXPECT_EQ(m.particles[0].name, "p_ok");
+    for (const char* why : {"nosize.png", "unknown style", "badcolour.png", "[name, width",
+                            "listed twice", "../escape", "without a name", "xyz", "dir/x.png",
+                            "\"f0\"", "p_smoke", "needs name, kind and colour"}) {
         EXPECT_TRUE(logs.containsSubstring(why)) << why;
     }
 

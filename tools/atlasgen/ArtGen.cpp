@@ -218,6 +218,27 @@ bool parseManifest(const std::string& text, Manifest& out) {
             out.fonts.push_back(font);
         }
     }
+    if (doc.contains("particles") && doc["particles"].is_array()) {
+        for (const json& f : doc["particles"]) {
+            ParticleSpec particle;
+            if (!f.is_object() || !f.value("name", json()).is_string() ||
+                !f.value("kind", json()).is_string() ||
+                !parseColour(f.value("colour", std::string()), particle.colour)) {
+                stage::log("artgen: a particle effect needs name, kind and colour, skipped");
+                continue;
+            }
+            particle.name = f["name"].get<std::string>();
+            particle.kind = f["kind"].get<std::string>();
+            if (particle.name.empty() || particle.name.find('/') != std::string::npos ||
+                (particle.kind != "burst" && particle.kind != "sparkle" &&
+                 particle.kind != "fountain" && particle.kind != "ring")) {
+                stage::log("artgen: particle effect \"%s\" has a bad name or kind, skipped",
+                           particle.name.c_str());
+                continue;
+            }
+            out.particles.push_back(particle);
+        }
+    }
     return true;
 }
 
@@ -857,6 +878,122 @@ bool writeSheet(const SheetSpec& sheet, double scale, const std::string& dir,
     }
     for (cairo_surface_t* s : surfaces) cairo_surface_destroy(s);
     if (ok && packedOut) *packedOut = packed;
+    return ok;
+}
+
+bool writeParticles(const std::vector<ParticleSpec>& particles, double scale,
+                    const std::string& dir) {
+    if (particles.empty()) return true;
+    bool ok = true;
+    {
+        const int side = int(std::lround(32 * scale));
+        cairo_surface_t* spark = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
+        cairo_t* cr = cairo_create(spark);
+        cairo_pattern_t* glow = cairo_pattern_create_radial(side / 2.0, side / 2.0, 0, side / 2.0,
+                                                            side / 2.0, side / 2.0);
+        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgba(glow, 0.35, 1, 1, 1, 0.8);
+        cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
+        cairo_set_source(cr, glow);
+        cairo_paint(cr);
+        cairo_pattern_destroy(glow);
+        cairo_destroy(cr);
+        const std::string path = dir + "/particle_spark.png";
+        if (cairo_surface_write_to_png(spark, path.c_str()) != CAIRO_STATUS_SUCCESS) {
+            stage::log("artgen: cannot write %s", path.c_str());
+            ok = false;
+        }
+        cairo_surface_destroy(spark);
+    }
+    struct Preset {
+        const char* kind;
+        double duration, maxParticles, rate, life, lifeVar, speed, speedVar, angle, angleVar;
+        double gravityY, posVarX, posVarY, startSize, startSizeVar, finishSize;
+        int emitterType;
+        double maxRadius, rotatePerSecond;
+    };
+    static const Preset presets[] = {
+        {"burst", 0.1, 40, 400, 0.6, 0.2, 150, 50, 90, 180, -200, 4, 4, 16, 6, 4, 0, 0, 0},
+        {"sparkle", -1, 30, 20, 1.0, 0.5, 10, 5, 90, 180, 0, 120, 150, 10, 4, 2, 0, 0, 0},
+        {"fountain", 2, 150, 75, 2.5, 0.5, 260, 60, 90, 25, -300, 160, 0, 12, 4, 8, 0, 0, 0},
+        {"ring", 0.3, 60, 200, 0.8, 0.2, 0, 0, 90, 180, 0, 0, 0, 14, 4, 2, 1, 120, 90},
+    };
+    for (const ParticleSpec& p : particles) {
+        const Preset* preset = &presets[0];
+        for (const Preset& candidate : presets) {
+            if (p.kind == candidate.kind) preset = &candidate;
+        }
+        std::map<std::string, double> values = {
+            {"duration", preset->duration},
+            {"maxParticles", preset->maxParticles},
+            {"emissionRate", preset->rate},
+            {"particleLifespan", preset->life},
+            {"particleLifespanVariance", preset->lifeVar},
+            {"speed", preset->speed},
+            {"speedVariance", preset->speedVar},
+            {"angle", preset->angle},
+            {"angleVariance", preset->angleVar},
+            {"gravityx", 0},
+            {"gravityy", preset->gravityY},
+            {"sourcePositionx", 0},
+            {"sourcePositiony", 0},
+            {"sourcePositionVariancex", preset->posVarX},
+            {"sourcePositionVariancey", preset->posVarY},
+            {"startParticleSize", preset->startSize},
+            {"startParticleSizeVariance", preset->startSizeVar},
+            {"finishParticleSize", preset->finishSize},
+            {"finishParticleSizeVariance", 0},
+            {"emitterType", preset->emitterType},
+            {"maxRadius", preset->maxRadius},
+            {"maxRadiusVariance", 0},
+            {"minRadius", 0},
+            {"rotatePerSecond", preset->rotatePerSecond},
+            {"rotatePerSecondVariance", 0},
+            {"radialAcceleration", 0},
+            {"radialAccelVariance", 0},
+            {"tangentialAcceleration", 0},
+            {"tangentialAccelVariance", 0},
+            {"rotationStart", 0},
+            {"rotationStartVariance", 0},
+            {"rotationEnd", 0},
+            {"rotationEndVariance", 0},
+            {"startColorRed", p.colour.r},
+            {"startColorGreen", p.colour.g},
+            {"startColorBlue", p.colour.b},
+            {"startColorAlpha", 1},
+            {"startColorVarianceRed", 0.1},
+            {"startColorVarianceGreen", 0.1},
+            {"startColorVarianceBlue", 0.1},
+            {"startColorVarianceAlpha", 0},
+            {"finishColorRed", p.colour.r},
+            {"finishColorGreen", p.colour.g},
+            {"finishColorBlue", p.colour.b},
+            {"finishColorAlpha", 0},
+            {"finishColorVarianceRed", 0},
+            {"finishColorVarianceGreen", 0},
+            {"finishColorVarianceBlue", 0},
+            {"finishColorVarianceAlpha", 0},
+        };
+        std::ostringstream o;
+        o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+             "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+             "<plist version=\"1.0\">\n<dict>\n";
+        char number[64];
+        for (const auto& v : values) {
+            std::snprintf(number, sizeof number, "%g", v.second);
+            o << "    <key>" << v.first << "</key>\n    <real>" << number << "</real>\n";
+        }
+        o << "    <key>textureFileName</key>\n    <string>particle_spark.png</string>\n"
+             "</dict>\n</plist>\n";
+        const std::string path = dir + "/" + p.name + ".plist";
+        std::ofstream out(path);
+        out << o.str();
+        if (!out) {
+            stage::log("artgen: cannot write %s", path.c_str());
+            ok = false;
+        }
+    }
     return ok;
 }
 

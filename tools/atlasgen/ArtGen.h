@@ -38,11 +38,20 @@ struct FontSpec {
     Rgb outline;
 };
 
+// A particle effect: a property list in the format the engine's emitters
+// read, drawing with a soft round spark picture.
+struct ParticleSpec {
+    std::string name;  // file base name, e.g. "particle_tile_reveal"
+    std::string kind;  // burst, sparkle, fountain or ring
+    Rgb colour;
+};
+
 struct Manifest {
     std::vector<std::string> languages;
     std::vector<SheetSpec> sheets;  // localized sheets expanded, one per language
     std::vector<FrameSpec> images;  // pictures written as files of their own
     std::vector<FontSpec> fonts;
+    std::vector<ParticleSpec> particles;
 };
 
 // Reads a manifest; malformed entries are logged and skipped. False when the
@@ -74,6 +83,11 @@ bool writeSheet(const SheetSpec& sheet, double scale, const std::string& dir,
 // Writes <dir>/<name> for a standalone picture.
 bool writeImage(const FrameSpec& image, double scale, const std::string& dir,
                 const std::string& fontPath);
+
+// Writes <dir>/<name>.plist for each effect and the spark picture they share,
+// <dir>/particle_spark.png, drawn at `scale`.
+bool writeParticles(const std::vector<ParticleSpec>& particles, double scale,
+                    const std::string& dir);
 
 // Shelf packing with 2 pixels between frames; tall frames are turned. Sizes
 // are the trimmed sizes; fills x, y, rotated and the texture size.

@@ -1,5 +1,5 @@
 // atlasgen MANIFEST FONT OUTDIR: draws the placeholder sprite sheets and
-// pictures of the manifest into OUTDIR/sd (content scale 1) and OUTDIR/hd
+// pictures and particle effects of the manifest into OUTDIR/sd (content scale 1) and OUTDIR/hd
 // (content scale 2).
 #include <sys/stat.h>
 
@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
         for (const artgen::FrameSpec& image : manifest.images) {
             ok = artgen::writeImage(image, s.scale, dir, argv[2]) && ok;
         }
+        ok = artgen::writeParticles(manifest.particles, s.scale, dir) && ok;
     }
     return ok ? 0 : 1;
 }
