@@ -167,9 +167,8 @@ bool PhraseManager::loadPhraseDict(const std::string& json, const std::string& l
     return true;
 }
 
-std::vector<int> PhraseManager::readIgnoreIds(stage::Array* collect) {
+std::vector<int> PhraseManager::ignoreIdsFromText(const std::string& text, stage::Array* collect) {
     std::vector<int> ids;
-    std::string text = TOVIBridgeCpp::getIgnoreArrayStr();
     try {
         cwjson::Root root;
         root.parse(text.c_str());
@@ -188,7 +187,7 @@ std::vector<int> PhraseManager::readIgnoreIds(stage::Array* collect) {
 
 stage::Array* PhraseManager::getLocalIgnorePhraseArray() {
     stage::Array* out = stage::Array::create();
-    readIgnoreIds(out);
+    ignoreIdsFromText(TOVIBridgeCpp::getIgnoreArrayStr(), out);
     return out;
 }
 
@@ -198,7 +197,7 @@ bool PhraseManager::checkPhraseIfAvailableForCategory(int catID, const std::stri
     const std::string language = normalisedLanguage(requested);
     if (currGameLanguage_ != language) loadPhrasesFor(language);
 
-    std::vector<int> ignored = readIgnoreIds(nullptr);
+    std::vector<int> ignored = ignoreIdsFromText(TOVIBridgeCpp::getIgnoreArrayStr(), nullptr);
     auto* catDict = phraseDict_->get<stage::IntDictionary>(catID);
     if (!catDict) return false;
     for (int id : ignored) catDict->removeObjectForKey(id);
@@ -216,7 +215,7 @@ Phrase* PhraseManager::getPhraseForCategory(int catID, const std::string& reques
 
     // One copy of the category's ids per draw.
     std::vector<std::int64_t> ids = catDict->keys();
-    std::vector<int> ignored = readIgnoreIds(nullptr);
+    std::vector<int> ignored = ignoreIdsFromText(TOVIBridgeCpp::getIgnoreArrayStr(), nullptr);
     if (!ignored.empty()) {
         std::unordered_set<std::int64_t> skip(ignored.begin(), ignored.end());
         ids.erase(std::remove_if(ids.begin(), ids.end(),

@@ -48,6 +48,9 @@ public:
     bool loadPhraseDict(const std::string& json, const std::string& language);
     // The host's ignore list, as stage::Integer ids.
     stage::Array* getLocalIgnorePhraseArray();
+    // Reads an ignore-list text ({"ignoreArray":[ids]}); ids before a fault
+    // are kept. Also appends them to `collect` as stage::Integer when given.
+    static std::vector<int> ignoreIdsFromText(const std::string& text, stage::Array* collect);
 
     // Drops every phrase and forgets the loaded language.
     void reset();
@@ -59,8 +62,6 @@ protected:
     PhraseManager() = default;
 
 private:
-    std::vector<int> readIgnoreIds(stage::Array* collect);
-
     std::string currGameLanguage_;
     stage::IntDictionary* phraseDict_ = nullptr;
     stage::Array* ignorePhraseArray_ = nullptr;
