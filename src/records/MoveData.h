@@ -1,0 +1,98 @@
+#pragma once
+#include <string>
+
+#include "base/Array.h"
+#include "base/Ref.h"
+#include "content/Phrase.h"
+#include "records/GuessData.h"
+#include "records/PowerUpData.h"
+
+// The kind of game a move belongs to.
+enum VantorType : unsigned int {
+    VantorTypeRegular = 0,
+    VantorTypeCustomPhrase = 1,
+};
+
+// Everything one player did in one turn. The JSON text of a move travels to
+// the other player's device and is also saved locally as the pending move, so
+// its printed layout is a wire format.
+class MoveData : public stage::Ref {
+public:
+    static MoveData* moveDataWithUserID(const std::string& userID);
+    // None (after logging "parsing error!!!!!") when the text is not a move
+    // this library could have written.
+    static MoveData* moveDataWithJson(const std::string& json);
+    ~MoveData() override;
+    bool initWithUserID(std::string userID);
+    bool initWithJson(std::string json);
+
+    // Pretty-printed move text.
+    std::string toJsonString() const;
+
+    void addGuess(GuessData* guess);
+    // False for custom-phrase moves; otherwise any guess, a round phrase, or a
+    // landed wheel value still to play.
+    bool takenAnyActions() const;
+    int getSpinsTaken() const;
+    // Capped by the "point_meter_length" setting (10000 when unset).
+    void addToMovePoints(int points);
+    // Empties the turn; userID, gameType and lastSpinValue stay.
+    void clearData();
+
+    virtual const std::string& getUserID() const { return userID_; }
+    virtual void setUserID(const std::string& id) { userID_ = id; }
+    virtual VantorType getGameType() const { return gameType_; }
+    virtual void setGameType(VantorType type) { gameType_ = type; }
+    virtual const std::string& getSolveAttempt() const { return solveAttempt_; }
+    virtual void setSolveAttempt(const std::string& text) { solveAttempt_ = text; }
+    virtual bool getEndsRound() const { return endsRound_; }
+    virtual void setEndsRound(bool value) { endsRound_ = value; }
+    // GuessData elements.
+    virtual stage::Array* getGuesses() const { return guesses_; }
+    virtual void setGuesses(stage::Array* guesses);
+    virtual PowerUpData* getPowerUpData() const { return powerUpData_; }
+    virtual void setPowerUpData(PowerUpData* data);
+    virtual Phrase* getRoundPhrase() const { return roundPhrase_; }
+    virtual void setRoundPhrase(Phrase* phrase);
+    virtual int getShuffleCount() const { return shuffleCount_; }
+    virtual void setShuffleCount(int count) { shuffleCount_ = count; }
+    virtual int getUGCShuffleCount() const { return UGCShuffleCount_; }
+    virtual void setUGCShuffleCount(int count) { UGCShuffleCount_ = count; }
+    virtual bool getUsedUGC() const { return usedUGC_; }
+    virtual void setUsedUGC(bool value) { usedUGC_ = value; }
+    // stage::Integer category ids.
+    virtual stage::Array* getCategoryBought() const { return categoryBought_; }
+    virtual void setCategoryBought(stage::Array* ids);
+    virtual int getMovePoints() const { return movePoints_; }
+    virtual void setMovePoints(int points) { movePoints_ = points; }
+    // -99, or any value below 1, means no wheel value is waiting.
+    virtual int getLastSpinValue() const { return lastSpinValue_; }
+    virtual void setLastSpinValue(int value) { lastSpinValue_ = value; }
+
+    // Longest "answer" and "ugc_hint" a move may carry, in bytes.
+    static constexpr std::size_t kMaxPhraseBytes = 80;
+
+private:
+    void resetToDefaults();
+
+    std::string userID_;
+    VantorType gameType_ = VantorTypeRegular;
+    std::string solveAttempt_;
+    bool endsRound_ = false;
+    stage::Array* guesses_ = nullptr;
+    PowerUpData* powerUpData_ = nullptr;
+    Phrase* roundPhrase_ = nullptr;
+    int shuffleCount_ = 0;
+    int UGCShuffleCount_ = 0;
+    bool usedUGC_ = false;
+    stage::Array* categoryBought_ = nullptr;
+    int movePoints_ = 0;
+    int lastSpinValue_ = 0;
+};
+
+namespace moveText {
+// Cuts to at most maxBytes without splitting a UTF-8 sequence.
+std::string cutAtCharacterBoundary(const std::string& text, std::size_t maxBytes);
+// True for "" and for exactly one well-formed UTF-8 sequence.
+bool isAtMostOneCharacter(const std::string& text);
+}  // namespace moveText
