@@ -80,8 +80,8 @@ public:
     virtual void drawImage(const ImageData& image, RendererResource** cache, const Rect& source,
                            bool rotated, const Rect& dest, bool flipX, bool flipY,
                            const AffineTransform& world, Color4B color) {
-        (void)image, (void)cache, (void)source, (void)rotated, (void)dest, (void)flipX,
-            (void)flipY, (void)world, (void)color;
+        (void)image, (void)cache, (void)source, (void)rotated, (void)dest, (void)flipX, (void)flipY,
+            (void)world, (void)color;
     }
     virtual void drawRect(const Rect& rect, const AffineTransform& world, Color4B color) {
         (void)rect, (void)world, (void)color;

@@ -1,0 +1,755 @@
+#include "core/Action.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "base/Log.h"
+#include "core/Node.h"
+#include "core/ProgressTimer.h"
+#include "core/Sprite.h"
+
+namespace stage {
+
+namespace {
+float clamp01(float t) {
+    return std::max(0.0f, std::min(1.0f, t));
+}
+
+template <class T>
+T* autoreleased(T* a) {
+    a->autorelease();
+    return a;
+}
+}  // namespace
+
+// --- base ---
+
+Action::~Action() = default;
+
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+    originalTarget_ = target;
+}
+
+void Action::stop() {
+    target_ = nullptr;
+}
+
+bool ActionInterval::initWithDuration(float duration) {
+    duration_ = std::max(0.0f, duration);
+    elapsed_ = 0;
+    firstTick_ = true;
+    return true;
+}
+
+void ActionInterval::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    elapsed_ = 0;
+    firstTick_ = true;
+}
+
+void ActionInterval::step(float dt) {
+    // The first step shows the start (t = 0); time counts from the next.
+    if (firstTick_) {
+        firstTick_ = false;
+        elapsed_ = 0;
+    } else {
+        elapsed_ += dt;
+    }
+    // A zero-length action jumps straight to its end.
+    update(duration_ > 0 ? clamp01(elapsed_ / duration_) : 1.0f);
+}
+
+void ActionInstant::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    done_ = false;
+}
+
+void ActionInstant::step(float dt) {
+    (void)dt;
+    done_ = true;
+    update(1);
+}
+
+// --- move ---
+
+MoveTo* MoveTo::create(float duration, const Point& position) {
+    auto* a = new MoveTo();
+    a->initWithDuration(duration, position);
+    return autoreleased(a);
+}
+
+bool MoveTo::initWithDuration(float duration, const Point& position) {
+    ActionInterval::initWithDuration(duration);
+    end_ = position;
+    return true;
+}
+
+void MoveTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    start_ = target->getPosition();
+    delta_ = end_ - start_;
+}
+
+void MoveTo::update(float t) {
+    if (target_) target_->setPosition(start_ + delta_ * t);
+}
+
+MoveBy* MoveBy::create(float duration, const Point& delta) {
+    auto* a = new MoveBy();
+    a->initWithDelta(duration, delta);
+    return autoreleased(a);
+}
+
+bool MoveBy::initWithDelta(float duration, const Point& delta) {
+    ActionInterval::initWithDuration(duration);
+    by_ = delta;
+    return true;
+}
+
+void MoveBy::startWithTarget(Node* target) {
+    MoveTo::startWithTarget(target);
+    delta_ = by_;
+}
+
+// --- scale ---
+
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
+
+ScaleTo* ScaleTo::create(float duration, float sx, float sy) {
+    auto* a = new ScaleTo();
+    a->initWithScale(duration, sx, sy);
+    return autoreleased(a);
+}
+
+bool ScaleTo::initWithScale(float duration, float sx, float sy) {
+    ActionInterval::initWithDuration(duration);
+    endX_ = sx;
+    endY_ = sy;
+    return true;
+}
+
+void ScaleTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    startX_ = target->getScaleX();
+    startY_ = target->getScaleY();
+}
+
+void ScaleTo::update(float t) {
+    if (!target_) return;
+    target_->setScaleX(startX_ + (endX_ - startX_) * t);
+    target_->setScaleY(startY_ + (endY_ - startY_) * t);
+}
+
+ScaleBy* ScaleBy::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
+
+ScaleBy* ScaleBy::create(float duration, float sx, float sy) {
+    auto* a = new ScaleBy();
+    a->initWithScale(duration, sx, sy);
+    a->byX_ = sx;
+    a->byY_ = sy;
+    return autoreleased(a);
+}
+
+void ScaleBy::startWithTarget(Node* target) {
+    ScaleTo::startWithTarget(target);
+    endX_ = startX_ * byX_;
+    endY_ = startY_ * byY_;
+}
+
+// --- rotate ---
+
+RotateTo* RotateTo::create(float duration, float degrees) {
+    auto* a = new RotateTo();
+    a->initWithAngle(duration, degrees);
+    return autoreleased(a);
+}
+
+bool RotateTo::initWithAngle(float duration, float degrees) {
+    ActionInterval::initWithDuration(duration);
+    dst_ = degrees;
+    return true;
+}
+
+void RotateTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    start_ = std::fmod(target->getRotation(), 360.0f);
+    diff_ = std::fmod(dst_ - start_, 360.0f);
+    if (diff_ > 180) diff_ -= 360;
+    if (diff_ < -180) diff_ += 360;
+}
+
+void RotateTo::update(float t) {
+    if (target_) target_->setRotation(start_ + diff_ * t);
+}
+
+RotateBy* RotateBy::create(float duration, float degrees) {
+    auto* a = new RotateBy();
+    a->initWithAngle(duration, degrees);
+    return autoreleased(a);
+}
+
+bool RotateBy::initWithAngle(float duration, float degrees) {
+    ActionInterval::initWithDuration(duration);
+    by_ = degrees;
+    return true;
+}
+
+void RotateBy::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    start_ = target->getRotation();
+}
+
+void RotateBy::update(float t) {
+    if (target_) target_->setRotation(start_ + by_ * t);
+}
+
+// --- fade ---
+
+FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
+    auto* a = new FadeTo();
+    a->initWithOpacity(duration, opacity);
+    return autoreleased(a);
+}
+
+bool FadeTo::initWithOpacity(float duration, std::uint8_t opacity) {
+    ActionInterval::initWithDuration(duration);
+    to_ = opacity;
+    return true;
+}
+
+void FadeTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    from_ = target->getOpacity();
+}
+
+void FadeTo::update(float t) {
+    if (!target_) return;
+    float v = static_cast<float>(from_) + (static_cast<float>(to_) - from_) * t;
+    target_->setOpacity(static_cast<std::uint8_t>(std::max(0.0f, std::min(255.0f, v))));
+}
+
+FadeIn* FadeIn::create(float duration) {
+    auto* a = new FadeIn();
+    a->initWithOpacity(duration, 255);
+    return autoreleased(a);
+}
+
+FadeOut* FadeOut::create(float duration) {
+    auto* a = new FadeOut();
+    a->initWithOpacity(duration, 0);
+    return autoreleased(a);
+}
+
+// --- blink ---
+
+Blink* Blink::create(float duration, unsigned int times) {
+    auto* a = new Blink();
+    a->initWithDuration(duration, times);
+    return autoreleased(a);
+}
+
+bool Blink::initWithDuration(float duration, unsigned int times) {
+    ActionInterval::initWithDuration(duration);
+    times_ = std::max(1u, times);
+    return true;
+}
+
+void Blink::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    originalVisible_ = target->isVisible();
+}
+
+void Blink::update(float t) {
+    if (!target_ || t >= 1) return;
+    float slice = 1.0f / static_cast<float>(times_);
+    float m = std::fmod(t, slice);
+    target_->setVisible(m > slice / 2);
+}
+
+void Blink::stop() {
+    if (target_) target_->setVisible(originalVisible_);
+    ActionInterval::stop();
+}
+
+DelayTime* DelayTime::create(float duration) {
+    auto* a = new DelayTime();
+    a->initWithDuration(duration);
+    return autoreleased(a);
+}
+
+// --- sequence ---
+
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    auto* a = new Sequence();
+    if (!a->initWithActions(actions)) {
+        delete a;
+        return nullptr;
+    }
+    return autoreleased(a);
+}
+
+Sequence::~Sequence() {
+    for (auto* a : actions_) a->release();
+}
+
+bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+    float total = 0;
+    for (auto* a : actions) {
+        if (!a) continue;  // a failed factory upstream: skip it rather than crash
+        a->retain();
+        actions_.push_back(a);
+        total += a->getDuration();
+        ends_.push_back(total);
+    }
+    if (actions_.empty()) {
+        log("Sequence: no actions");
+        return false;
+    }
+    ActionInterval::initWithDuration(total);
+    return true;
+}
+
+void Sequence::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    current_ = 0;
+    currentStarted_ = false;
+}
+
+void Sequence::update(float t) {
+    const float now = t >= 1 ? std::numeric_limits<float>::infinity() : t * duration_;
+    while (target_ && current_ < actions_.size()) {
+        FiniteTimeAction* a = actions_[current_];
+        if (!currentStarted_) {
+            a->startWithTarget(target_);
+            currentStarted_ = true;
+        }
+        float start = current_ == 0 ? 0.0f : ends_[current_ - 1];
+        if (now >= ends_[current_]) {
+            // Finish this child before anything after it runs.
+            a->update(1);
+            if (!target_) return;  // the call-back stopped us
+            a->stop();
+            ++current_;
+            currentStarted_ = false;
+            continue;
+        }
+        float d = a->getDuration();
+        a->update(d > 0 ? clamp01((now - start) / d) : 1.0f);
+        break;
+    }
+}
+
+void Sequence::stop() {
+    if (currentStarted_ && current_ < actions_.size()) actions_[current_]->stop();
+    currentStarted_ = false;
+    ActionInterval::stop();
+}
+
+// --- spawn ---
+
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    auto* a = new Spawn();
+    if (!a->initWithActions(actions)) {
+        delete a;
+        return nullptr;
+    }
+    return autoreleased(a);
+}
+
+Spawn::~Spawn() {
+    for (auto* a : actions_) a->release();
+}
+
+bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+    float longest = 0;
+    for (auto* a : actions) {
+        if (!a) continue;
+        a->retain();
+        actions_.push_back(a);
+        longest = std::max(longest, a->getDuration());
+    }
+    if (actions_.empty()) {
+        log("Spawn: no actions");
+        return false;
+    }
+    finished_.assign(actions_.size(), false);
+    ActionInterval::initWithDuration(longest);
+    return true;
+}
+
+void Spawn::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    finished_.assign(actions_.size(), false);
+    for (auto* a : actions_) a->startWithTarget(target);
+}
+
+void Spawn::update(float t) {
+    const float now = t * duration_;
+    for (std::size_t i = 0; i < actions_.size() && target_; ++i) {
+        if (finished_[i]) continue;
+        FiniteTimeAction* a = actions_[i];
+        float d = a->getDuration();
+        float local = (t >= 1 || d <= 0) ? 1.0f : clamp01(now / d);
+        a->update(local);
+        if (!target_) return;
+        if (local >= 1) {
+            a->stop();
+            finished_[i] = true;
+        }
+    }
+}
+
+void Spawn::stop() {
+    for (std::size_t i = 0; i < actions_.size(); ++i)
+        if (!finished_[i]) actions_[i]->stop();
+    finished_.assign(actions_.size(), true);
+    ActionInterval::stop();
+}
+
+// --- repeat ---
+
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
+    auto* a = new Repeat();
+    if (!a->initWithAction(action, times)) {
+        delete a;
+        return nullptr;
+    }
+    return autoreleased(a);
+}
+
+Repeat::~Repeat() {
+    safeRelease(inner_);
+}
+
+bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {
+    if (!action) {
+        log("Repeat: no action");
+        return false;
+    }
+    assignRetained(inner_, action);
+    times_ = std::max(1u, times);
+    ActionInterval::initWithDuration(action->getDuration() * static_cast<float>(times_));
+    return true;
+}
+
+void Repeat::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    completed_ = 0;
+    innerRunning_ = false;
+}
+
+void Repeat::update(float t) {
+    const float cycles = t >= 1 ? static_cast<float>(times_) : t * static_cast<float>(times_);
+    while (target_ && completed_ < times_ && static_cast<float>(completed_ + 1) <= cycles) {
+        if (!innerRunning_) {
+            inner_->startWithTarget(target_);
+            innerRunning_ = true;
+        }
+        inner_->update(1);
+        if (!target_) return;
+        inner_->stop();
+        innerRunning_ = false;
+        ++completed_;
+    }
+    if (target_ && completed_ < times_) {
+        if (!innerRunning_) {
+            inner_->startWithTarget(target_);
+            innerRunning_ = true;
+        }
+        // The overshoot past the last whole cycle runs in the new one.
+        inner_->update(clamp01(cycles - static_cast<float>(completed_)));
+    }
+}
+
+void Repeat::stop() {
+    if (innerRunning_) inner_->stop();
+    innerRunning_ = false;
+    ActionInterval::stop();
+}
+
+bool Repeat::isDone() const {
+    return ActionInterval::isDone();
+}
+
+RepeatForever* RepeatForever::create(ActionInterval* action) {
+    auto* a = new RepeatForever();
+    if (!a->initWithAction(action)) {
+        delete a;
+        return nullptr;
+    }
+    return autoreleased(a);
+}
+
+RepeatForever::~RepeatForever() {
+    safeRelease(inner_);
+}
+
+bool RepeatForever::initWithAction(ActionInterval* action) {
+    if (!action) {
+        log("RepeatForever: no action");
+        return false;
+    }
+    assignRetained(inner_, action);
+    ActionInterval::initWithDuration(0);
+    return true;
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    inner_->startWithTarget(target);
+}
+
+void RepeatForever::step(float dt) {
+    if (!target_) return;
+    inner_->step(dt);
+    // One big step may span several cycles; a zero-length inner action runs
+    // once per frame.
+    for (int guard = 0; target_ && inner_->isDone() && guard < 100000; ++guard) {
+        float over = inner_->getElapsed() - inner_->getDuration();
+        inner_->stop();
+        inner_->startWithTarget(target_);
+        inner_->step(0);
+        if (!target_ || inner_->getDuration() <= 0 || over <= 0) break;
+        inner_->step(over);
+    }
+}
+
+void RepeatForever::stop() {
+    if (inner_->getTarget()) inner_->stop();
+    ActionInterval::stop();
+}
+
+// --- animate ---
+
+Animate* Animate::create(Animation* animation) {
+    auto* a = new Animate();
+    if (!a->initWithAnimation(animation)) {
+        delete a;
+        return nullptr;
+    }
+    return autoreleased(a);
+}
+
+Animate::~Animate() {
+    safeRelease(animation_);
+    safeRelease(originalFrame_);
+}
+
+bool Animate::initWithAnimation(Animation* animation) {
+    if (!animation) {
+        log("Animate: no animation");
+        return false;
+    }
+    assignRetained(animation_, animation);
+    ActionInterval::initWithDuration(animation->getDuration());
+    return true;
+}
+
+void Animate::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    lastIndex_ = -1;
+    safeRelease(originalFrame_);
+    if (auto* sprite = dynamic_cast<Sprite*>(target)) {
+        if (animation_->getRestoreOriginalFrame())
+            assignRetained(originalFrame_, sprite->displayFrame());
+    } else {
+        log("Animate: the target is not a sprite");
+    }
+}
+
+void Animate::update(float t) {
+    auto* sprite = dynamic_cast<Sprite*>(target_);
+    const auto& frames = animation_->getFrames();
+    if (!sprite || frames.empty()) return;
+    unsigned int loops = std::max(1u, animation_->getLoops());
+    float local = t;
+    if (t < 1) {
+        local = t * static_cast<float>(loops);
+        local -= std::floor(local);
+    }
+    int n = static_cast<int>(frames.size());
+    int index = std::min(n - 1, static_cast<int>(local * static_cast<float>(n)));
+    if (index != lastIndex_) {
+        sprite->setDisplayFrame(frames[static_cast<std::size_t>(index)]);
+        lastIndex_ = index;
+    }
+}
+
+void Animate::stop() {
+    if (originalFrame_) {
+        if (auto* sprite = dynamic_cast<Sprite*>(target_)) sprite->setDisplayFrame(originalFrame_);
+    }
+    ActionInterval::stop();
+}
+
+// --- progress ---
+
+ProgressTo* ProgressTo::create(float duration, float percent) {
+    auto* a = new ProgressTo();
+    a->initWithDuration(duration, percent);
+    return autoreleased(a);
+}
+
+bool ProgressTo::initWithDuration(float duration, float percent) {
+    ActionInterval::initWithDuration(duration);
+    to_ = percent;
+    return true;
+}
+
+void ProgressTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    if (auto* p = dynamic_cast<ProgressTimer*>(target)) from_ = p->getPercentage();
+}
+
+void ProgressTo::update(float t) {
+    if (auto* p = dynamic_cast<ProgressTimer*>(target_))
+        p->setPercentage(from_ + (to_ - from_) * t);
+}
+
+ProgressFromTo* ProgressFromTo::create(float duration, float fromPercent, float toPercent) {
+    auto* a = new ProgressFromTo();
+    a->initWithDuration(duration, fromPercent, toPercent);
+    return autoreleased(a);
+}
+
+bool ProgressFromTo::initWithDuration(float duration, float fromPercent, float toPercent) {
+    ActionInterval::initWithDuration(duration);
+    from_ = fromPercent;
+    to_ = toPercent;
+    return true;
+}
+
+void ProgressFromTo::update(float t) {
+    if (auto* p = dynamic_cast<ProgressTimer*>(target_))
+        p->setPercentage(from_ + (to_ - from_) * t);
+}
+
+// --- instants ---
+
+Show* Show::create() {
+    return autoreleased(new Show());
+}
+void Show::update(float) {
+    if (target_) target_->setVisible(true);
+}
+
+Hide* Hide::create() {
+    return autoreleased(new Hide());
+}
+void Hide::update(float) {
+    if (target_) target_->setVisible(false);
+}
+
+ToggleVisibility* ToggleVisibility::create() {
+    return autoreleased(new ToggleVisibility());
+}
+void ToggleVisibility::update(float) {
+    if (target_) target_->setVisible(!target_->isVisible());
+}
+
+Place* Place::create(const Point& position) {
+    auto* a = new Place();
+    a->position_ = position;
+    return autoreleased(a);
+}
+void Place::update(float) {
+    if (target_) target_->setPosition(position_);
+}
+
+RemoveSelf* RemoveSelf::create(bool cleanup) {
+    auto* a = new RemoveSelf();
+    a->cleanup_ = cleanup;
+    return autoreleased(a);
+}
+void RemoveSelf::update(float) {
+    if (target_) target_->removeFromParentAndCleanup(cleanup_);
+}
+
+// --- call-backs ---
+
+CallFunc* CallFunc::create(Ref* target, SEL_CallFunc selector) {
+    auto* a = new CallFunc();
+    assignRetained(a->selectorTarget_, target);
+    a->selector_ = selector;
+    return autoreleased(a);
+}
+
+CallFunc* CallFunc::create(std::function<void()> fn) {
+    auto* a = new CallFunc();
+    a->fn_ = std::move(fn);
+    return autoreleased(a);
+}
+
+CallFunc::~CallFunc() {
+    safeRelease(selectorTarget_);
+}
+
+void CallFunc::update(float) {
+    execute();
+}
+
+void CallFunc::execute() {
+    if (fn_) {
+        fn_();
+    } else if (selectorTarget_ && selector_) {
+        (selectorTarget_->*selector_)();
+    }
+}
+
+CallFuncN* CallFuncN::create(Ref* target, SEL_CallFuncN selector) {
+    auto* a = new CallFuncN();
+    assignRetained(a->selectorTarget_, target);
+    a->selectorN_ = selector;
+    return autoreleased(a);
+}
+
+CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
+    auto* a = new CallFuncN();
+    a->fnN_ = std::move(fn);
+    return autoreleased(a);
+}
+
+void CallFuncN::execute() {
+    if (fnN_) {
+        fnN_(target_);
+    } else if (selectorTarget_ && selectorN_) {
+        (selectorTarget_->*selectorN_)(target_);
+    }
+}
+
+CallFuncND* CallFuncND::create(Ref* target, SEL_CallFuncND selector, void* data) {
+    auto* a = new CallFuncND();
+    assignRetained(a->selectorTarget_, target);
+    a->selectorND_ = selector;
+    a->data_ = data;
+    return autoreleased(a);
+}
+
+void CallFuncND::execute() {
+    if (selectorTarget_ && selectorND_) (selectorTarget_->*selectorND_)(target_, data_);
+}
+
+CallFuncO* CallFuncO::create(Ref* target, SEL_CallFuncO selector, Ref* object) {
+    auto* a = new CallFuncO();
+    assignRetained(a->selectorTarget_, target);
+    a->selectorO_ = selector;
+    assignRetained(a->object_, object);
+    return autoreleased(a);
+}
+
+CallFuncO::~CallFuncO() {
+    safeRelease(object_);
+}
+
+void CallFuncO::execute() {
+    if (selectorTarget_ && selectorO_) (selectorTarget_->*selectorO_)(object_);
+}
+
+}  // namespace stage

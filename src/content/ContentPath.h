@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// Names that arrive with content (atlas and artwork file names, language codes
+// written into the other player's game data) are outside input: they must not
+// steer a path outside the directory they are joined to.
+namespace ContentPath {
+
+// A non-empty name without '/', '\\', ".." or NUL.
+bool isPlainFileName(const std::string& name);
+
+// dir + exactly one '/' + name; empty when the name is not a plain file name.
+std::string join(const std::string& dir, const std::string& name);
+
+// Two lower-case ASCII letters, otherwise "en".
+std::string safeLanguageCode(const std::string& code);
+
+}  // namespace ContentPath

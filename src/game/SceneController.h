@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "base/Ref.h"
+
+class GameScene;
+
+// Owner of the full screens. The rest of the game reaches the game screen only
+// through sharedController()->getGameScene().
+class SceneController : public stage::Ref {
+public:
+    static SceneController* sharedController();
+    ~SceneController() override;
+    virtual bool init();
+
+    virtual GameScene* getGameScene() const { return gameScene_; }
+    virtual void setGameScene(GameScene* scene);
+    virtual bool getIsShowingAcceptedGiftsConfirmationPopup() const { return showingGifts_; }
+    virtual void setIsShowingAcceptedGiftsConfirmationPopup(bool v) { showingGifts_ = v; }
+
+    // Replaces the game scene with a new one and runs it.
+    void initGameScene();
+    bool isGameSceneRunning() const;
+    // Replaces the running scene with an empty one (leaving the game).
+    void leaveGameScene();
+    void reset() {}
+
+    // Opens the store over the game (tab: 0 prizes, 1 coins, 2 categories).
+    virtual void openIAPMenuInGame(int iapType);
+    // The prizes and store scene, when it is shown.
+    virtual bool isPrizeSceneRunning() const { return false; }
+    virtual bool prizesSceneCanDismissPopup() { return false; }
+    virtual void popPrizesScene() {}
+    virtual void resetPrizesScene() {}
+
+    // Adds a sprite sheet to the sprite-frame cache.
+    static void addSpriteFrames(const std::string& plist, const std::string& texture);
+    // Stops every running action of the director.
+    static void stopAllActions();
+    // Design resolution shown whole (320 wide; 504 or 416 high).
+    static void setDesignResolution(float width, float height);
+
+    // Builds the game scene that initGameScene installs (tests install a
+    // recording scene); none restores the default.
+    using GameSceneFactory = std::function<GameScene*()>;
+    void setGameSceneFactory(GameSceneFactory factory) { factory_ = std::move(factory); }
+
+private:
+    GameScene* gameScene_ = nullptr;
+    bool showingGifts_ = false;
+    bool gameSceneRunning_ = false;
+    GameSceneFactory factory_;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "base/Array.h"
+#include "base/Ref.h"
+
+// The layers of the game scene that the match controller talks to. The
+// controller holds the rules; these only present.
+
+// Score header.
+class PlayerLayer : public stage::Ref {
+public:
+    virtual void setPlayerName(const std::string& name) { (void)name; }
+    virtual void setOpponentName(const std::string& name) { (void)name; }
+    // The list of Roundscore records, round 1 first.
+    virtual void updateRoundScores(stage::Array* roundScores) { (void)roundScores; }
+};
+
+// Action bar.
+class SelectionLayer : public stage::Ref {
+public:
+    virtual void updateSpinLeft(int spinsLeft) { (void)spinsLeft; }
+};
+
+// Coin and points bar with the guess meter.
+class CurrencyLayer : public stage::Ref {
+public:
+    virtual void resetGuessNode(bool animated) { (void)animated; }
+    virtual void increaseMaxGuesses() {}
+    virtual void guessedLetter(const std::string& letter) { (void)letter; }
+};
+
+// One keyboard (guessing, solving, vowels, typing).
+class KeyboardLayer : public stage::Ref {
+public:
+    virtual void resetHighlights() {}
+    virtual void setTouchEnabled(bool enabled) { (void)enabled; }
+    virtual void disableLetterTilesNotInString(const std::string& text) { (void)text; }
+    virtual bool isVisible() const { return false; }
+};

@@ -1,0 +1,50 @@
+#include "screen/GameScene.h"
+
+#include "base/Scheduler.h"
+
+GameScene* GameScene::create() {
+    return stage::createWithInit<GameScene>(&GameScene::init);
+}
+
+GameScene::~GameScene() {
+    stage::safeRelease(playerLayer_);
+    stage::safeRelease(selectionLayer_);
+    stage::safeRelease(currencyLayer_);
+    stage::safeRelease(guessingKeyboard_);
+    stage::safeRelease(solvingKeyboard_);
+    stage::safeRelease(powerupKeyboard_);
+}
+
+namespace {
+template <class T>
+T* makeLayer() {
+    T* layer = new T();
+    layer->autorelease();
+    return layer;
+}
+}  // namespace
+
+bool GameScene::init() {
+    setPlayerLayer(makeLayer<PlayerLayer>());
+    setSelectionLayer(makeLayer<SelectionLayer>());
+    setCurrencyLayer(makeLayer<CurrencyLayer>());
+    setGuessingKeyboardLayer(makeLayer<KeyboardLayer>());
+    setSolvingKeyboardLayer(makeLayer<KeyboardLayer>());
+    setPowerupKeyboardLayer(makeLayer<KeyboardLayer>());
+    isLoaded_ = false;
+    return true;
+}
+
+void GameScene::reset() {
+    isLoaded_ = false;
+}
+
+void GameScene::loadWithBoard(TileBoard* board) {
+    (void)board;
+    isLoaded_ = true;
+}
+
+void GameScene::runAfterDelay(float seconds, std::function<void()> callback) {
+    (void)seconds;
+    (void)callback;
+}

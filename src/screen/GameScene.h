@@ -1,0 +1,178 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "base/Array.h"
+#include "base/Ref.h"
+#include "screen/GameLayers.h"
+
+class LetterTile;
+class MoveData;
+class TileBoard;
+
+// The screen on which a match is played. The match controller reaches it only
+// through SceneController::getGameScene() and calls the operations below; the
+// scene presents and calls back (onReplayedEnded, key presses, ...). Every
+// operation is virtual so a presentation, or a test double, can stand in.
+class GameScene : public stage::Ref {
+public:
+    static GameScene* create();
+    ~GameScene() override;
+    virtual bool init();
+
+    // Layers.
+    PlayerLayer* getPlayerLayer() const { return playerLayer_; }
+    void setPlayerLayer(PlayerLayer* layer) { stage::assignRetained(playerLayer_, layer); }
+    SelectionLayer* getSelectionLayer() const { return selectionLayer_; }
+    void setSelectionLayer(SelectionLayer* layer) { stage::assignRetained(selectionLayer_, layer); }
+    CurrencyLayer* getCurrencyLayer() const { return currencyLayer_; }
+    void setCurrencyLayer(CurrencyLayer* layer) { stage::assignRetained(currencyLayer_, layer); }
+    KeyboardLayer* getGuessingKeyboardLayer() const { return guessingKeyboard_; }
+    void setGuessingKeyboardLayer(KeyboardLayer* k) { stage::assignRetained(guessingKeyboard_, k); }
+    KeyboardLayer* getSolvingKeyboardLayer() const { return solvingKeyboard_; }
+    void setSolvingKeyboardLayer(KeyboardLayer* k) { stage::assignRetained(solvingKeyboard_, k); }
+    KeyboardLayer* getPowerupKeyboardLayer() const { return powerupKeyboard_; }
+    void setPowerupKeyboardLayer(KeyboardLayer* k) { stage::assignRetained(powerupKeyboard_, k); }
+
+    bool getIsLoaded() const { return isLoaded_; }
+    void setIsLoaded(bool loaded) { isLoaded_ = loaded; }
+
+    // Runs `callback` after `seconds` of scene time; cancelled with the scene.
+    virtual void runAfterDelay(float seconds, std::function<void()> callback);
+
+    // Board and rounds.
+    virtual void reset();
+    virtual void loadWithBoard(TileBoard* board);
+    virtual void resetKeyboard() {}
+    virtual void resetSolveAttempt() {}
+    virtual void setRoundNumber(int round) { (void)round; }
+    virtual void setCurrentPlayerPoints(int points) { (void)points; }
+    virtual void setOpponentPoints(int points) { (void)points; }
+    virtual void displayLetterOnBoard(const std::string& letter, bool instant) {
+        (void)letter;
+        (void)instant;
+    }
+    virtual void disableKeyboardLetter(const std::string& letter) { (void)letter; }
+    virtual void updateGuessedLetter(const std::string& letter) { (void)letter; }
+    virtual void refreshTileBoardFaceUp() {}
+    virtual void hideUI() {}
+
+    // Menus between rounds and summaries.
+    virtual void showCategorySelection() {}
+    virtual void hideCategorySelection() {}
+    virtual void showSummaryWithType(int type) { (void)type; }
+    virtual void showUGCSummaryWithType(int type) { (void)type; }
+
+    // Replay of the opponent's turn.
+    virtual void loadSummaryWithReplay(MoveData* move) { (void)move; }
+    virtual void endReplay() {}
+    virtual void continueAfterReplay(bool restoredTurn) { (void)restoredTurn; }
+    virtual void skipReplay() {}
+    virtual void replaySolveWithKey(const std::string& key) { (void)key; }
+
+    // The player's turn.
+    virtual void scrollInSpinner() {}
+    virtual void scrollInSelection() {}
+    virtual void scrollInKeyboard(int keyboardType) { (void)keyboardType; }
+    virtual void guessingWithKey(LetterTile* tile) { (void)tile; }
+    virtual void showNoMoreMessage(bool vowels) { (void)vowels; }
+    virtual void clearMessage() {}
+    virtual void showWinRound() {}
+    virtual void showTheirTurnMessage() {}
+    virtual void showEndTurnSummary() {}
+    virtual void hidePickPointsLayer() {}
+    virtual void setToGuessingStateAfterGotPoints() {}
+
+    // Solving.
+    virtual void solvePuzzle() {}
+    virtual void solvePuzzleInstant(bool instant) { (void)instant; }
+    virtual void solvingWithKey(LetterTile* tile) { (void)tile; }
+    virtual void cancelSolveAttempt() {}
+    virtual void cancelSolveAttemptInstant(bool instant) { (void)instant; }
+    virtual void showCorrectSolve() {}
+    virtual void showIncorrectSolve() {}
+    virtual void stopSolvingSoundLoop() {}
+    virtual void pressedBackKey() {}
+    virtual bool doesLetterMatchCurrentSolvingIndex(const std::string& letter) {
+        (void)letter;
+        return true;
+    }
+
+    // Power-ups.
+    virtual void educateCorrectTile(const std::string& letter) { (void)letter; }
+    // The letters as text objects.
+    virtual void eliminateIncorrectTiles(stage::Array* letters) { (void)letters; }
+    virtual void startPlacingBombs() {}
+    virtual void finishedPlacingBombs() {}
+    virtual void setBombOnLetter(const std::string& letter) { (void)letter; }
+    virtual bool isPowerupLayerVisible() { return false; }
+    virtual void dismissPowerupLayer() {}
+    // `onConfirm` runs when the player confirms.
+    virtual void displaySimpleConfirmationLayer(const std::string& title,
+                                                const std::string& message,
+                                                std::function<void()> onConfirm) {
+        (void)title;
+        (void)message;
+        (void)onConfirm;
+    }
+    virtual void dismissSimpleConfirmationLayer() {}
+
+    // Custom-phrase games.
+    virtual void updateMessageWithLetter(const std::string& letter, bool found, int left) {
+        (void)letter;
+        (void)found;
+        (void)left;
+    }
+    virtual void revealLightningPicks() {}
+    // Hides the custom panel for the board picture, then puts it back.
+    virtual void prepareBoardPicture() {}
+    virtual void restoreAfterBoardPicture() {}
+    virtual void showWinParticles() {}
+    virtual void showCorrectUGCMessage() {}
+    virtual void displayAnswerAndSend() {}
+    virtual void playBusterAnimation(int kind) { (void)kind; }
+    virtual void addLetterToHint(const std::string& letter) { (void)letter; }
+    virtual void deleteLetterFromHint() {}
+    // The board view's rows are full.
+    virtual bool getHitMaxLength() { return false; }
+    virtual void startLightningRound() {}
+    virtual void finishLightningMessage() {}
+    virtual bool isUGCSelectionShowing() { return false; }
+    virtual void hideUGCSelection(bool keepMenu) { (void)keepMenu; }
+
+    // Tutorial and reminders.
+    virtual void initReminderNode() {}
+    virtual void showTutorialIntro() {}
+    virtual void tryShowReminder(const std::string& key) { (void)key; }
+    virtual void hideReminder() {}
+    // The tutorial types the solution for the player, one key per step.
+    virtual void scheduleTutorialSolveStep(float interval) { (void)interval; }
+    virtual void unscheduleTutorialSolveStep() {}
+    virtual std::string getLetterForCurrentSolvingIndex() { return std::string(); }
+    virtual LetterTile* getSolvingKeyForLetter(const std::string& letter) {
+        (void)letter;
+        return nullptr;
+    }
+
+    // What the back button may close.
+    virtual bool canDismissPopups() { return false; }
+    virtual bool isGiftingMenuShowing() { return false; }
+    virtual void dismissGiftingMenuLayer() {}
+    virtual bool isKeyboardNodeVisible() { return false; }
+    virtual bool hasSpinnerLayer() { return false; }
+    virtual bool isCategoryMoreShowing() { return false; }
+    virtual void hideCategoryMore() {}
+
+    // A picture of the board for sharing (an engine object), none without one.
+    virtual stage::Ref* getGameBoardImg() { return nullptr; }
+
+private:
+    PlayerLayer* playerLayer_ = nullptr;
+    SelectionLayer* selectionLayer_ = nullptr;
+    CurrencyLayer* currencyLayer_ = nullptr;
+    KeyboardLayer* guessingKeyboard_ = nullptr;
+    KeyboardLayer* solvingKeyboard_ = nullptr;
+    KeyboardLayer* powerupKeyboard_ = nullptr;
+    bool isLoaded_ = false;
+};

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+// Placeholder art: frames drawn from a manifest and packed into sprite sheets
+// (texture-packer property lists, format 2) at a given content scale.
+namespace artgen {
+
+struct Rgb {
+    double r = 1, g = 1, b = 1;
+};
+
+struct FrameSpec {
+    std::string name;
+    float width = 0;  // points
+    float height = 0;
+    std::string style;
+    Rgb colour;
+    std::string caption;
+    int animationStep = -1;  // frames of an animation: their index from 0
+};
+
+struct SheetSpec {
+    std::string name;              // file base name, e.g. "atlas_game_01"
+    bool sameAtAllScales = false;  // drawn at scale 1 whatever the content scale
+    std::vector<FrameSpec> frames;
+};
+
+struct FontSpec {
+    std::string name;  // file base name, e.g. "bitmapfont_pusab_40"
+    int size = 0;      // pixels
+    Rgb colour;
+    Rgb outline;
+};
+
+struct Manifest {
+    std::vector<std::string> languages;
+    std::vector<SheetSpec> sheets;  // localized sheets expanded, one per language
+    std::vector<FrameSpec> images;  // pictures written as files of their own
+    std::vector<FontSpec> fonts;
+};
+
+// Reads a manifest; malformed entries are logged and skipped. False when the
+// file cannot be read or is not a manifest at all.
+bool loadManifest(const std::string& path, Manifest& out);
+bool parseManifest(const std::string& text, Manifest& out);
+
+// Where a frame went in its sheet, in texture pixels.
+struct PackedFrame {
+    std::string name;
+    int x = 0, y = 0;                       // top-left of the stored region
+    int width = 0, height = 0;              // trimmed size, unrotated
+    bool rotated = false;                   // stored turned 90 degrees clockwise
+    int sourceWidth = 0, sourceHeight = 0;  // untrimmed size
+    int trimX = 0, trimY = 0;               // trimmed rect inside the untrimmed frame (y down)
+};
+
+struct PackedSheet {
+    int width = 0, height = 0;
+    std::vector<PackedFrame> frames;
+};
+
+// Draws one frame at `scale` into a new ARGB32 surface (caller destroys it).
+cairo_surface_t* drawFrame(const FrameSpec& frame, double scale, const std::string& fontPath);
+
+// Writes <dir>/<sheet>.png and <dir>/<sheet>.plist. False (logged) on failure.
+bool writeSheet(const SheetSpec& sheet, double scale, const std::string& dir,
+                const std::string& fontPath, PackedSheet* packed = nullptr);
+// Writes <dir>/<name> for a standalone picture.
+bool writeImage(const FrameSpec& image, double scale, const std::string& dir,
+                const std::string& fontPath);
+
+// Shelf packing with 2 pixels between frames; tall frames are turned. Sizes
+// are the trimmed sizes; fills x, y, rotated and the texture size.
+bool packFrames(std::vector<PackedFrame>& frames, int maxSide, int& width, int& height);
+
+std::string plistForSheet(const PackedSheet& sheet, const std::string& textureName);
+
+}  // namespace artgen
