@@ -145,7 +145,11 @@ void Value::unlinkChild(Value* value) {
 void Value::checkLinkable(const Value* value) const {
     if (value->isLinked()) throw JsonError(kAlreadyLinked);
     if (value->getType() == TypeRoot) throw JsonError("a document cannot be a member");
-    if (isAncestorOrSelf(value, this)) throw JsonError("value cannot contain itself");
+    // Only a value with children can be an ancestor; skipping the walk keeps
+    // building deep trees linear.
+    if (value == this || (value->first_ && isAncestorOrSelf(value, this))) {
+        throw JsonError("value cannot contain itself");
+    }
 }
 
 void Value::cloneChildrenFrom(const Value& from) {

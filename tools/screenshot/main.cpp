@@ -1,0 +1,83 @@
+// screenshot: builds one of the demo scenes on the generated art, runs a few
+// frames and writes the last one as PNG.
+//   screenshot [--scene NAME] [--out FILE] [--frame WxH] [--scale S]
+//              [--design WxH] [--frames N] [--assets DIR] [--list]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "DemoScenes.h"
+#include "cairo/CairoRenderer.h"
+#include "core/Stage.h"
+
+namespace {
+
+bool parseSize(const char* text, stage::Size& out) {
+    int w = 0, h = 0;
+    if (std::sscanf(text, "%dx%d", &w, &h) != 2 || w < 1 || h < 1 || w > 8192 || h > 8192) {
+        return false;
+    }
+    out = stage::Size(float(w), float(h));
+    return true;
+}
+
+int usage(const char* self) {
+    std::fprintf(stderr,
+                 "usage: %s [--scene NAME] [--out FILE] [--frame WxH] [--scale S] "
+                 "[--design WxH] [--frames N] [--assets DIR] [--list]\n",
+                 self);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    demo::Display display;
+    std::string scene = "board", out = "screenshot.png", assets = TOVI_GENERATED_ASSETS;
+    int frames = 3;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--list") {
+            for (const std::string& name : demo::sceneNames()) std::printf("%s\n", name.c_str());
+            return 0;
+        }
+        if (!value) return usage(argv[0]);
+        ++i;
+        if (arg == "--scene") {
+            scene = value;
+        } else if (arg == "--out") {
+            out = value;
+        } else if (arg == "--assets") {
+            assets = value;
+        } else if (arg == "--frame") {
+            if (!parseSize(value, display.framePixels)) return usage(argv[0]);
+        } else if (arg == "--design") {
+            if (!parseSize(value, display.design)) return usage(argv[0]);
+        } else if (arg == "--scale") {
+            display.contentScale = float(std::atof(value));
+            if (!(display.contentScale >= 1 && display.contentScale <= 4)) return usage(argv[0]);
+        } else if (arg == "--frames") {
+            frames = std::atoi(value);
+            if (frames < 1 || frames > 100000) return usage(argv[0]);
+        } else {
+            return usage(argv[0]);
+        }
+    }
+    if (!demo::setUpDisplay(display, assets)) return 1;
+    stage::Director* director = stage::Director::sharedDirector();
+    stage::CairoRenderer renderer;
+    director->setRenderer(&renderer);
+    stage::Scene* built = demo::buildScene(scene);
+    if (!built) return 1;
+    director->runWithScene(built);
+    for (int f = 0; f < frames; ++f) director->mainLoop(1.0f / 60);
+    const bool ok = renderer.savePNG(out);
+    director->setRenderer(nullptr);
+    director->end();
+    if (ok)
+        std::printf("%s: %s, %d x %d\n", out.c_str(), scene.c_str(), renderer.width(),
+                    renderer.height());
+    return ok ? 0 : 1;
+}
