@@ -14,6 +14,7 @@
 #include "content/CategoryItemManager.h"
 #include "content/CategoryManager.h"
 #include "content/CoinPackItemManager.h"
+#include "content/ContentGameLink.h"
 #include "content/GiftItemManager.h"
 #include "content/GiftingManager.h"
 #include "content/MasteryController.h"
@@ -44,6 +45,42 @@
 
 using gamecontroller::decimal;
 using gamecontroller::saturate;
+
+namespace {
+
+// What the catalogues ask about the match in progress.
+class MatchContentSource : public ContentGameLink::Source {
+public:
+    bool availableGameCategoryIds(std::vector<int>& out) override {
+        GameController* gc = GameController::sharedGame();
+        if (gc->getCurrentGameId() == 0 || !gc->getGameData()) return false;
+        out.clear();
+        for (stage::Ref* ref : *gc->getGameData()->getAvailableGameCategoryIds()) {
+            if (auto* id = dynamic_cast<stage::Integer*>(ref)) out.push_back(id->getValue());
+        }
+        return true;
+    }
+    std::string currentGameLanguage() override {
+        GameData* data = GameController::sharedGame()->getGameData();
+        return data && data->getCurrGameLang() ? data->getCurrGameLang()->getString()
+                                               : std::string();
+    }
+    int currentRound() override {
+        GameController* gc = GameController::sharedGame();
+        return gc->getCurrentGameId() == 0 ? 0 : static_cast<int>(gc->getCurrentRound());
+    }
+    int powerUpsUsedInMove(int type) override {
+        MoveData* move = GameController::sharedGame()->getCurrentMoveData();
+        return move && type >= 0
+                   ? move->getPowerUpData()->getPowerUpsCountForType(static_cast<unsigned>(type))
+                   : 0;
+    }
+    void tryShowPromoBonus(stage::Array* categories) override {
+        GameController::sharedGame()->tryShowPromoBonus(categories);
+    }
+};
+
+}  // namespace
 
 GameController* GameController::sharedGame() {
     // Lives until the process ends.
@@ -78,6 +115,8 @@ bool GameController::init() {
     hooks.setInTutorial = [this](bool inTutorial) { inTutorial_ = inTutorial; };
     hooks.isIphone5 = [this] { return isIphone5_; };
     TOVIBridgeCpp::setGameHooks(hooks);
+    static MatchContentSource source;
+    ContentGameLink::install(&source);
     return true;
 }
 

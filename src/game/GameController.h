@@ -14,6 +14,7 @@ namespace cwjson {
 class Value;
 }
 
+class Category;
 class GameData;
 class GameScene;
 class LetterTile;
@@ -134,6 +135,17 @@ public:
     void addEliminateMove(const std::string& letter);
     void addBombMove(const std::string& letter);
     void tryJumpingToIAP();
+
+    // Coin purchases and promotions.
+    bool buyCategoryItem(const std::string& code);
+    bool shuffleCategory();
+    bool hasEnoughForPrizeItem(const std::string& code);
+    bool buyPrizeItem(const std::string& code);
+    void unlockCategory(const std::string& code, stage::Array* prizeCodes);
+    void openIAPStore();
+    // Category ids as Integer objects.
+    void tryShowPromoBonus(stage::Array* categoryIds);
+    bool confirmPromoBonus(Category* category);
 
     // Custom-phrase games.
     void pressedLightningKey(LetterTile* tile);

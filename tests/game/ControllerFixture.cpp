@@ -4,6 +4,7 @@
 #include "content/PowerUpItemManager.h"
 #include "content/ProtoGlobalManager.h"
 #include "content/VowelItemManager.h"
+#include "core/Director.h"
 #include "game/SceneController.h"
 #include "game/TileBoard.h"
 #include "game/TilePiece.h"
@@ -113,6 +114,8 @@ RecordingScene* ControllerFixture::open(long long user) {
     gc()->refreshWithGame(host.gameId);
     auto* s = dynamic_cast<RecordingScene*>(SceneController::sharedController()->getGameScene());
     stage::assignRetained(scene, s);
+    // The director switches to the new scene at its next frame.
+    stage::Director::sharedDirector()->mainLoop(0.0f);
     return scene;
 }
 
@@ -146,8 +149,8 @@ void ControllerFixture::solve(const std::string& text) {
 
 void ControllerFixture::playReplay() {
     ASSERT_NE(scene, nullptr);
-    MoveData* move = scene->replayMove;
-    ASSERT_NE(move, nullptr) << "no replay was handed to the scene";
+    stage::RefPtr<MoveData> move = scene->replayMove;
+    ASSERT_TRUE(move) << "no replay was handed to the scene";
     GameController* c = gc();
     bool own = c->getIsCurrentUserReplay();
     for (stage::Ref* item : *move->getGuesses()) {

@@ -82,7 +82,7 @@ protected:
         long long next = host.other(mover);
         open(next);
         if (scene->replayMove) playReplay();
-        scene->advance(2.0f);  // a closing move goes out after the replay
+        RecordingScene::advance(2.1f);  // a closing move goes out after the replay
         View after = view();
         EXPECT_EQ(before, after.mirrored()) << "after move " << moves;
         if (host.gameOver) {

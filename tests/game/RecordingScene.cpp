@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "base/Value.h"
+#include "core/ActionManager.h"
+#include "core/Director.h"
 #include "game/GameController.h"
 #include "game/LetterRules.h"
 #include "game/TileBoard.h"
@@ -73,19 +75,19 @@ bool RecordingScene::init() {
 
 void RecordingScene::runAfterDelay(float seconds, std::function<void()> callback) {
     rec("runAfterDelay(" + std::to_string(seconds).substr(0, 3) + ")");
-    delayed.push_back({clock + seconds, std::move(callback)});
+    GameScene::runAfterDelay(seconds, std::move(callback));
 }
 
 void RecordingScene::advance(float seconds) {
-    clock += seconds;
-    for (;;) {
-        auto due = std::find_if(delayed.begin(), delayed.end(),
-                                [this](const Delayed& d) { return d.at <= clock; });
-        if (due == delayed.end()) break;
-        auto callback = due->callback;
-        delayed.erase(due);
-        callback();
-    }
+    // Whole frames of at most 1/60 s, as the engine runs them.
+    stage::Director* director = stage::Director::sharedDirector();
+    const float frame = 1.0f / 60.0f;
+    director->mainLoop(0.0f);
+    for (float t = 0.0f; t < seconds; t += frame) director->mainLoop(frame);
+}
+
+std::size_t RecordingScene::delayedSteps() const {
+    return numberOfRunningActions();
 }
 
 void RecordingScene::reset() {

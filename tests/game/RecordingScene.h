@@ -30,16 +30,11 @@ public:
     // endReplay hands back to the controller, as the real scene does.
     bool endReplayCallsBack = true;
 
-    // Delayed steps run on the scene.
-    struct Delayed {
-        float at;
-        std::function<void()> callback;
-    };
-    std::vector<Delayed> delayed;
-    float clock = 0.0f;
-    void advance(float seconds);
+    // Steps the director: the scene's delayed steps are engine actions.
+    static void advance(float seconds);
+    std::size_t delayedSteps() const;
 
-    MoveData* replayMove = nullptr;  // not retained; valid until the next refresh
+    stage::RefPtr<MoveData> replayMove;
     std::string lastConfirmTitle;
     std::function<void()> lastConfirmAction;
 

@@ -347,7 +347,14 @@ TEST_F(TurnTest, VowelLimitAndOutOfCoins) {
     ASSERT_TRUE(scene->lastConfirmAction);
     scene->lastConfirmAction();
     EXPECT_TRUE(gc()->getIsBackButtonArrow());
-    EXPECT_FALSE(scene->delayed.empty());
+    // The store opens 0.2 s later, when the director has run that long.
+    EXPECT_EQ(scene->delayedSteps(), 1u);
+    host.events.clear();
+    RecordingScene::advance(0.1f);
+    EXPECT_TRUE(host.events.empty());
+    RecordingScene::advance(0.15f);
+    EXPECT_EQ(host.events.front(), "fireEvent(iapStoreView,true)");
+    EXPECT_EQ(scene->delayedSteps(), 0u);
 }
 
 }  // namespace
