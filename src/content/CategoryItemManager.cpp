@@ -1,6 +1,7 @@
 #include "content/CategoryItemManager.h"
 
 #include "base/Value.h"
+#include "bridge/TOVIBridgeCpp.h"
 
 CategoryItem* CategoryItem::create() {
     return stage::createWithInit(&CategoryItem::init);
@@ -20,7 +21,7 @@ void CategoryItem::setCategoryCodes(stage::Array* codes) {
 }
 
 bool CategoryItem::shouldOfferItemForPurchase() const {
-    return false;
+    return TOVIBridgeCpp::shouldOfferItemForPurchase(code_);
 }
 
 CategoryItemManager* CategoryItemManager::sharedManager() {
@@ -48,4 +49,5 @@ CategoryItem* CategoryItemManager::getCategoryItemByCategoryCode(const std::stri
 
 void CategoryItemManager::loadData() {
     clear();
+    addAll(TOVIBridgeCpp::loadCategoryItems());
 }

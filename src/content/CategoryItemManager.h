@@ -24,8 +24,8 @@ public:
     virtual int getCost() const { return cost_; }
     virtual void setCost(int cost) { cost_ = cost; }
 
-    // Whether the host store offers this item; answered through the bridge
-    // facade, which is still to come (until then nothing is offered).
+    // Whether the host store offers this item (a category pack is listed only
+    // when it does).
     virtual bool shouldOfferItemForPurchase() const;
 
 private:
@@ -43,8 +43,7 @@ public:
     CategoryItem* getCategoryItem(const std::string& code);
     // The first item that sells exactly this one category.
     CategoryItem* getCategoryItemByCategoryCode(const std::string& categoryCode);
-    // Fills from the host catalogue through the bridge facade (still to come);
-    // until then the catalogue holds what callers add.
+    // clear(), then every item of the host catalogue.
     void loadData() override;
 
 protected:

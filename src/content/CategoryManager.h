@@ -9,6 +9,10 @@
 #include "base/Value.h"
 #include "content/BaseManager.h"
 
+namespace stage {
+class Sprite;
+}
+
 // One category of phrases, as the host catalogue describes it.
 class Category : public stage::Ref {
 public:
@@ -42,13 +46,43 @@ public:
     virtual bool getAreAssetsLoaded() const { return areAssetsLoaded_; }
     virtual void setAreAssetsLoaded(bool value) { areAssetsLoaded_ = value; }
 
+    // Translated name; "en", then the plain name, as fallbacks.
+    std::string locFor(const std::string& language) const;
     bool isNew() const;
+    // The caption while the category is new, otherwise "".
+    std::string locForNewUntilTextDict(const std::string& language) const;
     bool isPromo() const { return promoDict_ != nullptr; }
-    // Loading the promotional art from the cache is still to come; until then
-    // only art already marked loaded counts.
+
+    // A promotional member, or none when it is missing or an empty text.
+    stage::Ref* getCCObjectForName(const std::string& name) const;
+    std::string getAtlasName() const;
+    // A new sprite of the named promotional frame; none when the member is
+    // missing or empty, or the frame is not loaded.
+    stage::Sprite* getPromoCenterImg() const;
+    stage::Sprite* getPromoBGImg() const;
+    stage::Sprite* getPromoFillImg() const;
+    stage::Sprite* getPromoFillBGImg() const;
+    // The "frequency" percentage; -1 when missing or empty.
+    int getPromoFrequency() const;
+    // "show_name"; true when absent.
+    bool getShowName() const;
+    // Per-language promotional texts ("en" fallback); "" when missing. They
+    // come from a server: show them through TextFormat when used as formats.
+    std::string getPromoSubMsg(const std::string& language) const;
+    std::string getPromoSlogan(const std::string& language) const;
+    std::string getPromoBonusText(const std::string& language) const;
+
+    // The promotional atlas "<atlas>.plist" and "<atlas>.png" in the writable
+    // cache path, confirmed by the host. An atlas name that is not a plain
+    // file name counts as unavailable art.
     virtual bool areAssetsAvailableForCustomCategory();
+    // The two atlas paths; empty when the atlas name is not a plain file name.
+    std::string getAtlasMapPath() const;
+    std::string getAtlasImagePath() const;
 
 private:
+    stage::Sprite* promoSprite(const char* member) const;
+
     std::string code_;
     std::string name_;
     stage::String* masteryCategoryCode_ = nullptr;
@@ -71,20 +105,23 @@ public:
     // The first category in list order with that id.
     Category* getCategory(int categoryId);
     std::size_t getNumberOfCategories() const;
+    // How many categories the host reports in the inventory.
+    int getNumberOfUnlockedCategories();
+    // Ownership and flags are read once per category, then the list is sorted:
+    // promotional first, then new ones, then not owned before owned, then by
+    // type and id.
     void sortCategoryIds();
     // Sorts, then the ids (stage::Integer) of every listable category in list
     // order: id not 0, and either not promotional or with its art available.
     stage::Array* getAllCategoryIds();
-    // The host catalogue arrives through the bridge facade (still to come);
-    // until then the list holds what callers add.
+    // The whole sorted list for the category store, after the promotional
+    // tracking and the public-category grant.
+    stage::Array* getAllAvailableCategories();
+    // clear(), every category of the host catalogue, then sort.
     void loadData() override;
 
 protected:
     CategoryManager() = default;
-    // Whether the player owns the category; the host inventory answers once the
-    // bridge facade lands, so until then every category counts as not owned.
+    // Whether the player owns the category (the host inventory).
     virtual bool isOwned(Category* category);
-
-private:
-    bool sortsBefore(Category* a, Category* b);
 };

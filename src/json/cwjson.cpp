@@ -145,7 +145,11 @@ void Value::unlinkChild(Value* value) {
 void Value::checkLinkable(const Value* value) const {
     if (value->isLinked()) throw JsonError(kAlreadyLinked);
     if (value->getType() == TypeRoot) throw JsonError("a document cannot be a member");
-    if (isAncestorOrSelf(value, this)) throw JsonError("value cannot contain itself");
+    // Only a value with children can be an ancestor; skipping the walk keeps
+    // building deep trees linear.
+    if (value == this || (value->first_ && isAncestorOrSelf(value, this))) {
+        throw JsonError("value cannot contain itself");
+    }
 }
 
 void Value::cloneChildrenFrom(const Value& from) {
@@ -884,6 +888,11 @@ void Printer::writeNumber(std::string& out, double value) {
     } else {
         // Same text as printf's %.16g, without depending on the locale.
         res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 16);
+        // The two largest doubles round to 16 digits above the largest double
+        // and would read back as infinity; they alone get a 17th digit.
+        if (std::fabs(value) >= 1.7976931348623155e308) {
+            res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 17);
+        }
     }
     out.append(buf, res.ptr);
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "base/Array.h"
+#include "base/Dictionary.h"
+#include "base/Ref.h"
+#include "content/BaseManager.h"
+
+class UGCHintItem : public stage::Ref {
+public:
+    static UGCHintItem* create();
+    ~UGCHintItem() override;
+    bool init() { return true; }
+
+    virtual const std::string& getName() const { return name_; }
+    virtual void setName(const std::string& v) { name_ = v; }
+    virtual const std::string& getCode() const { return code_; }
+    virtual void setCode(const std::string& v) { code_ = v; }
+    virtual int getCost() const { return cost_; }
+    virtual void setCost(int v) { cost_ = v; }
+    virtual int getCategoryId() const { return categoryId_; }
+    virtual void setCategoryId(int v) { categoryId_ = v; }
+    virtual stage::Dictionary* getTranslatedDict() const { return translatedDict_; }
+    virtual void setTranslatedDict(stage::Dictionary* v) {
+        stage::assignRetained(translatedDict_, v);
+    }
+    // The hint text in that language ("en", then the name, as fallbacks).
+    std::string locFor(const std::string& language) const;
+
+private:
+    std::string name_;
+    std::string code_;
+    int cost_ = 0;
+    int categoryId_ = 0;
+    stage::Dictionary* translatedDict_ = nullptr;
+};
+
+class UGCHintItemManager : public BaseManager {
+public:
+    static UGCHintItemManager* sharedManager();
+
+    UGCHintItem* getUGCHintItem(const std::string& code);
+    // The first hint item with that category id.
+    UGCHintItem* getUGCHintItem(int categoryId);
+    stage::Array* getAllUGCHintItems() { return getObjects(); }
+    // At most n distinct hints drawn at random; the excluded ones are removed
+    // first, but never below 3 candidates.
+    stage::Array* getRandomUGCHints(int n, stage::Array* exclude);
+    // clear(), then every record of the host catalogue.
+    void loadData() override;
+
+protected:
+    UGCHintItemManager() = default;
+};

@@ -1,0 +1,99 @@
+#include "game/ProtoSpinnerManager.h"
+
+#include "base/Log.h"
+#include "content/TextFormat.h"
+
+ProtoSpinnerManager* ProtoSpinnerManager::sharedManager() {
+    static ProtoSpinnerManager* instance = [] {
+        auto* m = new ProtoSpinnerManager();
+        m->init();
+        return m;
+    }();
+    return instance;
+}
+
+ProtoSpinnerManager::~ProtoSpinnerManager() {
+    stage::safeRelease(roundToSpinnerMap_);
+    stage::safeRelease(spinnerBlocks_);
+}
+
+bool ProtoSpinnerManager::init() {
+    ProtoBaseManager::init();
+    setRoundToSpinnerMap(stage::IntDictionary::create());
+    setSpinnerBlocks(stage::Array::create());
+    return true;
+}
+
+void ProtoSpinnerManager::generateProtoSpinnersWithJson(const std::string& json) {
+    if (!json.empty())
+        stage::log("TESTING(in ProtoSpinnerManager::generateProtoSpinnersWithJson): %s",
+                   TextFormat::excerpt(json).c_str());
+    try {
+        cwjson::Root root;
+        root.parse(json.c_str());
+        const cwjson::Array& protos = root.getObject().getValue("protos").toArray();
+        for (const cwjson::Value* e = protos.getFirstChild(); e; e = e->getNext()) {
+            ProtoSpinner* spinner = ProtoSpinner::protoSpinner(e->toObject());
+            if (!spinner) continue;
+            getProtos()->addObject(spinner);
+            getProtoIDMap()->setObject(spinner, std::to_string(spinner->getProtoID()));
+            roundToSpinnerMap_->setObject(spinner, spinner->getRoundNum());
+        }
+    } catch (const cwjson::JsonError&) {
+        stage::log("protoSpinnerManager parsing error!!!!!");
+    }
+}
+
+void ProtoSpinnerManager::generateProtoSpinnerBlocksWithJson(const std::string& json) {
+    if (!json.empty())
+        stage::log("TESTING(in ProtoSpinnerManager::generateProtoSpinnerBlocksWithJson): %s",
+                   TextFormat::excerpt(json).c_str());
+    try {
+        cwjson::Root root;
+        root.parse(json.c_str());
+        const cwjson::Array& protos = root.getObject().getValue("protos").toArray();
+        for (const cwjson::Value* e = protos.getFirstChild(); e; e = e->getNext()) {
+            ProtoSpinnerBlock* block = ProtoSpinnerBlock::protoSpinnerBlock(e->toObject());
+            if (block) spinnerBlocks_->addObject(block);
+        }
+    } catch (const cwjson::JsonError&) {
+        stage::log("protoSpinnerManager parsing error!!!!!");
+    }
+}
+
+void ProtoSpinnerManager::addBlocksToSpinners() {
+    for (stage::Ref* r : *getProtos()) {
+        auto* spinner = dynamic_cast<ProtoSpinner*>(r);
+        if (!spinner) continue;
+        stage::Array* blocks = stage::Array::create();
+        for (stage::Ref* idRef : *spinner->getBlockIDs()) {
+            auto* id = dynamic_cast<ProtoSpinnerBlockID*>(idRef);
+            if (!id) continue;
+            ProtoSpinnerBlock* block = getSpinnerBlockById(id->getBlockID());
+            if (block) {
+                blocks->addObject(block);
+            } else {
+                stage::log("ProtoSpinnerManager: wheel %u lists unknown block %u, skipped",
+                           spinner->getProtoID(), id->getBlockID());
+            }
+        }
+        spinner->setBlocks(blocks);
+    }
+}
+
+ProtoSpinnerBlock* ProtoSpinnerManager::getSpinnerBlockById(std::uint32_t id) const {
+    for (stage::Ref* r : *spinnerBlocks_) {
+        auto* block = dynamic_cast<ProtoSpinnerBlock*>(r);
+        if (block && block->getProtoID() == id) return block;
+    }
+    return nullptr;
+}
+
+ProtoSpinner* ProtoSpinnerManager::getSpinnerByRound(int round) const {
+    return roundToSpinnerMap_->get<ProtoSpinner>(round);
+}
+
+int ProtoSpinnerManager::getHighestValueByRound(int round) const {
+    ProtoSpinner* spinner = getSpinnerByRound(round);
+    return spinner ? spinner->getHighestValue() : 0;
+}
