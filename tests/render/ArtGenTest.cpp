@@ -117,7 +117,7 @@ TEST(ArtManifest, BadEntriesAreLoggedAndSkipped) {
 
 TEST(ArtPacking, FramesDoNotOverlapAndFitTheTexture) {
     std::vector<artgen::PackedFrame> frames;
-    const int sizes[][2] = {{300, 40}, {20, 200}, {64, 64}, {1, 1}, {500, 30}, {30, 90}, {128, 7}};
+    const int sizes[][2] = {{300, 40}, {40, 200}, {64, 64}, {1, 1}, {500, 30}, {30, 90}, {128, 7}};
     for (int i = 0; i < 40; ++i) {
         artgen::PackedFrame f;
         f.width = sizes[i % 7][0];
@@ -146,7 +146,7 @@ TEST(ArtPacking, FramesDoNotOverlapAndFitTheTexture) {
             EXPECT_TRUE(apart) << i << " and " << j;
         }
     }
-    EXPECT_TRUE(anyRotated);  // the 20 x 200 frames lie down
+    EXPECT_TRUE(anyRotated);  // the 40 x 200 frames lie down
 
     std::vector<artgen::PackedFrame> huge(1);
     huge[0].width = 5000;
@@ -161,7 +161,7 @@ TEST(ArtSheet, PlistFramesMatchTheDrawnPixels) {
     artgen::SheetSpec sheet;
     sheet.name = "sheet_test";
     sheet.frames = {
-        frame("panel.png", 60, 30, "panel", "Hi"),  frame("tall.png", 20, 90, "button", "T"),
+        frame("panel.png", 60, 30, "panel", "Hi"),  frame("tall.png", 40, 90, "button", "T"),
         frame("icon.png", 24, 24, "icon", "?"),  // transparent corners: trimmed
         frame("rays.png", 40, 40, "rays"),          frame("half.png", 16, 30, "half"),
         frame("arrow.png", 12, 18, "arrow", "left")};

@@ -307,7 +307,7 @@ TEST_F(SceneRender, AtlasFramesDrawLikeTheirPictures) {
         float w, h;
         const char* style;
     } frames[] = {{"wide.png", 60, 20, "panel"},
-                  {"tall.png", 16, 70, "button"},
+                  {"tall.png", 40, 90, "button"},
                   {"round.png", 30, 30, "icon"},
                   {"arrow.png", 20, 30, "arrow"}};
     for (const auto& f : frames) {

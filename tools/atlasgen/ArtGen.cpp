@@ -685,8 +685,9 @@ cairo_surface_t* drawFrame(const FrameSpec& f, double scale, const std::string& 
 bool packFrames(std::vector<PackedFrame>& frames, int maxSide, int& width, int& height) {
     const int pad = 2;
     for (PackedFrame& f : frames) {
-        // Tall frames lie down: shelves of similar heights waste less.
-        f.rotated = f.height > f.width * 3 / 2 && f.height > 48;
+        // Tall frames lie down: shelves of similar heights waste less. Narrow
+        // ones stay upright (small button halves stay nine-patch friendly).
+        f.rotated = f.height > f.width * 3 / 2 && f.width >= 40;
     }
     std::vector<PackedFrame*> order;
     for (PackedFrame& f : frames) order.push_back(&f);
