@@ -42,9 +42,9 @@ std::uint32_t pixel(cairo_surface_t* s, int x, int y) {
                                                              cairo_image_surface_get_stride(s))[x];
 }
 
-artgen::FrameSpec frame(const std::string& name, float w, float h, const std::string& style,
-                        const std::string& caption = "") {
-    artgen::FrameSpec f;
+artgen::FrameDef frame(const std::string& name, float w, float h, const std::string& style,
+                       const std::string& caption = "") {
+    artgen::FrameDef f;
     f.name = name;
     f.width = w;
     f.height = h;
@@ -158,7 +158,7 @@ TEST(ArtPacking, FramesDoNotOverlapAndFitTheTexture) {
 // the pixels drawFrame made for it: position, trim and rotation agree.
 TEST(ArtSheet, PlistFramesMatchTheDrawnPixels) {
     AutoreleasePool pool;
-    artgen::SheetSpec sheet;
+    artgen::SheetDef sheet;
     sheet.name = "sheet_test";
     sheet.frames = {
         frame("panel.png", 60, 30, "panel", "Hi"),  frame("tall.png", 40, 90, "button", "T"),
@@ -185,9 +185,9 @@ TEST(ArtSheet, PlistFramesMatchTheDrawnPixels) {
             sizeFromString(frameString(meta, "size")),
             Size(cairo_image_surface_get_width(atlas), cairo_image_surface_get_height(atlas)));
         bool sawRotated = false, sawTrimmed = false;
-        for (const artgen::FrameSpec& spec : sheet.frames) {
-            SCOPED_TRACE(spec.name);
-            auto* f = frames->get<Dictionary>(spec.name);
+        for (const artgen::FrameDef& def : sheet.frames) {
+            SCOPED_TRACE(def.name);
+            auto* f = frames->get<Dictionary>(def.name);
             ASSERT_NE(f, nullptr);
             const Rect rect = rectFromString(frameString(f, "frame"));
             const Rect color = rectFromString(frameString(f, "sourceColorRect"));
@@ -195,7 +195,7 @@ TEST(ArtSheet, PlistFramesMatchTheDrawnPixels) {
             const bool rotated =
                 f->get<String>("rotated") && f->get<String>("rotated")->boolValue();
             const Point offset = pointFromString(frameString(f, "offset"));
-            EXPECT_EQ(source, Size(spec.width * scale, spec.height * scale));
+            EXPECT_EQ(source, Size(def.width * scale, def.height * scale));
             EXPECT_EQ(rect.size, color.size);
             EXPECT_LE(color.getMaxX(), source.width);
             EXPECT_LE(color.getMaxY(), source.height);
@@ -204,7 +204,7 @@ TEST(ArtSheet, PlistFramesMatchTheDrawnPixels) {
             sawRotated = sawRotated || rotated;
             sawTrimmed = sawTrimmed || color.size != source;
 
-            cairo_surface_t* drawn = artgen::drawFrame(spec, scale, kFont);
+            cairo_surface_t* drawn = artgen::drawFrame(def, scale, kFont);
             int mismatches = 0;
             for (int y = 0; y < int(rect.size.height); ++y) {
                 for (int x = 0; x < int(rect.size.width); ++x) {
@@ -239,7 +239,7 @@ TEST(ArtSheet, PlistFramesMatchTheDrawnPixels) {
 
 TEST(ArtSheet, WriteFailuresAreReported) {
     LogCapture logs;
-    artgen::SheetSpec sheet;
+    artgen::SheetDef sheet;
     sheet.name = "nowhere";
     sheet.frames = {frame("a.png", 10, 10, "panel")};
     EXPECT_FALSE(artgen::writeSheet(sheet, 1, "/nonexistent/dir", kFont));
@@ -281,12 +281,12 @@ bool readFnt(const std::string& path, std::map<std::string, int>& common,
 
 TEST(BitmapFont, GlyphCellsHoldTheirGlyphsAndAdvancesFollowTheFont) {
     const std::string dir = tempDir("font");
-    artgen::FontSpec spec;
-    spec.name = "test_font";
-    spec.size = 40;
-    spec.colour = {1, 1, 1};
-    spec.outline = {0, 0, 0};
-    ASSERT_TRUE(artgen::writeBitmapFont(spec, kFont, dir));
+    artgen::FontDef def;
+    def.name = "test_font";
+    def.size = 40;
+    def.colour = {1, 1, 1};
+    def.outline = {0, 0, 0};
+    ASSERT_TRUE(artgen::writeBitmapFont(def, kFont, dir));
     std::map<std::string, int> common;
     std::map<int, FntChar> chars;
     std::string page;
@@ -341,7 +341,7 @@ TEST(BitmapFont, GlyphCellsHoldTheirGlyphsAndAdvancesFollowTheFont) {
     cairo_surface_destroy(png);
 
     LogCapture logs;
-    EXPECT_FALSE(artgen::writeBitmapFont(spec, "/nonexistent/font.ttf", dir));
+    EXPECT_FALSE(artgen::writeBitmapFont(def, "/nonexistent/font.ttf", dir));
     EXPECT_TRUE(logs.containsSubstring("cannot open font /nonexistent/font.ttf"));
 }
 
@@ -355,7 +355,7 @@ TEST(GeneratedArt, SheetsExistAtBothScales) {
         EXPECT_TRUE(logs.texts().empty()) << logs.texts().front();
     }
     const std::string root = TOVI_GENERATED_ASSETS;
-    for (const artgen::SheetSpec& sheet : manifest.sheets) {
+    for (const artgen::SheetDef& sheet : manifest.sheets) {
         SCOPED_TRACE(sheet.name);
         Dictionary* sd = FileUtils::sharedFileUtils()->createDictionaryWithContentsOfFile(
             root + "/sd/" + sheet.name + ".plist");
@@ -366,7 +366,7 @@ TEST(GeneratedArt, SheetsExistAtBothScales) {
         ASSERT_NE(sdFrames, nullptr);
         ASSERT_NE(hdFrames, nullptr);
         EXPECT_EQ(sdFrames->count(), sheet.frames.size());
-        for (const artgen::FrameSpec& f : sheet.frames) {
+        for (const artgen::FrameDef& f : sheet.frames) {
             const Size one =
                 sizeFromString(frameString(sdFrames->get<Dictionary>(f.name), "sourceSize"));
             const Size two =
@@ -376,7 +376,7 @@ TEST(GeneratedArt, SheetsExistAtBothScales) {
             EXPECT_EQ(two, Size(f.width * k, f.height * k)) << f.name;
         }
     }
-    for (const artgen::FontSpec& f : manifest.fonts) {
+    for (const artgen::FontDef& f : manifest.fonts) {
         EXPECT_TRUE(FileUtils::sharedFileUtils()->isFileExist(root + "/sd/" + f.name + ".fnt"));
         EXPECT_TRUE(FileUtils::sharedFileUtils()->isFileExist(root + "/hd/" + f.name + ".png"));
     }

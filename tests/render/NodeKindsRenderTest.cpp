@@ -193,10 +193,10 @@ TEST_F(NodeKinds, GeneratedParticleEffectsRunAndEnd) {
     FileUtils* files = FileUtils::sharedFileUtils();
     const std::vector<std::string> saved = files->getSearchPaths();
     files->setSearchPaths({std::string(TOVI_GENERATED_ASSETS) + "/sd"});
-    for (const artgen::ParticleSpec& spec : manifest.particles) {
-        SCOPED_TRACE(spec.name);
+    for (const artgen::ParticleDef& def : manifest.particles) {
+        SCOPED_TRACE(def.name);
         LogCapture logs;
-        ParticleSystem* emitter = ParticleSystem::create(spec.name + ".plist");
+        ParticleSystem* emitter = ParticleSystem::create(def.name + ".plist");
         ASSERT_NE(emitter, nullptr);
         EXPECT_NE(emitter->getTexture(), nullptr);
         EXPECT_TRUE(logs.texts().empty()) << logs.texts().front();

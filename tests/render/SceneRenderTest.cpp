@@ -300,7 +300,7 @@ TEST_F(SceneRender, LetterboxingAtOddFrameSizes) {
 TEST_F(SceneRender, AtlasFramesDrawLikeTheirPictures) {
     const std::string dir = testing::TempDir() + "scene_atlas_" + std::to_string(::getpid());
     ::mkdir(dir.c_str(), 0755);
-    artgen::SheetSpec sheet;
+    artgen::SheetDef sheet;
     sheet.name = "scene_sheet";
     const struct {
         const char* name;
@@ -311,13 +311,13 @@ TEST_F(SceneRender, AtlasFramesDrawLikeTheirPictures) {
                   {"round.png", 30, 30, "icon"},
                   {"arrow.png", 20, 30, "arrow"}};
     for (const auto& f : frames) {
-        artgen::FrameSpec spec;
-        spec.name = f.name;
-        spec.width = f.w;
-        spec.height = f.h;
-        spec.style = f.style;
-        spec.colour = {0.9, 0.4, 0.2};
-        sheet.frames.push_back(spec);
+        artgen::FrameDef def;
+        def.name = f.name;
+        def.width = f.w;
+        def.height = f.h;
+        def.style = f.style;
+        def.colour = {0.9, 0.4, 0.2};
+        sheet.frames.push_back(def);
     }
     for (float csf : {1.0f, 2.0f}) {
         SCOPED_TRACE(csf);
@@ -333,16 +333,16 @@ TEST_F(SceneRender, AtlasFramesDrawLikeTheirPictures) {
         EXPECT_TRUE(trimmedSeen);
         SpriteFrameCache* cache = SpriteFrameCache::sharedSpriteFrameCache();
         cache->addSpriteFramesWithFile(dir + "/scene_sheet.plist");
-        for (const artgen::FrameSpec& spec : sheet.frames) {
-            SCOPED_TRACE(spec.name);
+        for (const artgen::FrameDef& def : sheet.frames) {
+            SCOPED_TRACE(def.name);
             Scene* scene = Scene::create();
-            Sprite* s = Sprite::createWithSpriteFrameName(spec.name);
+            Sprite* s = Sprite::createWithSpriteFrameName(def.name);
             ASSERT_NE(s, nullptr);
             s->setAnchorPoint(Point(0, 0));
             s->setPosition(100, 200);
             scene->addChild(s);
             ImageData out = render(scene);
-            cairo_surface_t* want = artgen::drawFrame(spec, csf, TOVI_ART_FONT);
+            cairo_surface_t* want = artgen::drawFrame(def, csf, TOVI_ART_FONT);
             const int w = cairo_image_surface_get_width(want),
                       h = cairo_image_surface_get_height(want);
             const unsigned char* data = cairo_image_surface_get_data(want);

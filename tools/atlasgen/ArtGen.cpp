@@ -46,7 +46,7 @@ bool knownStyle(const std::string& s) {
 // [name, width, height, style, colour, caption]; the caption may be a
 // per-language object, resolved with `language` ("en" as the fallback).
 bool parseFrame(const json& j, const std::string& where, const std::string& language,
-                FrameSpec& out) {
+                FrameDef& out) {
     if (!j.is_array() || j.size() != 6 || !j[0].is_string() || !j[1].is_number() ||
         !j[2].is_number() || !j[3].is_string() || !j[4].is_string()) {
         stage::log(
@@ -89,12 +89,12 @@ bool parseFrame(const json& j, const std::string& where, const std::string& lang
     return true;
 }
 
-SheetSpec parseSheet(const json& j, const std::string& name, const std::string& language) {
-    SheetSpec sheet;
+SheetDef parseSheet(const json& j, const std::string& name, const std::string& language) {
+    SheetDef sheet;
     sheet.name = name;
     sheet.sameAtAllScales = j.value("sameAtAllScales", false);
     std::map<std::string, bool> seen;
-    auto add = [&](FrameSpec f) {
+    auto add = [&](FrameDef f) {
         if (seen[f.name]) {
             stage::log("artgen: %s: frame \"%s\" listed twice, the first one kept", name.c_str(),
                        f.name.c_str());
@@ -105,7 +105,7 @@ SheetSpec parseSheet(const json& j, const std::string& name, const std::string& 
     };
     if (j.contains("frames") && j["frames"].is_array()) {
         for (const json& f : j["frames"]) {
-            FrameSpec frame;
+            FrameDef frame;
             if (parseFrame(f, name, language, frame)) add(frame);
         }
     }
@@ -121,7 +121,7 @@ SheetSpec parseSheet(const json& j, const std::string& name, const std::string& 
         } else {
             const int count = std::clamp(a["count"].get<int>(), 0, 99);
             for (int k = 1; k <= count; ++k) {
-                FrameSpec f;
+                FrameDef f;
                 char buf[32];
                 std::snprintf(buf, sizeof buf, k < 10 ? "0%d.png" : "%d.png", k);
                 f.name = a["prefix"].get<std::string>() + buf;
@@ -187,7 +187,7 @@ bool parseManifest(const std::string& text, Manifest& out) {
     }
     if (doc.contains("images") && doc["images"].is_array()) {
         for (const json& f : doc["images"]) {
-            FrameSpec frame;
+            FrameDef frame;
             if (!parseFrame(f, "images", "en", frame)) continue;
             if (frame.name.find('/') != std::string::npos) {
                 stage::log("artgen: image name \"%s\" is not a plain file name, skipped",
@@ -199,7 +199,7 @@ bool parseManifest(const std::string& text, Manifest& out) {
     }
     if (doc.contains("bitmapFonts") && doc["bitmapFonts"].is_array()) {
         for (const json& f : doc["bitmapFonts"]) {
-            FontSpec font;
+            FontDef font;
             if (!f.is_object() || !f.value("name", json()).is_string() ||
                 !f.value("size", json()).is_number_integer() ||
                 !parseColour(f.value("colour", std::string()), font.colour) ||
@@ -220,7 +220,7 @@ bool parseManifest(const std::string& text, Manifest& out) {
     }
     if (doc.contains("particles") && doc["particles"].is_array()) {
         for (const json& f : doc["particles"]) {
-            ParticleSpec particle;
+            ParticleDef particle;
             if (!f.is_object() || !f.value("name", json()).is_string() ||
                 !f.value("kind", json()).is_string() ||
                 !parseColour(f.value("colour", std::string()), particle.colour)) {
@@ -591,7 +591,7 @@ void drawBackdrop(cairo_t* cr, double w, double h, const Rgb& c, double s) {
 
 }  // namespace
 
-cairo_surface_t* drawFrame(const FrameSpec& f, double scale, const std::string& fontPath) {
+cairo_surface_t* drawFrame(const FrameDef& f, double scale, const std::string& fontPath) {
     const int pw = std::max(1, int(std::lround(f.width * scale)));
     const int ph = std::max(1, int(std::lround(f.height * scale)));
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
@@ -820,12 +820,12 @@ std::string plistForSheet(const PackedSheet& sheet, const std::string& textureNa
     return o.str();
 }
 
-bool writeSheet(const SheetSpec& sheet, double scale, const std::string& dir,
+bool writeSheet(const SheetDef& sheet, double scale, const std::string& dir,
                 const std::string& fontPath, PackedSheet* packedOut) {
     const double drawScale = sheet.sameAtAllScales ? 1 : scale;
     std::vector<cairo_surface_t*> surfaces;
     PackedSheet packed;
-    for (const FrameSpec& f : sheet.frames) {
+    for (const FrameDef& f : sheet.frames) {
         cairo_surface_t* s = drawFrame(f, drawScale, fontPath);
         int x0, y0, x1, y1;
         trimBox(s, x0, y0, x1, y1);
@@ -882,7 +882,7 @@ bool writeSheet(const SheetSpec& sheet, double scale, const std::string& dir,
     return ok;
 }
 
-bool writeParticles(const std::vector<ParticleSpec>& particles, double scale,
+bool writeParticles(const std::vector<ParticleDef>& particles, double scale,
                     const std::string& dir) {
     if (particles.empty()) return true;
     bool ok = true;
@@ -919,7 +919,7 @@ bool writeParticles(const std::vector<ParticleSpec>& particles, double scale,
         {"fountain", 2, 150, 75, 2.5, 0.5, 260, 60, 90, 25, -300, 160, 0, 12, 4, 8, 0, 0, 0},
         {"ring", 0.3, 60, 200, 0.8, 0.2, 0, 0, 90, 180, 0, 0, 0, 14, 4, 2, 1, 120, 90},
     };
-    for (const ParticleSpec& p : particles) {
+    for (const ParticleDef& p : particles) {
         const Preset* preset = &presets[0];
         for (const Preset& candidate : presets) {
             if (p.kind == candidate.kind) preset = &candidate;
@@ -998,7 +998,7 @@ bool writeParticles(const std::vector<ParticleSpec>& particles, double scale,
     return ok;
 }
 
-bool writeImage(const FrameSpec& image, double scale, const std::string& dir,
+bool writeImage(const FrameDef& image, double scale, const std::string& dir,
                 const std::string& fontPath) {
     cairo_surface_t* s = drawFrame(image, scale, fontPath);
     const std::string path = dir + "/" + image.name;

@@ -29,7 +29,7 @@ struct Glyph {
 
 }  // namespace
 
-bool writeBitmapFont(const FontSpec& font, const std::string& ttfPath, const std::string& dir) {
+bool writeBitmapFont(const FontDef& font, const std::string& ttfPath, const std::string& dir) {
     // Faces stay open for the life of the process: cairo may keep scaled fonts
     // of them in its caches after we let go.
     struct OpenFont {

@@ -10,6 +10,6 @@ namespace artgen {
 // <dir>/<name>.png: printable ASCII and Latin-1, drawn from `ttfPath` at the
 // font's pixel size, filled with its colour inside an outline. False (logged)
 // when the font cannot be opened or a file cannot be written.
-bool writeBitmapFont(const FontSpec& font, const std::string& ttfPath, const std::string& dir);
+bool writeBitmapFont(const FontDef& font, const std::string& ttfPath, const std::string& dir);
 
 }  // namespace artgen
