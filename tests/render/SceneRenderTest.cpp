@@ -444,7 +444,8 @@ TEST_F(SceneRender, ComposedSceneMatchesTheReference) {
     }
     ClippingRectNode* clip = ClippingRectNode::create(Rect(20, 60, 280, 120));
     scene->addChild(clip, 2);
-    LabelTTF* label = LabelTTF::create("PHRASE WHEEL", "GothamRnd-Bold.ttf", 40);
+    // A font file named outright, so the picture does not follow the alias table.
+    LabelTTF* label = LabelTTF::create("PHRASE WHEEL", TOVI_ART_FONT, 40);
     label->setPosition(160, 120);
     label->setColor(Color3B{255, 240, 200});
     clip->addChild(label);
