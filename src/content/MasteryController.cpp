@@ -139,7 +139,7 @@ stage::Array* MasteryController::randomAvailableCategories(int n, stage::Array* 
     int wanted = n;
     if (exclude) {
         for (stage::Ref* r : *exclude) pool->removeObject(r);
-    } else if (Category* promo = getPromoCategoryIfAvailable()) {
+    } else if (Category* promo = n > 0 ? getPromoCategoryIfAvailable() : nullptr) {
         offer->addObject(promo);
         pool->removeObject(promo);
         trackPromoInOffer(promo);
