@@ -17,6 +17,7 @@
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "base/Value.h"
+#include "core/Label.h"
 
 using namespace stage;
 
@@ -380,6 +381,28 @@ TEST(GeneratedArt, SheetsExistAtBothScales) {
         EXPECT_TRUE(FileUtils::sharedFileUtils()->isFileExist(root + "/sd/" + f.name + ".fnt"));
         EXPECT_TRUE(FileUtils::sharedFileUtils()->isFileExist(root + "/hd/" + f.name + ".png"));
     }
+}
+
+// A caption the font cannot draw would show as empty boxes.
+TEST(GeneratedArt, EveryCaptionHasGlyphsInTheCaptionFont) {
+    artgen::Manifest manifest;
+    ASSERT_TRUE(artgen::loadManifest(TOVI_ART_MANIFEST, manifest));
+    FT_Library lib;
+    FT_Face face;
+    ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+    ASSERT_EQ(FT_New_Face(lib, kFont, 0, &face), 0);
+    auto check = [face](const artgen::FrameDef& f) {
+        if (f.style == "arrow") return;  // the caption names a direction
+        for (std::uint32_t c : decodeUtf8(f.caption)) {
+            EXPECT_NE(FT_Get_Char_Index(face, c), 0u) << f.name << ": U+" << std::hex << c;
+        }
+    };
+    for (const artgen::SheetDef& sheet : manifest.sheets) {
+        for (const artgen::FrameDef& f : sheet.frames) check(f);
+    }
+    for (const artgen::FrameDef& f : manifest.images) check(f);
+    FT_Done_Face(face);
+    FT_Done_FreeType(lib);
 }
 
 }  // namespace
