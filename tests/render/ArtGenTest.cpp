@@ -297,7 +297,8 @@ TEST(BitmapFont, GlyphCellsHoldTheirGlyphsAndAdvancesFollowTheFont) {
     EXPECT_GT(common["lineHeight"], 40);
     EXPECT_GT(common["base"], 20);
     EXPECT_LT(common["base"], common["lineHeight"]);
-    for (int c : {int(' '), int('A'), int('z'), int('0'), int('!'), 0xE9, 0xC7, 0xFC}) {
+    for (int c : {int(' '), int('A'), int('z'), int('0'), int('!'), 0xE9, 0xC7, 0xFC, 0x153, 0x2019,
+                  0x20AC}) {
         EXPECT_TRUE(chars.count(c)) << c;
     }
     cairo_surface_t* png = cairo_image_surface_create_from_png((dir + "/" + page).c_str());

@@ -66,6 +66,13 @@ bool writeBitmapFont(const FontDef& font, const std::string& ttfPath, const std:
     std::vector<unsigned> codes;
     for (unsigned c = 32; c < 127; ++c) codes.push_back(c);
     for (unsigned c = 160; c < 256; ++c) codes.push_back(c);
+    // The few letters and marks beyond Latin-1 that French, Spanish, German,
+    // Portuguese and Italian texts use: ligatures, curly quotes, dashes,
+    // the ellipsis and the euro sign.
+    for (unsigned c : {0x152u, 0x153u, 0x178u, 0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du,
+                       0x2026u, 0x20ACu}) {
+        codes.push_back(c);
+    }
     for (unsigned code : codes) {
         const FT_UInt index = FT_Get_Char_Index(face, code);
         if (index == 0) continue;
