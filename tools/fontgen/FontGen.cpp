@@ -114,7 +114,8 @@ bool writeBitmapFont(const FontDef& font, const std::string& ttfPath, const std:
         }
         int h = 64;
         while (h < y + row + 1) h *= 2;
-        if (fits && h <= pageW) {
+        // The narrowest page whose height stays within twice its width.
+        if (fits && h <= pageW * 2) {
             pageH = h;
             break;
         }
