@@ -236,6 +236,16 @@ TEST(ArtSheet, PlistFramesMatchTheDrawnPixels) {
         EXPECT_TRUE(sawTrimmed);
         cairo_surface_destroy(atlas);
     }
+    // Untrimmed sheets keep every frame whole.
+    sheet.trim = false;
+    artgen::PackedSheet whole;
+    ASSERT_TRUE(artgen::writeSheet(sheet, 1, dir, kFont, &whole));
+    for (const artgen::PackedFrame& f : whole.frames) {
+        EXPECT_EQ(f.width, f.sourceWidth) << f.name;
+        EXPECT_EQ(f.height, f.sourceHeight) << f.name;
+        EXPECT_EQ(f.trimX, 0);
+        EXPECT_EQ(f.trimY, 0);
+    }
 }
 
 TEST(ArtSheet, WriteFailuresAreReported) {

@@ -93,6 +93,7 @@ SheetDef parseSheet(const json& j, const std::string& name, const std::string& l
     SheetDef sheet;
     sheet.name = name;
     sheet.sameAtAllScales = j.value("sameAtAllScales", false);
+    sheet.trim = j.value("trim", true);
     std::map<std::string, bool> seen;
     auto add = [&](FrameDef f) {
         if (seen[f.name]) {
@@ -828,7 +829,13 @@ bool writeSheet(const SheetDef& sheet, double scale, const std::string& dir,
     for (const FrameDef& f : sheet.frames) {
         cairo_surface_t* s = drawFrame(f, drawScale, fontPath);
         int x0, y0, x1, y1;
-        trimBox(s, x0, y0, x1, y1);
+        if (sheet.trim) {
+            trimBox(s, x0, y0, x1, y1);
+        } else {
+            x0 = y0 = 0;
+            x1 = cairo_image_surface_get_width(s);
+            y1 = cairo_image_surface_get_height(s);
+        }
         PackedFrame p;
         p.name = f.name;
         p.sourceWidth = cairo_image_surface_get_width(s);

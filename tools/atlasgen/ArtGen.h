@@ -28,6 +28,7 @@ struct FrameDef {
 struct SheetDef {
     std::string name;              // file base name, e.g. "atlas_game_01"
     bool sameAtAllScales = false;  // drawn at scale 1 whatever the content scale
+    bool trim = true;              // false keeps transparent margins (nine-patch frames)
     std::vector<FrameDef> frames;
 };
 
