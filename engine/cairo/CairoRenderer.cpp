@@ -205,6 +205,11 @@ void CairoRenderer::beginFrame(const Size& framePixels, const Rect& viewport, fl
                           clearColor_.a / 255.0);
     cairo_paint(cr_);
     cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    if (clipToViewport_) {
+        cairo_rectangle(cr_, viewport_.origin.x, viewport_.origin.y, viewport_.size.width,
+                        viewport_.size.height);
+        cairo_clip(cr_);
+    }
     clipDepth_ = 0;
     inFrame_ = true;
 }

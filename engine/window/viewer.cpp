@@ -1,5 +1,6 @@
-// tovi_viewer [--scene NAME] [--frame WxH] [--scale S] [--frames N]
-//             [--screenshot FILE]: shows a demo scene in a window.
+// tovi_viewer [--scene NAME] [--frame WxH] [--design WxH] [--scale S]
+//             [--frames N] [--screenshot FILE]: shows a demo scene in a window
+//             (320 x 416 is the short screen's design).
 #include <SDL.h>
 
 #include <cstdio>
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--frame" && std::sscanf(value, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 &&
                    w <= 8192 && h <= 8192) {
             display.framePixels = stage::Size(float(w), float(h));
+        } else if (arg == "--design" && std::sscanf(value, "%dx%d", &w, &h) == 2 && w > 0 &&
+                   h > 0 && w <= 4096 && h <= 4096) {
+            display.design = stage::Size(float(w), float(h));
         } else if (arg == "--scale" && std::atof(value) >= 1 && std::atof(value) <= 4) {
             display.contentScale = float(std::atof(value));
         } else if (arg == "--frames") {
@@ -30,10 +34,11 @@ int main(int argc, char** argv) {
         } else if (arg == "--screenshot") {
             shot = value;
         } else {
-            std::fprintf(stderr,
-                         "usage: %s [--scene NAME] [--frame WxH] [--scale S] [--frames N] "
-                         "[--screenshot FILE]\n",
-                         argv[0]);
+            std::fprintf(
+                stderr,
+                "usage: %s [--scene NAME] [--frame WxH] [--design WxH] [--scale S] [--frames N] "
+                "[--screenshot FILE]\n",
+                argv[0]);
             return 2;
         }
     }

@@ -269,6 +269,10 @@ TEST_F(SceneRender, LetterboxingAtOddFrameSizes) {
         SCOPED_TRACE(testing::Message() << c.frame.width << " x " << c.frame.height);
         display(c.frame, c.csf);
         Scene* scene = Scene::create();
+        // Larger than the design: what lies outside must not show in the bars.
+        LayerColor* spill = LayerColor::create(Color4B{0, 200, 0, 255}, 1000, 1400);
+        spill->setPosition(-300, -400);
+        scene->addChild(spill, -1);
         scene->addChild(LayerColor::create(Color4B{255, 255, 255, 255}));
         LayerColor* corner = LayerColor::create(Color4B{255, 0, 0, 255}, 20, 20);
         scene->addChild(corner, 1);  // the design's bottom-left corner
