@@ -50,6 +50,17 @@ std::string siblingPath(const std::string& plistPath, const std::string& name) {
 
 }  // namespace
 
+Rect frameSubSource(const Rect& source, bool rotated, const Rect& part) {
+    if (!rotated) {
+        return Rect(source.origin.x + part.origin.x, source.origin.y + part.origin.y,
+                    part.size.width, part.size.height);
+    }
+    // Stored turned clockwise: frame (u, v) lies at image (x + h - v, y + u),
+    // h being the frame's height (the footprint's width).
+    return Rect(source.origin.x + source.size.height - part.origin.y - part.size.height,
+                source.origin.y + part.origin.x, part.size.width, part.size.height);
+}
+
 // --- frame ---
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect) {

@@ -41,6 +41,12 @@ private:
     Size originalSize_, originalSizeInPixels_;
 };
 
+// The image source of a part of a frame. `source` is the frame's source as the
+// renderer takes it (image pixels; a rotated frame keeps its unrotated size,
+// its footprint swapped); `part` is in frame pixels, y down from the frame's
+// top. The answer is the source to draw that part with the same `rotated`.
+Rect frameSubSource(const Rect& source, bool rotated, const Rect& part);
+
 // Frames by name, loaded from property-list atlases (formats 0 to 3).
 class SpriteFrameCache {
 public:
