@@ -270,6 +270,7 @@ void Director::drawScene(Renderer& renderer) {
 
 void Director::purgeCachedData() {
     LabelBMFont::purgeCachedData();
+    FontCache::sharedFontCache()->purge();
     SpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
     TextureCache::sharedTextureCache()->removeUnusedTextures();
 }

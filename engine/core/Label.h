@@ -73,12 +73,20 @@ private:
 // Decodes UTF-8; malformed bytes become U+FFFD.
 std::vector<std::uint32_t> decodeUtf8(const std::string& text);
 
+// What a button (or any holder of a title) needs from a label.
+class LabelProtocol {
+public:
+    virtual ~LabelProtocol() = default;
+    virtual void setString(const std::string& text) = 0;
+    virtual const std::string& getString() const = 0;
+};
+
 // A TrueType label. Without dimensions its content size is the text's extent
 // (widest line by line count times the line height); with dimensions the text
 // wraps greedily at spaces inside the box width (a word wider than the box
 // breaks between letters) and the box is the content size (a zero box height
 // takes the text's height). Anchor (0.5, 0.5).
-class LabelTTF : public Node {
+class LabelTTF : public Node, public LabelProtocol {
 public:
     static LabelTTF* create();
     static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize);
@@ -92,8 +100,8 @@ public:
                         const Size& dimensions, TextAlignment hAlignment,
                         VerticalTextAlignment vAlignment);
 
-    virtual void setString(const std::string& text);
-    const std::string& getString() const { return text_; }
+    void setString(const std::string& text) override;
+    const std::string& getString() const override { return text_; }
     void setFontName(const std::string& name);
     const std::string& getFontName() const { return fontName_; }
     void setFontSize(float size);
@@ -159,7 +167,7 @@ private:
 };
 
 // A label drawn from a bitmap font, one image per glyph. Anchor (0.5, 0.5).
-class LabelBMFont : public Node {
+class LabelBMFont : public Node, public LabelProtocol {
 public:
     static LabelBMFont* create();
     static LabelBMFont* create(const std::string& text, const std::string& fntFile);
@@ -170,8 +178,8 @@ public:
     bool initWithString(const std::string& text, const std::string& fntFile, float width,
                         TextAlignment alignment);
 
-    virtual void setString(const std::string& text);
-    const std::string& getString() const { return text_; }
+    void setString(const std::string& text) override;
+    const std::string& getString() const override { return text_; }
     void setFntFile(const std::string& fntFile);
     const std::string& getFntFile() const { return fntFile_; }
     void setAlignment(TextAlignment a);
