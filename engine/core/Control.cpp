@@ -10,8 +10,6 @@ namespace stage {
 
 namespace {
 constexpr int kZoomActionTag = 0x5A11;
-const ControlState kAllStates[] = {kControlStateNormal, kControlStateHighlighted,
-                                   kControlStateDisabled, kControlStateSelected};
 
 void setLabelText(Node* label, const std::string& text) {
     if (auto* l = dynamic_cast<LabelProtocol*>(label)) l->setString(text);
