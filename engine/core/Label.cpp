@@ -415,8 +415,22 @@ void LabelTTF::layout() {
     setContentSize(size);
 }
 
+void LabelTTF::enableShadow(const Size& offset, const Color4B& color) {
+    shadow_ = true;
+    shadowOffset_ = offset;
+    shadowColor_ = color;
+}
+
 void LabelTTF::draw(Renderer& renderer, const AffineTransform& world) {
     if (run_.glyphs.empty()) return;
+    if (shadow_) {
+        AffineTransform moved;
+        moved.tx = shadowOffset_.width;
+        moved.ty = shadowOffset_.height;
+        Color4B c = shadowColor_;
+        c.a = static_cast<std::uint8_t>(c.a * opacity_ / 255);
+        renderer.drawText(run_, world.concat(moved), c);
+    }
     renderer.drawText(run_, world, Color4B{color_.r, color_.g, color_.b, opacity_});
 }
 

@@ -113,6 +113,12 @@ public:
     void setVerticalAlignment(VerticalTextAlignment a);
     VerticalTextAlignment getVerticalAlignment() const { return vAlign_; }
 
+    // A copy of the text drawn first, moved by the offset (points), in the
+    // colour; the content size does not change.
+    void enableShadow(const Size& offset, const Color4B& color);
+    void disableShadow() { shadow_ = false; }
+    bool hasShadow() const { return shadow_; }
+
     // The laid-out text: glyph pen positions in node space.
     const TextRun& getTextRun() const { return run_; }
     std::size_t getLineCount() const { return lineCount_; }
@@ -136,6 +142,9 @@ protected:
     TextRun run_;
     std::size_t lineCount_ = 0;
     std::vector<float> lineWidths_;
+    bool shadow_ = false;
+    Size shadowOffset_;
+    Color4B shadowColor_{0, 0, 0, 255};
 };
 
 // An AngelCode text .fnt file: line height, glyph rects, kerning. Values are

@@ -190,7 +190,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         return;
     }
     addFromDictionary(dict, texture, full);
-    loadedFiles_.insert(full);
+    loadedFiles_[full] = texture;
 }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist,
@@ -215,7 +215,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
         return;
     }
     addFromDictionary(dict, texture, full);
-    loadedFiles_.insert(full);
+    loadedFiles_[full] = texture;
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
@@ -253,6 +253,22 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
         for (const auto& entry : *framesDict) frames_->removeObjectForKey(entry.first);
     }
     loadedFiles_.erase(full);
+}
+
+void SpriteFrameCache::removeSpriteFramesFromTexture(Texture2D* texture) {
+    if (!texture) return;
+    std::vector<std::string> names;
+    for (const auto& e : *frames_) {
+        auto* f = static_cast<SpriteFrame*>(e.second);
+        if (f->getTexture() == texture) names.push_back(e.first);
+    }
+    for (const auto& n : names) frames_->removeObjectForKey(n);
+    for (auto it = aliases_.begin(); it != aliases_.end();) {
+        it = frames_->objectForKey(it->second) ? std::next(it) : aliases_.erase(it);
+    }
+    // Its sheets may be loaded again.
+    for (auto it = loadedFiles_.begin(); it != loadedFiles_.end();)
+        it = it->second == texture ? loadedFiles_.erase(it) : std::next(it);
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <set>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -64,6 +64,8 @@ public:
     void removeSpriteFrameByName(const std::string& name);
     // Removes the frames the sheet defined.
     void removeSpriteFramesFromFile(const std::string& plist);
+    // Removes every frame cut from the texture.
+    void removeSpriteFramesFromTexture(Texture2D* texture);
     void removeUnusedSpriteFrames();
     void removeSpriteFrames();
     bool isSheetLoaded(const std::string& plist) const;
@@ -74,7 +76,7 @@ private:
     void addFromDictionary(Dictionary* dict, Texture2D* texture, const std::string& plistPath);
     Dictionary* frames_ = nullptr;
     std::unordered_map<std::string, std::string> aliases_;
-    std::set<std::string> loadedFiles_;
+    std::map<std::string, const Texture2D*> loadedFiles_;  // sheet -> its texture (identity only)
 };
 
 // A textured quad; anchor (0.5, 0.5); content size = the frame's original size.

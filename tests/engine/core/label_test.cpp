@@ -135,6 +135,17 @@ TEST_F(LabelTest, DrawsOneTextRunWithItsColour) {
     EXPECT_EQ(r.calls[0].kind, RecordingRenderer::Call::Text);
     EXPECT_EQ(r.calls[0].run.glyphs.size(), 2u) << "spaces are not drawn";
     EXPECT_EQ(r.calls[0].color, (Color4B{1, 2, 3, 128}));
+    // A shadow is the same run drawn first, moved, in its colour.
+    Size before = l->getContentSize();
+    l->enableShadow(Size(1, -2), Color4B{0, 0, 0, 200});
+    l->visit(r, AffineTransform::identity());
+    ASSERT_EQ(r.calls.size(), 3u);
+    EXPECT_EQ(r.calls[1].color, (Color4B{0, 0, 0, 100}));
+    EXPECT_EQ(r.calls[1].world.tx - r.calls[2].world.tx, 1);
+    EXPECT_EQ(r.calls[1].world.ty - r.calls[2].world.ty, -2);
+    EXPECT_EQ(r.calls[1].run.glyphs.size(), r.calls[2].run.glyphs.size());
+    EXPECT_EQ(r.calls[2].color, (Color4B{1, 2, 3, 128}));
+    EXPECT_EQ(l->getContentSize(), before);
     LabelTTF* empty = LabelTTF::create("", "gothamrndbold.ttf", 12);
     EXPECT_EQ(empty->getContentSize(), Size(0, 0));
 }
