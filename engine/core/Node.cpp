@@ -326,6 +326,13 @@ std::size_t Node::numberOfRunningActions() const {
     return actionManager()->numberOfRunningActionsInTarget(const_cast<Node*>(this));
 }
 
+Scheduler* Node::getScheduler() const {
+    return scheduler();
+}
+ActionManager* Node::getActionManager() const {
+    return actionManager();
+}
+
 // --- timers ---
 
 void Node::scheduleUpdateWithPriority(int priority) {
