@@ -142,6 +142,7 @@ protected:
     TextRun run_;
     std::size_t lineCount_ = 0;
     std::vector<float> lineWidths_;
+    bool overflows_ = false;  // more text than the box holds: drawn clipped to it
     bool shadow_ = false;
     Size shadowOffset_;
     Color4B shadowColor_{0, 0, 0, 255};

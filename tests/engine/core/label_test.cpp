@@ -95,10 +95,22 @@ TEST_F(LabelTest, GreedyWrapInsideTheBox) {
     for (float w : longWord->getLineWidths()) EXPECT_LE(w, narrow + 1e-3);
     EXPECT_EQ(longWord->getTextRun().glyphs.size(), 10u);
 
-    // A fixed box height is the content height, whatever the text.
+    // A fixed box height is the content height, whatever the text; text that
+    // does not fit is drawn clipped to the box.
     LabelTTF* fixed = LabelTTF::create("one two three four", "gothamrndbold.ttf", size,
                                        Size(box, 100), TextAlignment::Left);
     EXPECT_EQ(fixed->getContentSize(), Size(box, 100));
+    RecordingRenderer r;
+    fixed->visit(r, AffineTransform::identity());
+    EXPECT_EQ(r.count(RecordingRenderer::Call::PushClip), 0u);
+    LabelTTF* tight = LabelTTF::create("one two three four", "gothamrndbold.ttf", size,
+                                       Size(box, lh), TextAlignment::Left);
+    tight->visit(r, AffineTransform::identity());
+    ASSERT_EQ(r.calls.size(), 4u);
+    EXPECT_EQ(r.calls[1].kind, RecordingRenderer::Call::PushClip);
+    expectNear(r.calls[1].dest, Rect(-box / 2, -lh / 2, box, lh));  // world: anchor centred
+    EXPECT_EQ(r.calls[2].run.glyphs.size(), 15u);
+    EXPECT_EQ(r.calls[3].kind, RecordingRenderer::Call::PopClip);
 }
 
 TEST_F(LabelTest, AlignmentPlacesThePen) {
