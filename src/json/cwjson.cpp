@@ -888,6 +888,11 @@ void Printer::writeNumber(std::string& out, double value) {
     } else {
         // Same text as printf's %.16g, without depending on the locale.
         res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 16);
+        // The two largest doubles round to 16 digits above the largest double
+        // and would read back as infinity; they alone get a 17th digit.
+        if (std::fabs(value) >= 1.7976931348623155e308) {
+            res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 17);
+        }
     }
     out.append(buf, res.ptr);
 }

@@ -5,21 +5,23 @@
 
 #include "base/Array.h"
 #include "base/Ref.h"
+#include "core/Layer.h"
 #include "screen/GameLayers.h"
 
 class LetterTile;
 class MoveData;
 class TileBoard;
+class UGCHintItem;
 
 // The screen on which a match is played. The match controller reaches it only
 // through SceneController::getGameScene() and calls the operations below; the
 // scene presents and calls back (onReplayedEnded, key presses, ...). Every
 // operation is virtual so a presentation, or a test double, can stand in.
-class GameScene : public stage::Ref {
+class GameScene : public stage::Scene {
 public:
     static GameScene* create();
     ~GameScene() override;
-    virtual bool init();
+    bool init() override;
 
     // Layers.
     PlayerLayer* getPlayerLayer() const { return playerLayer_; }
@@ -38,7 +40,8 @@ public:
     bool getIsLoaded() const { return isLoaded_; }
     void setIsLoaded(bool loaded) { isLoaded_ = loaded; }
 
-    // Runs `callback` after `seconds` of scene time; cancelled with the scene.
+    // Runs `callback` after `seconds` of scene time, as an action on the scene
+    // (removing or resetting the scene cancels it).
     virtual void runAfterDelay(float seconds, std::function<void()> callback);
 
     // Board and rounds.
@@ -117,6 +120,7 @@ public:
         (void)onConfirm;
     }
     virtual void dismissSimpleConfirmationLayer() {}
+    virtual bool isSimpleConfirmationShowing() { return false; }
 
     // Custom-phrase games.
     virtual void updateMessageWithLetter(const std::string& letter, bool found, int left) {
@@ -132,6 +136,12 @@ public:
     virtual void showCorrectUGCMessage() {}
     virtual void displayAnswerAndSend() {}
     virtual void playBusterAnimation(int kind) { (void)kind; }
+    // The custom-phrase creator with the chosen hint (none for a typed hint).
+    virtual void createCustomPhraseWithHint(UGCHintItem* item) { (void)item; }
+    virtual void setHintTypingMode(bool typing) { (void)typing; }
+    // The hint as the hint editor holds it.
+    virtual std::string getTypedHint() { return std::string(); }
+    virtual void showMessageWithText(const std::string& text) { (void)text; }
     virtual void addLetterToHint(const std::string& letter) { (void)letter; }
     virtual void deleteLetterFromHint() {}
     // The board view's rows are full.
@@ -144,11 +154,10 @@ public:
     // Tutorial and reminders.
     virtual void initReminderNode() {}
     virtual void showTutorialIntro() {}
+    virtual void removeTutorialIntro() {}
     virtual void tryShowReminder(const std::string& key) { (void)key; }
     virtual void hideReminder() {}
-    // The tutorial types the solution for the player, one key per step.
-    virtual void scheduleTutorialSolveStep(float interval) { (void)interval; }
-    virtual void unscheduleTutorialSolveStep() {}
+    // The tutorial's automatic solve reads the solving position.
     virtual std::string getLetterForCurrentSolvingIndex() { return std::string(); }
     virtual LetterTile* getSolvingKeyForLetter(const std::string& letter) {
         (void)letter;

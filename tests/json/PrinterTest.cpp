@@ -107,7 +107,7 @@ TEST(JsonPrinter, NumbersPrintLikePercent16g) {
         4294967295.0,
         -2147483648.0,
         5e-324,
-        1.7976931348623157e308,
+        1.79769313486231e308,
         0.30000000000000004,
         -0.0,
     };
@@ -121,6 +121,15 @@ TEST(JsonPrinter, NumbersPrintLikePercent16g) {
     std::string spot;
     cwjson::Printer::writeNumber(spot, 1e16);
     EXPECT_EQ(spot, "1e+16");
+    // The largest doubles would read back as infinity with 16 digits.
+    const double max = std::numeric_limits<double>::max();
+    for (double v : {max, -max, std::nextafter(max, 0.0)}) {
+        std::string out;
+        cwjson::Printer::writeNumber(out, v);
+        cwjson::Root root;
+        root.parse(out.c_str());
+        EXPECT_EQ(root.getContent()->toNumber().getValue(), v) << out;
+    }
 }
 
 TEST(JsonPrinter, NonFiniteNumbersPrintAsNull) {
@@ -137,7 +146,7 @@ TEST(JsonPrinter, NonFiniteNumbersPrintAsNull) {
 TEST(JsonPrinter, PrintedTextReadsBackToTheSameText) {
     const std::vector<std::string> texts = {
         "{\"a\":[1,2.5,-0,1e+16,0.1],\"b\":\"\\u0001\\\"\\\\/\",\"c\":{\"d\":null,\"e\":false}}",
-        "[1.234567890123457e-300,4.940656458412465e-324,1.797693134862316e+308]",
+        "[1.234567890123457e-300,4.940656458412465e-324,1.7976931348623157e+308]",
         "[\"\xF0\x9F\x98\x80\",\"\\b\\f\\n\\r\\t\"]",
     };
     for (const auto& text : texts) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -461,6 +464,33 @@ TEST_F(MoveDataTest, GuessAndPowerUpRecords) {
     EXPECT_EQ(bought->getPowerUpsCountForType(PowerUpSpinAgain), 0);
     bought->removeAllPowerUps();
     EXPECT_EQ(bought->getPowerUpsCountForType(PowerUpBomb), 0);
+}
+
+TEST_F(MoveDataTest, SeedMoveTextsReadAndPrintBackUnchanged) {
+    // The fuzzers' seed moves are written in the library's own layout.
+    const std::filesystem::path dir =
+        std::filesystem::path(TOVI_TEST_DATA) / ".." / ".." / "fuzz" / "corpus" / "move";
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        cwjson::Root seed;
+        seed.parse(text.str().c_str());
+        EXPECT_EQ(seed.printToString(true), text.str()) << entry.path();
+        MoveData* move = MoveData::moveDataWithJson(text.str());
+        ASSERT_NE(move, nullptr) << entry.path();
+        // What is written for the host only comes back as its default.
+        cwjson::Object& expected = seed.getObject();
+        expected.setNumber("shuffle_count", 0);
+        expected.setNumber("ugc_shuffle_count", 0);
+        expected.setBoolean("used_ugc", false);
+        expected.createArray("category_bought");
+        expected.setNumber("user_points", 0);
+        EXPECT_EQ(move->toJsonString(), seed.printToString(true)) << entry.path();
+        ++seen;
+    }
+    EXPECT_GT(seen, 0);
 }
 
 }  // namespace
