@@ -63,8 +63,10 @@ TEST_F(NodeTest, AddingAChildThatHasAParentIsRefused) {
     b->addChild(nullptr);  // logged, no crash
     // A cycle would never end a visit: refused.
     child->addChild(a);
-    child->addChild(child);
+    Node* lone = Node::create();
+    lone->addChild(lone);
     EXPECT_EQ(child->getChildrenCount(), 0u);
+    EXPECT_EQ(lone->getChildrenCount(), 0u);
     EXPECT_EQ(logs.count("Node::addChild: a node cannot be its own descendant"), 2u);
 }
 
