@@ -49,7 +49,7 @@ public:
         regions.clear();
     }
 
-    // x, y, w, h, then the tint as 0xRRGGBB.
+    // x, y, w, h, then the tint as 0xRRGGBB with bit 24 set for turned regions.
     using Key = std::tuple<int, int, int, int, std::uint32_t>;
     int width;
     int height;
@@ -60,10 +60,12 @@ public:
 constexpr std::size_t kMaxRegionsPerImage = 1024;
 
 // The region (x, y, w, h) of `image`, premultiplied and multiplied channel by
-// channel by `tint`.
-cairo_surface_t* surfaceFromRegion(const ImageData& image, int x, int y, int w, int h,
-                                   Color4B tint) {
-    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+// channel by `tint`. A region stored turned clockwise (`unturn`) is turned
+// back, so that drawing it needs no rotation.
+cairo_surface_t* surfaceFromRegion(const ImageData& image, int x, int y, int w, int h, Color4B tint,
+                                   bool unturn = false) {
+    cairo_surface_t* out =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, unturn ? h : w, unturn ? w : h);
     if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(out);
         return nullptr;
@@ -73,16 +75,19 @@ cairo_surface_t* surfaceFromRegion(const ImageData& image, int x, int y, int w, 
     const int stride = cairo_image_surface_get_stride(out);
     const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
     for (int row = 0; row < h; ++row) {
-        auto* d = reinterpret_cast<std::uint32_t*>(dst + std::size_t(row) * stride);
         const std::uint8_t* s = image.rgba.data() + (std::size_t(y + row) * image.width + x) * 4;
         for (int col = 0; col < w; ++col, s += 4) {
+            std::uint32_t p;
             if (tinted) {
-                d[col] = premultiplied(std::uint8_t(s[0] * tint.r / 255),
-                                       std::uint8_t(s[1] * tint.g / 255),
-                                       std::uint8_t(s[2] * tint.b / 255), s[3]);
+                p = premultiplied(std::uint8_t(s[0] * tint.r / 255),
+                                  std::uint8_t(s[1] * tint.g / 255),
+                                  std::uint8_t(s[2] * tint.b / 255), s[3]);
             } else {
-                d[col] = premultiplied(s[0], s[1], s[2], s[3]);
+                p = premultiplied(s[0], s[1], s[2], s[3]);
             }
+            // Turned back: image column col becomes row w - 1 - col, image row becomes column.
+            const int outX = unturn ? row : col, outY = unturn ? w - 1 - col : row;
+            reinterpret_cast<std::uint32_t*>(dst + std::size_t(outY) * stride)[outX] = p;
         }
     }
     cairo_surface_mark_dirty(out);
@@ -274,12 +279,14 @@ void CairoRenderer::drawImage(const ImageData& image, RendererResource** cache, 
         delete owned;
         return;
     }
-    const std::uint32_t rgb = (std::uint32_t(color.r) << 16) | (color.g << 8) | color.b;
+    const std::uint32_t rgb =
+        (std::uint32_t(color.r) << 16) | (color.g << 8) | color.b | (rotated ? 1u << 24 : 0u);
     const CairoImageResource::Key key{x0, y0, x1 - x0, y1 - y0, rgb};
     auto found = resource->regions.find(key);
     if (found == resource->regions.end()) {
         if (resource->regions.size() >= kMaxRegionsPerImage) resource->clear();
-        cairo_surface_t* region = surfaceFromRegion(image, x0, y0, x1 - x0, y1 - y0, color);
+        cairo_surface_t* region =
+            surfaceFromRegion(image, x0, y0, x1 - x0, y1 - y0, color, rotated);
         if (!region) {
             stage::log("CairoRenderer: cannot convert a region of %d x %d", x1 - x0, y1 - y0);
             delete owned;
@@ -303,13 +310,15 @@ void CairoRenderer::drawImage(const ImageData& image, RendererResource** cache, 
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(pixels);
     cairo_matrix_t frameToImage;
     if (rotated) {
-        // Stored turned clockwise: the frame's top-left sits at the footprint's top-right.
-        cairo_matrix_init(&frameToImage, 0, 1, -1, 0, originX + fw, originY);
+        // The region was turned back: frame u runs along the image's rows, and
+        // the frame's top edge is the footprint's right edge.
+        cairo_matrix_init(&frameToImage, 1, 0, 0, 1, originY, (x1 - x0) - originX - fw);
     } else {
         cairo_matrix_init(&frameToImage, 1, 0, 0, 1, originX, originY);
     }
     cairo_pattern_set_matrix(pattern, &frameToImage);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    // Plain bilinear sampling, as a GL texture without mipmaps samples.
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_set_source(cr_, pattern);
     // Only the part of the frame that lies inside the image is drawn.

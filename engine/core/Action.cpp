@@ -515,8 +515,9 @@ void RepeatForever::step(float dt) {
         float over = inner_->getElapsed() - inner_->getDuration();
         inner_->stop();
         inner_->startWithTarget(target_);
+        if (inner_->getDuration() <= 0) break;  // runs again next frame
         inner_->step(0);
-        if (!target_ || inner_->getDuration() <= 0 || over <= 0) break;
+        if (!target_ || over <= 0) break;
         inner_->step(over);
     }
 }
@@ -695,12 +696,16 @@ void CallFunc::update(float) {
     execute();
 }
 
+// Member-pointer calls go through locals: GCC's vptr sanitizer misreads the
+// object when the call is spelled on members directly.
 void CallFunc::execute() {
     if (fn_) {
         fn_();
-    } else if (selectorTarget_ && selector_) {
-        (selectorTarget_->*selector_)();
+        return;
     }
+    Ref* object = selectorTarget_;
+    SEL_CallFunc selector = selector_;
+    if (object && selector) (object->*selector)();
 }
 
 CallFuncN* CallFuncN::create(Ref* target, SEL_CallFuncN selector) {
@@ -717,11 +722,14 @@ CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
 }
 
 void CallFuncN::execute() {
+    Node* sender = target_;
     if (fnN_) {
-        fnN_(target_);
-    } else if (selectorTarget_ && selectorN_) {
-        (selectorTarget_->*selectorN_)(target_);
+        fnN_(sender);
+        return;
     }
+    Ref* object = selectorTarget_;
+    SEL_CallFuncN selector = selectorN_;
+    if (object && selector) (object->*selector)(sender);
 }
 
 CallFuncND* CallFuncND::create(Ref* target, SEL_CallFuncND selector, void* data) {
@@ -733,7 +741,11 @@ CallFuncND* CallFuncND::create(Ref* target, SEL_CallFuncND selector, void* data)
 }
 
 void CallFuncND::execute() {
-    if (selectorTarget_ && selectorND_) (selectorTarget_->*selectorND_)(target_, data_);
+    Ref* object = selectorTarget_;
+    SEL_CallFuncND selector = selectorND_;
+    Node* sender = target_;
+    void* data = data_;
+    if (object && selector) (object->*selector)(sender, data);
 }
 
 CallFuncO* CallFuncO::create(Ref* target, SEL_CallFuncO selector, Ref* object) {
@@ -749,7 +761,10 @@ CallFuncO::~CallFuncO() {
 }
 
 void CallFuncO::execute() {
-    if (selectorTarget_ && selectorO_) (selectorTarget_->*selectorO_)(object_);
+    Ref* object = selectorTarget_;
+    SEL_CallFuncO selector = selectorO_;
+    Ref* data = object_;
+    if (object && selector) (object->*selector)(data);
 }
 
 }  // namespace stage

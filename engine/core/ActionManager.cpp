@@ -54,6 +54,9 @@ void ActionManager::removeAt(std::size_t index) {
     Node* target = e.target;
     e.action = nullptr;
     needsCompact_ = true;
+    // A running action stopped from outside still gets its stop (a blink
+    // restores visibility, a sequence stops its current child).
+    if (action->getTarget()) action->stop();
     auto it = counts_.find(target);
     if (it != counts_.end() && --it->second == 0) counts_.erase(it);
     action->release();

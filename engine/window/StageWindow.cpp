@@ -51,9 +51,10 @@ void StageWindow::close() {
     window_ = nullptr;
     textureW_ = textureH_ = 0;
     if (ownsVideo_) {
+        // SDL's video stays up for the life of the process: shutting it down
+        // unloads the X libraries it opened, and what they allocated would
+        // show up as leaks of unknown origin.
         SDL_StopTextInput();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_Quit();
         ownsVideo_ = false;
     }
 }

@@ -8,6 +8,8 @@
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/ContentPath.h"
 #include "content/Translations.h"
+#include "core/Sprite.h"
+#include "core/Texture.h"
 
 Category* Category::create() {
     return stage::createWithInit(&Category::init);
@@ -120,9 +122,39 @@ bool Category::areAssetsAvailableForCustomCategory() {
     }
     if (!TOVIBridgeCpp::checkFileAvailable(map) || !TOVIBridgeCpp::checkFileAvailable(image))
         return false;
-    // Loading the sheet into the sprite-frame cache and checking the frames the
-    // promotional data names waits for the engine's sprite-frame cache.
-    return false;
+    // The texture is the one next to the map, never the one the downloaded
+    // map's metadata names (that name could point anywhere).
+    stage::Texture2D* texture = stage::TextureCache::sharedTextureCache()->addImage(image);
+    if (!texture) return false;
+    stage::SpriteFrameCache* frames = stage::SpriteFrameCache::sharedSpriteFrameCache();
+    frames->addSpriteFramesWithFile(map, texture);
+    for (const auto& entry : *promoDict_) {
+        auto* name = dynamic_cast<stage::String*>(entry.second);
+        if (name && name->getString().find("png") != std::string::npos &&
+            !frames->hasSpriteFrame(name->getString()))
+            return false;
+    }
+    areAssetsLoaded_ = true;
+    return true;
+}
+
+stage::Sprite* Category::promoSprite(const char* member) const {
+    auto* name = dynamic_cast<stage::String*>(getCCObjectForName(member));
+    if (!name) return nullptr;
+    return stage::Sprite::createWithSpriteFrameName(name->getString());
+}
+
+stage::Sprite* Category::getPromoCenterImg() const {
+    return promoSprite("center_img");
+}
+stage::Sprite* Category::getPromoBGImg() const {
+    return promoSprite("bg");
+}
+stage::Sprite* Category::getPromoFillImg() const {
+    return promoSprite("fill");
+}
+stage::Sprite* Category::getPromoFillBGImg() const {
+    return promoSprite("fill_bg");
 }
 
 CategoryManager* CategoryManager::sharedManager() {

@@ -9,6 +9,10 @@
 #include "base/Value.h"
 #include "content/BaseManager.h"
 
+namespace stage {
+class Sprite;
+}
+
 // One category of phrases, as the host catalogue describes it.
 class Category : public stage::Ref {
 public:
@@ -52,6 +56,12 @@ public:
     // A promotional member, or none when it is missing or an empty text.
     stage::Ref* getCCObjectForName(const std::string& name) const;
     std::string getAtlasName() const;
+    // A new sprite of the named promotional frame; none when the member is
+    // missing or empty, or the frame is not loaded.
+    stage::Sprite* getPromoCenterImg() const;
+    stage::Sprite* getPromoBGImg() const;
+    stage::Sprite* getPromoFillImg() const;
+    stage::Sprite* getPromoFillBGImg() const;
     // The "frequency" percentage; -1 when missing or empty.
     int getPromoFrequency() const;
     // "show_name"; true when absent.
@@ -71,6 +81,8 @@ public:
     std::string getAtlasImagePath() const;
 
 private:
+    stage::Sprite* promoSprite(const char* member) const;
+
     std::string code_;
     std::string name_;
     stage::String* masteryCategoryCode_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "base/Value.h"
+#include "content/TextFormat.h"
 
 ProtoBaseManager::~ProtoBaseManager() {
     stage::safeRelease(protos_);
@@ -75,7 +76,8 @@ void ProtoGlobalManager::setProtoKeyMap(stage::Dictionary* map) {
 
 void ProtoGlobalManager::generateProtosWithJson(const std::string& json) {
     if (!json.empty()) {
-        stage::log("TESTING(in ProtoGlobalManager::generateProtosWithJson): %s", json.c_str());
+        stage::log("TESTING(in ProtoGlobalManager::generateProtosWithJson): %s",
+                   TextFormat::excerpt(json).c_str());
     }
     if (!protoKeyMap_) setProtoKeyMap(stage::Dictionary::create());
     try {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "core/Director.h"
+#include "core/Sprite.h"
+
 float DisplaySettings::ScaleFactor = 1.0f;
 float DisplaySettings::ScaleFont = 1.0f;
 float DisplaySettings::TopBarHeight = 40.0f;
@@ -45,4 +48,27 @@ void DisplaySettings::initWithWindowSize(float width, float height) {
 
 float GameSceneHelpers::getScaledFactorForSize(float width, float height) {
     return std::min(width / 320.0f, height / 416.0f);
+}
+
+namespace {
+float spriteHeight(const char* name) {
+    stage::SpriteFrame* frame =
+        stage::SpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name);
+    return frame ? frame->getRect().size.height : 0.0f;
+}
+}  // namespace
+
+void DisplaySettings::init() {
+    stage::Size window = stage::Director::sharedDirector()->getWinSizeInPixels();
+    initWithWindowSize(window.width, window.height);
+    CurrencyBarHeight = spriteHeight("subheader_bg_01.png");
+    SpinnerBlockHeight = spriteHeight("spinner_item_bg_purple.png");
+    ButtonHeight = spriteHeight("menu_button_long_green_down.png");
+    HeaderHeight = spriteHeight("lobby_tab_blue_bg.png");
+    CellHeight = spriteHeight("lobby_item_med_mid.png");
+}
+
+float GameSceneHelpers::getScaledFactor() {
+    stage::Size window = stage::Director::sharedDirector()->getWinSizeInPixels();
+    return getScaledFactorForSize(window.width, window.height);
 }

@@ -1,6 +1,11 @@
 #include "game/SceneController.h"
 
 #include "base/Log.h"
+#include "bridge/TOVIBridgeCpp.h"
+#include "core/ActionManager.h"
+#include "core/Director.h"
+#include "core/Sprite.h"
+#include "game/DisplaySettings.h"
 #include "screen/GameScene.h"
 
 SceneController* SceneController::sharedController() {
@@ -19,6 +24,12 @@ SceneController::~SceneController() {
 bool SceneController::init() {
     stage::log("I'm in SceneController::init");
     showingGifts_ = false;
+    addSpriteFrames("atlas_game_01.plist", "atlas_game_01.png");
+    addSpriteFrames("atlas_game_02.plist", "atlas_game_02.png");
+    std::string language = TOVIBridgeCpp::getCurrUILanguageID();
+    if (language.empty()) language = "en";
+    addSpriteFrames("atlas_game_loc_" + language + ".plist", "atlas_game_loc_" + language + ".png");
+    DisplaySettings::init();
     return true;
 }
 
@@ -28,30 +39,43 @@ void SceneController::setGameScene(GameScene* scene) {
 
 void SceneController::initGameScene() {
     GameScene* scene = factory_ ? factory_() : GameScene::create();
+    if (!scene) return;
     setGameScene(scene);
-    gameSceneRunning_ = scene != nullptr;
+    stage::Director* director = stage::Director::sharedDirector();
+    if (director->getRunningScene() || director->getNextScene()) {
+        director->replaceScene(scene);
+    } else {
+        director->runWithScene(scene);
+    }
 }
 
 bool SceneController::isGameSceneRunning() const {
-    return gameScene_ && gameSceneRunning_;
+    stage::Scene* running = stage::Director::sharedDirector()->getRunningScene();
+    return running && gameScene_ && running == gameScene_;
 }
 
 void SceneController::leaveGameScene() {
-    gameSceneRunning_ = false;
+    stage::Director::sharedDirector()->replaceScene(stage::Scene::create());
 }
 
 void SceneController::openIAPMenuInGame(int iapType) {
-    stage::log("SceneController::openIAPMenuInGame %d", iapType);
+    // The store scene itself comes with the side screens; the host is told
+    // around it as it will be.
+    TOVIBridgeCpp::fireEvent("iapStoreView", true);
+    TOVIBridgeCpp::updateBackButtonToArrow(false);
+    stage::log("SceneController::openIAPMenuInGame tab %d", iapType);
+    TOVIBridgeCpp::fireEvent("iapStoreView", false);
 }
 
-void SceneController::stopAllActions() {}
+void SceneController::stopAllActions() {
+    stage::Director::sharedDirector()->getActionManager()->removeAllActions();
+}
 
 void SceneController::setDesignResolution(float width, float height) {
-    (void)width;
-    (void)height;
+    stage::Director::sharedDirector()->setDesignResolutionSize(width, height,
+                                                               stage::ResolutionPolicy::ShowAll);
 }
 
 void SceneController::addSpriteFrames(const std::string& plist, const std::string& texture) {
-    (void)plist;
-    (void)texture;
+    stage::SpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(plist, texture);
 }

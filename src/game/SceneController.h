@@ -50,6 +50,5 @@ public:
 private:
     GameScene* gameScene_ = nullptr;
     bool showingGifts_ = false;
-    bool gameSceneRunning_ = false;
     GameSceneFactory factory_;
 };

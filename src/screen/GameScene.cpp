@@ -1,6 +1,6 @@
 #include "screen/GameScene.h"
 
-#include "base/Scheduler.h"
+#include "core/Action.h"
 
 GameScene* GameScene::create() {
     return stage::createWithInit<GameScene>(&GameScene::init);
@@ -25,6 +25,7 @@ T* makeLayer() {
 }  // namespace
 
 bool GameScene::init() {
+    if (!stage::Scene::init()) return false;
     setPlayerLayer(makeLayer<PlayerLayer>());
     setSelectionLayer(makeLayer<SelectionLayer>());
     setCurrencyLayer(makeLayer<CurrencyLayer>());
@@ -45,6 +46,6 @@ void GameScene::loadWithBoard(TileBoard* board) {
 }
 
 void GameScene::runAfterDelay(float seconds, std::function<void()> callback) {
-    (void)seconds;
-    (void)callback;
+    runAction(stage::Sequence::create(stage::DelayTime::create(seconds),
+                                      stage::CallFunc::create(std::move(callback))));
 }

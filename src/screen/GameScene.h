@@ -5,6 +5,7 @@
 
 #include "base/Array.h"
 #include "base/Ref.h"
+#include "core/Layer.h"
 #include "screen/GameLayers.h"
 
 class LetterTile;
@@ -15,11 +16,11 @@ class TileBoard;
 // through SceneController::getGameScene() and calls the operations below; the
 // scene presents and calls back (onReplayedEnded, key presses, ...). Every
 // operation is virtual so a presentation, or a test double, can stand in.
-class GameScene : public stage::Ref {
+class GameScene : public stage::Scene {
 public:
     static GameScene* create();
     ~GameScene() override;
-    virtual bool init();
+    bool init() override;
 
     // Layers.
     PlayerLayer* getPlayerLayer() const { return playerLayer_; }
@@ -38,7 +39,8 @@ public:
     bool getIsLoaded() const { return isLoaded_; }
     void setIsLoaded(bool loaded) { isLoaded_ = loaded; }
 
-    // Runs `callback` after `seconds` of scene time; cancelled with the scene.
+    // Runs `callback` after `seconds` of scene time, as an action on the scene
+    // (removing or resetting the scene cancels it).
     virtual void runAfterDelay(float seconds, std::function<void()> callback);
 
     // Board and rounds.
@@ -117,6 +119,7 @@ public:
         (void)onConfirm;
     }
     virtual void dismissSimpleConfirmationLayer() {}
+    virtual bool isSimpleConfirmationShowing() { return false; }
 
     // Custom-phrase games.
     virtual void updateMessageWithLetter(const std::string& letter, bool found, int left) {

@@ -218,11 +218,13 @@ bool setUpDisplay(const Display& display, const std::string& generatedAssets) {
                                       ResolutionPolicy::ShowAll);
     const std::string dir = generatedAssets + (display.contentScale >= 2 ? "/hd" : "/sd");
     FileUtils* files = FileUtils::sharedFileUtils();
-    std::vector<std::string> paths = files->getSearchPaths();
-    if (std::find(paths.begin(), paths.end(), dir) == paths.end()) {
-        paths.insert(paths.begin(), dir);
-        files->setSearchPaths(paths);
+    // This scale's art first; the other scale's directory must not shadow it.
+    std::vector<std::string> paths;
+    for (const std::string& p : files->getSearchPaths()) {
+        if (p != generatedAssets + "/sd" && p != generatedAssets + "/hd") paths.push_back(p);
     }
+    paths.insert(paths.begin(), dir);
+    files->setSearchPaths(paths);
     if (!files->isFileExist(dir + "/atlas_game_01.plist")) {
         stage::log("demo: no generated art in %s", dir.c_str());
         return false;

@@ -1,0 +1,273 @@
+// Power-ups and vowels bought with coins.
+#include <vector>
+
+#include "base/Log.h"
+#include "base/NotificationCenter.h"
+#include "base/Value.h"
+#include "bridge/TOVIBridgeCpp.h"
+#include "content/PowerUpItemManager.h"
+#include "content/ProtoGlobalManager.h"
+#include "content/VowelItemManager.h"
+#include "game/GameController.h"
+#include "game/LetterRules.h"
+#include "game/SceneController.h"
+#include "game/TileBoard.h"
+#include "records/MoveData.h"
+#include "screen/GameScene.h"
+#include "screen/LetterTile.h"
+
+namespace {
+
+constexpr PowerUpType kVowel = PowerUpVowel;
+constexpr PowerUpType kEducate = PowerUpEducate;
+constexpr PowerUpType kEliminate = PowerUpEliminate;
+constexpr PowerUpType kBomb = PowerUpBomb;
+constexpr PowerUpType kSpinAgain = PowerUpSpinAgain;
+constexpr int kBombsPerPowerUp = 3;
+constexpr int kCoinsTab = 1;
+
+PowerUpItem* storeItemForType(PowerUpType type) {
+    PowerUpItemManager* items = PowerUpItemManager::sharedManager();
+    switch (type) {
+        case kEducate:
+            return items->getCorrect();
+        case kEliminate:
+            return items->getEliminate();
+        case kBomb:
+            return items->getBomb();
+        case kSpinAgain:
+            return items->getSpinAgain();
+        default:
+            return nullptr;
+    }
+}
+
+const char* baseCodeForType(PowerUpType type) {
+    switch (type) {
+        case kEducate:
+            return "educate";
+        case kEliminate:
+            return "eliminate";
+        case kBomb:
+            return "bomb";
+        case kSpinAgain:
+            return "spin_again";
+        default:
+            return "";
+    }
+}
+
+void postCoinsChanged() {
+    stage::NotificationCenter::sharedNotificationCenter()->postNotification(
+        "UPDATE_PLAYER_COINS_NOTIFICATION");
+}
+
+}  // namespace
+
+int GameController::getPowerUpCostForType(PowerUpType type, const std::string& letter) {
+    if (type == kVowel) {
+        VowelItem* item =
+            inTutorial_ ? nullptr : VowelItemManager::sharedManager()->getByLetter(letter);
+        return item ? item->getCost() : 10;
+    }
+    PowerUpItem* item = storeItemForType(type);
+    return item ? item->getCost() : 0;
+}
+
+bool GameController::isPowerUpForSale(PowerUpType type) {
+    if (type == kVowel) return true;
+    return storeItemForType(type) != nullptr;
+}
+
+// Shared purchase: the k-th purchase of a kind in one turn charges the item
+// numbered k (or the highest numbered one below it).
+void GameController::purchaseStep(PowerUpType type, const char* baseCode) {
+    int k = currentMoveData_->getPowerUpData()->getPowerUpsCountForType(type);
+    if (k == 0) {
+        TOVIBridgeCpp::purchasePowerUp(baseCode);
+    } else {
+        for (int m = k + 1; m >= 2; --m) {
+            std::string productId =
+                std::string("com.orvane.tovi.powerups.") + baseCode + std::to_string(m);
+            if (PowerUpItemManager::sharedManager()->getPowerUpItem(productId)) {
+                TOVIBridgeCpp::purchasePowerUp(baseCode + std::to_string(m));
+                break;
+            }
+        }
+    }
+    postCoinsChanged();
+    powerUps_->addPowerUp(type);
+    currentMoveData_->getPowerUpData()->addPowerUp(type);
+}
+
+namespace {
+bool refuseUnsellable(GameController* c, PowerUpType type) {
+    if (!c->isPowerUpForSale(type)) {
+        stage::log("GameController power-up %u is not for sale", type);
+        return true;
+    }
+    if (!c->getPowerUps()->isPowerUpAvailable(type)) {
+        stage::log("EXCEEDED POWERUP LIMIT");
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+void GameController::usePowerCorrectTile() {
+    if (!tileBoard_) return;
+    std::vector<std::string> candidates;
+    for (const auto& c : LetterRules::consonants()) {
+        if (!tileBoard_->isLetterUsed(c) && tileBoard_->phraseHasLetter(c)) candidates.push_back(c);
+    }
+    if (candidates.empty()) {
+        if (GameScene* s = scene()) s->showNoMoreMessage(false);
+        return;
+    }
+    if (refuseUnsellable(this, kEducate)) return;
+    purchaseStep(kEducate, baseCodeForType(kEducate));
+    const std::string letter = candidates[static_cast<std::size_t>(lrand48()) % candidates.size()];
+    playState_ = 11;
+    if (GameScene* s = scene()) s->educateCorrectTile(letter);
+}
+
+void GameController::usePowerEliminateTile() {
+    if (!tileBoard_) return;
+    if (noMoreConsonants_) {
+        if (GameScene* s = scene()) s->showNoMoreMessage(false);
+        return;
+    }
+    // Find what can be removed before charging for it.
+    std::vector<std::string> candidates;
+    for (const auto& c : LetterRules::consonants()) {
+        if (!tileBoard_->isLetterUsed(c) && !tileBoard_->phraseHasLetter(c))
+            candidates.push_back(c);
+    }
+    if (candidates.empty()) {
+        if (GameScene* s = scene()) s->showNoMoreMessage(false);
+        return;
+    }
+    if (refuseUnsellable(this, kEliminate)) return;
+    purchaseStep(kEliminate, baseCodeForType(kEliminate));
+    stage::Array* picked = stage::Array::create();
+    while (picked->count() < 3 && !candidates.empty()) {
+        std::size_t i = static_cast<std::size_t>(lrand48()) % candidates.size();
+        addEliminateMove(candidates[i]);
+        picked->addObject(stage::String::create(candidates[i]));
+        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (GameScene* s = scene()) s->eliminateIncorrectTiles(picked);
+}
+
+void GameController::usePowerBomb() {
+    if (noMoreConsonants_) {
+        if (GameScene* s = scene()) s->showNoMoreMessage(false);
+        return;
+    }
+    if (refuseUnsellable(this, kBomb)) return;
+    purchaseStep(kBomb, baseCodeForType(kBomb));
+    bombsSet_ = 0;
+    playState_ = 8;
+    if (GameScene* s = scene()) s->startPlacingBombs();
+}
+
+void GameController::placeBombOnKey(LetterTile* tile) {
+    const std::string letter = tile->getLetterValue();
+    bool already = tile->getHasBomb();
+    for (stage::Ref* item : *currentMoveData_->getGuesses()) {
+        auto* guess = dynamic_cast<GuessData*>(item);
+        if (guess && guess->getGuessType() == 5 && guess->getLetter() == letter) already = true;
+    }
+    if (already) return;
+    ++bombsSet_;
+    GameScene* s = scene();
+    if (s) s->setBombOnLetter(letter);
+    playSound(64);
+    addBombMove(letter);
+    if (bombsSet_ >= kBombsPerPowerUp) {
+        playState_ = 6;
+        if (s) s->finishedPlacingBombs();
+    }
+}
+
+void GameController::usePowerSpinAgain() {
+    if (refuseUnsellable(this, kSpinAgain)) return;
+    purchaseStep(kSpinAgain, baseCodeForType(kSpinAgain));
+    ++maxSpins_;
+    updateSpinLeftInScene();
+    GameScene* s = scene();
+    if (s && s->getCurrencyLayer()) s->getCurrencyLayer()->increaseMaxGuesses();
+    playSound(69);
+}
+
+void GameController::addEducateMove(const std::string& letter) {
+    currentMoveData_->addGuess(GuessData::GuessDataWithData(letter, 0, GuessEducate));
+    if (checkWin() != 0) endRoundWon();
+}
+
+void GameController::addEliminateMove(const std::string& letter) {
+    currentMoveData_->addGuess(GuessData::GuessDataWithData(letter, 0, GuessEliminate));
+}
+
+void GameController::addBombMove(const std::string& letter) {
+    currentMoveData_->addGuess(GuessData::GuessDataWithData(letter, 0, GuessBomb));
+}
+
+void GameController::showVowelPowerup() {
+    updateBackButtonToArrow(true);
+    playState_ = 5;
+    if (GameScene* s = scene()) {
+        s->scrollInKeyboard(2);
+        s->tryShowReminder("FTUE_Vowels2");
+    }
+    if (inTutorial_) track("ftue", "6_FTUE_Vowels2", "", "", "", "", "1", "");
+}
+
+void GameController::hideVowelPowerup() {
+    updateBackButtonToArrow(false);
+    if (!inTutorial_) {
+        if (GameScene* s = scene()) s->scrollInSelection();
+    }
+}
+
+void GameController::usePowerUpLetter(PowerLetterTile* tile) {
+    if (!tile) return;
+    const std::string letter = tile->getLetterValue();
+    if (gameType_ == 0) {
+        int cost = getPowerUpCostForType(kVowel, letter);
+        if (inTutorial_) {
+            tutorialCoins_ -= cost;
+        } else if (!powerUps_->isPowerUpAvailable(kVowel)) {
+            stage::log("EXCEEDED POWERUP LIMIT");
+            return;
+        } else if (getMyCoins() < cost) {
+            stage::log("DO NOT HAVE ENOUGH COINS!!!! THROW POPUP TO PURCHASE");
+            if (GameScene* s = scene()) {
+                s->displaySimpleConfirmationLayer(
+                    TOVIBridgeCpp::getLocalizationOverrideFor("InsufficientCoins"),
+                    TOVIBridgeCpp::getLocalizationOverrideFor("OutOfCoinsForPowerup"),
+                    [this] { tryJumpingToIAP(); });
+            }
+            return;
+        } else {
+            TOVIBridgeCpp::purchaseVowel(letter);
+        }
+        postCoinsChanged();
+    }
+    updateBackButtonToArrow(false);
+    powerUps_->addPowerUp(kVowel);
+    currentMoveData_->getPowerUpData()->addPowerUp(kVowel);
+    updateLastValue(ProtoGlobalManager::sharedManager()->getValueWithKey("vowel_points"));
+    playState_ = 5;
+    pressedKey(tile);
+}
+
+void GameController::tryJumpingToIAP() {
+    buttonWasArrow_ = isBackButtonArrow_;
+    updateBackButtonToArrow(true);
+    if (GameScene* s = scene()) {
+        s->runAfterDelay(0.2f,
+                         [] { SceneController::sharedController()->openIAPMenuInGame(kCoinsTab); });
+    }
+    track("game_actions", "view", "store", "", "iapmenu", "insufficient_coins", "1", "");
+}

@@ -1,0 +1,412 @@
+// Rebuilding a match from its moves and handing over after the replay.
+#include <algorithm>
+#include <vector>
+
+#include "base/Log.h"
+#include "base/Value.h"
+#include "bridge/TOVIBridgeCpp.h"
+#include "bridge/TOVIHost.h"
+#include "game/GameController.h"
+#include "game/GameControllerUtil.h"
+#include "game/PhraseText.h"
+#include "game/SceneController.h"
+#include "game/TileBoard.h"
+#include "game/TilePiece.h"
+#include "records/GameData.h"
+#include "records/MoveData.h"
+#include "records/RoundData.h"
+#include "records/Roundscore.h"
+#include "records/Scoreboard.h"
+#include "screen/GameScene.h"
+
+using gamecontroller::saturate;
+
+namespace {
+
+constexpr float kClosingMoveDelay = 2.0f;
+
+struct ReadMove {
+    stage::RefPtr<MoveData> move;
+    int index;  // position in the host's list
+};
+
+MoveData* readMoveAt(std::int64_t gameId, int index) {
+    std::string text = TOVIBridgeCpp::getDataForMoveInGame(gameId, index);
+    if (text == "(null)") return nullptr;
+    MoveData* move = MoveData::moveDataWithJson(text);
+    if (!move) {
+        stage::log("GameController::replayMoves skipped the unreadable move %d", index);
+        return nullptr;
+    }
+    if (move->getGameType() > 1) {
+        stage::log("GameController::replayMoves skipped move %d of unknown game type %u", index,
+                   move->getGameType());
+        return nullptr;
+    }
+    return move;
+}
+
+}  // namespace
+
+PowerUps* GameController::powerUpDataToPowerUps(PowerUpData* data) {
+    PowerUps* powerUps = PowerUps::powerups();
+    if (!data) return powerUps;
+    for (stage::Ref* item : *data->getPowerUps()) {
+        if (auto* code = dynamic_cast<stage::Integer*>(item)) {
+            powerUps->addPowerUp(static_cast<unsigned int>(code->getValue()));
+        }
+    }
+    return powerUps;
+}
+
+bool GameController::isMoveFromCurrentUser(MoveData* move, std::int64_t gameId, int index) {
+    // The mover's id as the host recorded it; the move's own text is written by
+    // the other device and only used when the host cannot say.
+    // The facade's per-move id is a fixed -1, so ask the host directly.
+    (void)gameId;
+    std::int64_t mover = index >= 0 ? TOVIHost::current()->getMoveUserId(index) : -1;
+    if (mover >= 0) return mover == TOVIBridgeCpp::getCurrentUserId();
+    return move->getUserID() == TOVIBridgeCpp::getCurrentUserIdAsStr();
+}
+
+void GameController::startBoardForCurrentRound() {
+    setTileBoard(getBoardFromGameData(static_cast<int>(currentRound_)));
+    // Bombs belong to the round they were placed in.
+    powerUpInfo_->reset();
+    powerUpInfo_->getOpponentBombTiles()->removeAllObjects();
+    if (GameScene* s = scene()) {
+        s->loadWithBoard(tileBoard_);
+        s->resetKeyboard();
+    }
+}
+
+void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
+    int n = inTutorial_ ? 0 : TOVIBridgeCpp::getNumberOfMovesInGame(gameId);
+    const bool hostFailed = n < 0;
+    if (hostFailed) {
+        stage::log("GameController::replayMoves the host could not count the moves of game %lld",
+                   static_cast<long long>(gameId));
+        n = 0;
+    }
+    const int maxRounds = GameData::getMaxRounds();
+    GameScene* s = scene();
+
+    const bool pendingActions = !inTutorial_ && currentMoveData_->takenAnyActions();
+    stage::RefPtr<Phrase> pendingPhrase(pendingActions ? currentMoveData_->getRoundPhrase()
+                                                       : nullptr);
+
+    // An ended game leaves out its closing moves.
+    if (gameEnded_ && n > 0) {
+        if (n == 1) {
+            // Resigned after one move, or only the closing move: nothing to read
+            // before it.
+            n = 0;
+        } else {
+            stage::RefPtr<MoveData> beforeLast(readMoveAt(gameId, n - 2));
+            n = (beforeLast && beforeLast->getEndsRound()) ? n - 1 : n - 2;
+        }
+    }
+
+    gameData_->getRounds()->removeAllObjects();
+    currentRound_ = 1;
+    if (s) s->setRoundNumber(1);
+    setScoreboard(Scoreboard::scoreboard(maxRounds));
+    setPowerUps(powerUpDataToPowerUps(currentMoveData_->getPowerUpData()));
+    setPowerUpInfo(PowerUpInfo::info());
+    setTileBoard(nullptr);
+
+    if (hostFailed) {
+        // Nothing can be rebuilt and no turn is offered.
+        if (s) s->showSummaryWithType(3);
+        return;
+    }
+
+    std::vector<ReadMove> moves;
+    for (int index = 0; index < n; ++index) {
+        MoveData* move = readMoveAt(gameId, index);
+        if (!move) continue;
+        if (move->getGameType() != gameType_) {
+            gameType_ = move->getGameType();
+            currentMoveData_->setGameType(gameType_);
+            TOVIBridgeCpp::updateTitleImageAsCustomGame(false);
+        }
+        moves.push_back({stage::RefPtr<MoveData>(move), index});
+    }
+
+    if (moves.empty() && !pendingActions) {
+        if (TOVIBridgeCpp::resignedUserInGame(gameId) <= 0 && isUsersTurn_) {
+            if (s) s->showCategorySelection();
+            isNewRound_ = true;
+        } else if (s) {
+            s->showSummaryWithType(3);
+        }
+        return;
+    }
+
+    int j = 1;
+    for (std::size_t i = 0; i + 1 < moves.size(); ++i) {
+        MoveData* move = moves[i].move.get();
+        if (Phrase* phrase = move->getRoundPhrase()) {
+            RoundData* round = RoundData::data();
+            round->setPhrase(phrase);
+            gameData_->getRounds()->addObject(round);
+            startBoardForCurrentRound();
+        }
+        bool mine = isMoveFromCurrentUser(move, gameId, moves[i].index);
+        updateMoveData(move, mine);
+        maxSpins_ = 3;
+        if (j < maxRounds && move->getEndsRound()) {
+            scoreboard_->awardPointsToRoundWinner(j, mine);
+            ++j;
+            currentRound_ = static_cast<unsigned int>(j);
+            pushBothRoundScores();
+        } else if (s) {
+            s->resetSolveAttempt();
+        }
+    }
+
+    if (s) s->setRoundNumber(static_cast<int>(currentRound_));
+    if (gameType_ == 1) currentMoveData_->getGuesses()->removeAllObjects();
+
+    bool replayingOnScreen = false;
+    MoveData* last = moves.empty() ? nullptr : moves.back().move.get();
+    if (last) {
+        if (Phrase* phrase = last->getRoundPhrase()) {
+            RoundData* round = RoundData::data();
+            round->setPhrase(phrase);
+            gameData_->getRounds()->addObject(round);
+            startBoardForCurrentRound();
+        }
+        bool mine = isMoveFromCurrentUser(last, gameId, moves.back().index);
+        isCurrentUserReplay_ = mine;
+        if (pendingActions || !replayLastMove) {
+            stage::log(
+                "GameController::replayMoves found current client data, not replaying last move");
+            updateMoveData(last, mine);
+            maxSpins_ = 3;
+        } else {
+            if (gameType_ == 1 && !isPlayer1()) {
+                if (s) s->showUGCSummaryWithType(1);
+                return;
+            }
+            for (stage::Ref* item : *last->getGuesses()) {
+                auto* guess = dynamic_cast<GuessData*>(item);
+                if (guess && (guess->getGuessType() == 0 || guess->getGuessType() == 6)) {
+                    checkKey(guess->getLetter());
+                }
+            }
+            // The scene types the attempt key by key: one per open tile at most.
+            const std::string& attempt = last->getSolveAttempt();
+            std::size_t open = static_cast<std::size_t>(openTileCount());
+            if (attempt.size() > open) last->setSolveAttempt(attempt.substr(0, open));
+            playState_ = 7;
+            replayingOnScreen = true;
+            if (s) s->loadSummaryWithReplay(last);
+        }
+    }
+
+    // The user already chose the next round's phrase (or the first one).
+    if (pendingActions && pendingPhrase && (!last || last->getEndsRound())) {
+        // The round the last move finished is awarded before its board goes.
+        if (last) {
+            scoreboard_->awardPointsToRoundWinner(static_cast<int>(currentRound_),
+                                                  isCurrentUserReplay_);
+        }
+        RoundData* round = RoundData::data();
+        round->setPhrase(pendingPhrase.get());
+        gameData_->getRounds()->addObject(round);
+        if (last && currentRound_ < static_cast<unsigned int>(maxRounds)) ++currentRound_;
+        startBoardForCurrentRound();
+        if (s) s->setRoundNumber(static_cast<int>(currentRound_));
+        pushBothRoundScores();
+    }
+
+    if (s && s->getPlayerLayer())
+        s->getPlayerLayer()->updateRoundScores(scoreboard_->getRoundScores());
+
+    if (pendingActions) {
+        if (gameType_ == 0) {
+            bool mine = currentMoveData_->getUserID() == TOVIBridgeCpp::getCurrentUserIdAsStr();
+            // Applying the pending move must not append to it while it is read.
+            stage::RefPtr<MoveData> copy(currentMoveData_);
+            stage::RefPtr<stage::Array> guesses(stage::Array::createWithArray(copy->getGuesses()));
+            updateMoveDataGuesses(guesses.get(), copy->getSolveAttempt(), mine);
+        }
+        if (s) s->endReplay();
+    } else if (!replayingOnScreen && s) {
+        s->endReplay();
+    }
+}
+
+void GameController::updateMoveData(MoveData* move, bool isCurrentUser) {
+    if (!move) return;
+    stage::RefPtr<stage::Array> guesses(stage::Array::createWithArray(move->getGuesses()));
+    updateMoveDataGuesses(guesses.get(), move->getSolveAttempt(), isCurrentUser);
+}
+
+void GameController::updateMoveDataGuesses(stage::Array* guesses, const std::string& solveAttempt,
+                                           bool isCurrentUser) {
+    GameScene* s = scene();
+    for (stage::Ref* item : *guesses) {
+        auto* guess = dynamic_cast<GuessData*>(item);
+        if (!guess) continue;
+        const std::string letter = guess->getLetter();
+        const int spinValue = guess->getSpinValue();
+        switch (guess->getGuessType()) {
+            case 0:
+            case 6: {
+                int count = checkKey(letter);
+                bool bombed = powerUpInfo_->hasBombOnLetter(isCurrentUser, letter);
+                if (s) {
+                    s->displayLetterOnBoard(letter, true);
+                    s->disableKeyboardLetter(letter);
+                }
+                if (isCurrentUser) {
+                    if (bombed) {
+                        loseValueFromBomb(true);
+                    } else {
+                        // The recorded value only, without the wheel's side effects.
+                        lastValue_ = spinValue;
+                        addLastValueToGame(count);
+                    }
+                    updateCurrentUserRoundScoreInScene();
+                } else {
+                    if (bombed) {
+                        loseValueFromBomb(false);
+                    } else {
+                        addOpponentLetterPoints(count, spinValue);
+                    }
+                    updateOpponentRoundScoreInScene();
+                }
+                break;
+            }
+            case 2:
+                if (isCurrentUser) {
+                    bankruptCurrentPlayerGame();
+                } else {
+                    bankruptOpponentGame();
+                }
+                break;
+            case 3:
+                if (isCurrentUser && s) s->disableKeyboardLetter(letter);
+                break;
+            case 5:
+                if (isCurrentUser) {
+                    powerUpInfo_->addOpponentBombTile(letter);
+                    if (s) s->setBombOnLetter(letter);
+                } else {
+                    powerUpInfo_->addBombTile(letter);
+                }
+                break;
+            case 1:
+            case 4:
+                break;
+            default:
+                stage::log("GameController::updateMoveData skipped a guess of unknown type %u",
+                           guess->getGuessType());
+                break;
+        }
+    }
+    if (!solveAttempt.empty() && s) {
+        // One key per open tile; the rest cannot be shown.
+        std::size_t keys =
+            std::min<std::size_t>(solveAttempt.size(), static_cast<std::size_t>(openTileCount()));
+        for (std::size_t i = 0; i < keys; ++i)
+            s->replaySolveWithKey(std::string(1, solveAttempt[i]));
+    }
+}
+
+void GameController::skipReplay() {
+    SceneController::stopAllActions();
+    if (GameScene* s = scene()) s->skipReplay();
+    replayMoves(currentGameId_, false);
+}
+
+void GameController::onReplayedEnded() {
+    const unsigned int r = currentRound_;
+    const unsigned int maxRounds = static_cast<unsigned int>(GameData::getMaxRounds());
+    currentMoveData_->setMovePoints(0);
+    GameScene* s = scene();
+    const bool sending = !inTutorial_ && TOVIBridgeCpp::getIsSendingMove(currentGameId_);
+
+    if (gameType_ == 1 && isUsersTurn_ && !gameEnded_) {
+        if (isPlayer1()) {
+            sendMove();
+            if (s) s->finishLightningMessage();
+        } else {
+            lightningPicks_->removeAllObjects();
+            playState_ = 1;
+            if (s) s->startLightningRound();
+        }
+        return;
+    }
+
+    if (!isUsersTurn_ || gameEnded_ || sending) {
+        if (checkWin() != 0) {
+            scoreboard_->awardPointsToRoundWinner(static_cast<int>(r), isCurrentUserReplay_);
+            currentRound_ = std::min(r + 1, maxRounds);
+        }
+        if (s) {
+            if (gameType_ == 0) {
+                s->showSummaryWithType(3);
+            } else {
+                s->showUGCSummaryWithType(gameEnded_ ? 8 : 7);
+            }
+        }
+        return;
+    }
+
+    int c = checkWin();
+    if (c != 0) {
+        scoreboard_->awardPointsToRoundWinner(static_cast<int>(r), isCurrentUserReplay_);
+        if (r >= maxRounds) {
+            gameEnded_ = true;
+            gameOverReady_ = true;
+            // This move closes the match.
+            if (s) {
+                s->runAfterDelay(kClosingMoveDelay,
+                                 [] { GameController::sharedGame()->sendMove(); });
+            }
+        } else {
+            currentRound_ = std::min(r + 1, maxRounds);
+        }
+        if (gameType_ == 0 && s) {
+            if (isCurrentUserReplay_) {
+                s->showWinRound();
+                pushBothRoundScores();
+            } else {
+                s->continueAfterReplay(true);
+            }
+        }
+    } else {
+        if (s) s->resetSolveAttempt();
+        bool restoring = !inTutorial_ && currentMoveData_->takenAnyActions();
+        if (s && s->getCurrencyLayer()) s->getCurrencyLayer()->resetGuessNode(true);
+        if (Roundscore* score = scoreboard_->getRoundscoreForRoundNumber(static_cast<int>(r))) {
+            score->setWouldBeUserPoints(score->getCurrentUserPoints());
+        }
+        if (restoring) {
+            int spinAgains = currentMoveData_->getPowerUpData()->getPowerUpsCountForType(4);
+            for (int i = 0; i < spinAgains; ++i) {
+                ++maxSpins_;
+                updateSpinLeftInScene();
+                if (s && s->getCurrencyLayer()) s->getCurrencyLayer()->increaseMaxGuesses();
+            }
+            for (stage::Ref* item : *currentMoveData_->getGuesses()) {
+                auto* guess = dynamic_cast<GuessData*>(item);
+                if (!guess) continue;
+                if (guess->getGuessType() == 0) {
+                    if (s) s->updateGuessedLetter(guess->getLetter());
+                } else if (guess->getGuessType() == 1 || guess->getGuessType() == 2) {
+                    ++timesSpin_;
+                    updateSpinLeftInScene();
+                    guessedLetterInScene("XX");
+                }
+            }
+        }
+        if (s) s->continueAfterReplay(false);
+    }
+    lastValue_ = kWheelNone;
+    timesBusted_ = 0;
+    timesLostSpin_ = 0;
+}

@@ -1,0 +1,706 @@
+// The framework bridge against the test host in a real VM.
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "JvmFixture.h"
+#include "bridge/QLBindingsJNI.h"
+#include "bridge/QuilloBindingsC.h"
+
+namespace {
+
+using namespace jvmtest;
+using Q = QLBindingsJNI;
+
+std::string s(long long v) {
+    return std::to_string(v);
+}
+std::string b(bool v) {
+    return v ? "true" : "false";
+}
+
+struct Row {
+    const char* method;                 // host method
+    std::function<std::string()> call;  // the operation, result as text
+    std::string scripted;               // what the host answers ("" for none)
+    std::vector<JText> args;            // what the host receives
+    std::string result;
+    std::string successLine;  // "" for none
+    std::string failResult;
+    std::string failLine = std::string();  // default "Failed to call <method> method"
+};
+
+std::vector<Row> rows() {
+    const JText null = std::nullopt;
+    return {
+        {"getUserId",
+         [] { return s(Q::jniGetUserId()); },
+         "5000000000",
+         {},
+         "5000000000",
+         "jniGetUserId 5000000000",
+         "-1"},
+        {"getGameCreatorUserId",
+         [] { return s(Q::jniGetGameCreatorUserId()); },
+         "77",
+         {},
+         "77",
+         "jniGetGameCreatorUserId 77",
+         "-1",
+         "Failed to call getGameCreatorUserID method"},
+        {"getPlayerUserId",
+         [] { return s(Q::jniGetPlayerUserId(1)); },
+         "11",
+         {text("1")},
+         "11",
+         "jniGetPlayerUserId 11",
+         "-1"},
+        {"getChatUserId",
+         [] { return s(Q::jniGetChatUserId(2)); },
+         "12",
+         {text("2")},
+         "12",
+         "jniGetChatUserId 12",
+         "-1"},
+        {"getMoveUserId",
+         [] { return s(Q::jniGetMoveUserId(3)); },
+         "13",
+         {text("3")},
+         "13",
+         "jniGetMoveUserId 13",
+         "-1"},
+        {"getUserDisplayName",
+         [] { return Q::jniGetUserDisplayName(); },
+         "Ann",
+         {},
+         "Ann",
+         "jniGetUserDisplayName Ann",
+         ""},
+        {"getUserDisplayName",
+         [] { return Q::jniGetUserDisplayName(5000000000LL); },
+         "Bob",
+         {text("5000000000")},
+         "Bob",
+         "jniGetUserDisplayName Bob",
+         ""},
+        {"getUserData",
+         [] { return Q::jniGetUserData(42); },
+         "ud",
+         {text("42")},
+         "ud",
+         "jniGetUserData ud",
+         ""},
+        {"getUserDataObject",
+         [] { return Q::jniGetUserDataObject(42, "k"); },
+         "uo",
+         {text("42"), text("k")},
+         "uo",
+         "jniGetUserDataObject uo",
+         ""},
+        {"getGameId",
+         [] { return s(Q::jniGetGameId()); },
+         "900",
+         {},
+         "900",
+         "jniGetGameId 900",
+         "-1"},
+        {"getGameData",
+         [] { return Q::jniGetGameData(); },
+         "{\"game_lang\":\"en\"}",
+         {},
+         "{\"game_lang\":\"en\"}",
+         "jniGetGameData {\"game_lang\":\"en\"}",
+         ""},
+        {"setGameData",
+         [] { return b(Q::jniSetGameData("d")); },
+         "true",
+         {text("d")},
+         "true",
+         "jniSetGameData TRUE",
+         "false"},
+        {"getGameDataObject",
+         [] { return Q::jniGetGameDataObject("k"); },
+         "go",
+         {text("k")},
+         "go",
+         "jniGetGameDataObject go",
+         ""},
+        {"setGameDataObject",
+         [] { return b(Q::jniSetGameDataObject("k", "v")); },
+         "true",
+         {text("k"), text("v")},
+         "true",
+         "jniSetGameDataObject TRUE",
+         "false"},
+        {"removeGameDataObject",
+         [] { return b(Q::jniRemoveGameDataObject("k")); },
+         "false",
+         {text("k")},
+         "false",
+         "jniRemoveGameDataObject FALSE",
+         "false"},
+        {"getTransientData",
+         [] { return Q::jniGetTransientData(); },
+         "td",
+         {},
+         "td",
+         "jniGetTransientData td",
+         ""},
+        {"setTransientData",
+         [] { return b(Q::jniSetTransientData("t")); },
+         "true",
+         {text("t")},
+         "true",
+         "jniSetTransientData TRUE",
+         "false"},
+        {"getTransientDataObject",
+         [] { return Q::jniGetTransientDataObject("k"); },
+         "to",
+         {text("k")},
+         "to",
+         "jniGetTransientDataObject to",
+         ""},
+        {"setTransientDataObject",
+         [] { return b(Q::jniSetTransientDataObject("k", "v")); },
+         "true",
+         {text("k"), text("v")},
+         "true",
+         "jniSetTransientDataObject TRUE",
+         "false"},
+        {"removeTransientDataObject",
+         [] { return b(Q::jniRemoveTransientDataObject("k")); },
+         "true",
+         {text("k")},
+         "true",
+         "jniRemoveTransientDataObject TRUE",
+         "false"},
+        {"getChatCount",
+         [] { return s(Q::jniGetChatCount()); },
+         "4",
+         {},
+         "4",
+         "jniGetChatCount 4",
+         "-1"},
+        // A 64-bit result whose line keeps its 32-bit conversion.
+        {"getChatTimestamp",
+         [] { return s(Q::jniGetChatTimestamp(0)); },
+         "5000000001",
+         {text("0")},
+         "5000000001",
+         "jniGetChatTimestamp 705032705",
+         "-1"},
+        {"getChatText",
+         [] { return Q::jniGetChatText(1); },
+         "hello",
+         {text("1")},
+         "hello",
+         "jniGetChatText hello",
+         ""},
+        {"sendChatText",
+         [] { return b(Q::jniSendChatText("hi", "there")); },
+         "",
+         {text("hi"), text("there")},
+         "true",
+         "jniSendChatText",
+         "false"},
+        {"getYourTurnGameCount",
+         [] { return s(Q::jniGetYourTurnGameCount(true)); },
+         "3",
+         {text("true")},
+         "3",
+         "jniGetYourTurnGameCount 3",
+         "-1"},
+        {"markGameAsOutOfSync",
+         [] { return b(Q::jniMarkGameAsOutOfSync("why")); },
+         "",
+         {text("why")},
+         "true",
+         "jniMarkGameAsOutOfSync",
+         "false"},
+        {"getSeed",
+         [] { return s(Q::jniGetSeed()); },
+         "5000000001",
+         {},
+         "5000000001",
+         "jniGetSeed 705032705",
+         "0"},
+        {"isGamePassAndPlay",
+         [] { return b(Q::jniIsGamePassAndPlay()); },
+         "true",
+         {},
+         "true",
+         "jniIsGamePassAndPlay TRUE",
+         "false"},
+        {"isGameOver",
+         [] { return b(Q::jniIsGameOver()); },
+         "true",
+         {},
+         "true",
+         "jniIsGameOver TRUE",
+         "false"},
+        {"isGameWon",
+         [] { return b(Q::jniIsGameWon(42)); },
+         "true",
+         {text("42")},
+         "true",
+         "jniIsGameWon TRUE",
+         "false"},
+        {"isGameDraw",
+         [] { return b(Q::jniIsGameDraw()); },
+         "false",
+         {},
+         "false",
+         "jniIsGameDraw FALSE",
+         "false"},
+        {"rematchGame",
+         [] { return b(Q::jniRematchGame("r")); },
+         "",
+         {text("r")},
+         "true",
+         "jniRematchGame",
+         "false"},
+        {"isInviteDeclined",
+         [] { return b(Q::jniIsInviteDeclined(42)); },
+         "true",
+         {text("42")},
+         "true",
+         "jniIsInviteDeclined TRUE",
+         "false"},
+        {"getMoveCount",
+         [] { return s(Q::jniGetMoveCount()); },
+         "6",
+         {},
+         "6",
+         "jniGetMoveCount 6",
+         "-1"},
+        {"getMoveData",
+         [] { return Q::jniGetMoveData(2); },
+         "{\"move\":2}",
+         {text("2")},
+         "{\"move\":2}",
+         "jniGetDataForMoveInGame {\"move\":2}",
+         ""},
+        {"getMoveType",
+         [] { return s(Q::jniGetMoveType(2)); },
+         "1",
+         {text("2")},
+         "1",
+         "jniGetTypeForMoveInGame 1",
+         "-1"},
+        {"canSendGameOverMove",
+         [] { return b(Q::jniCanSendGameOverMove()); },
+         "true",
+         {},
+         "true",
+         "jniCanSendGameOverMove TRUE",
+         "false"},
+        {"sendMove",
+         [] { return b(Q::jniSendMove("{}", "")); },
+         "",
+         {text("{}"), text("")},
+         "true",
+         "jniSendMove",
+         "false"},
+        {"sendDrawMove",
+         [] { return b(Q::jniSendDrawMove("a")); },
+         "",
+         {text("a")},
+         "true",
+         "jniSendDrawMove",
+         "false"},
+        {"sendDrawMove",
+         [] { return b(Q::jniSendDrawMove("", "")); },
+         "",
+         {text(""), text("")},
+         "true",
+         "jniSendDrawMove",
+         "false"},
+        {"sendGameOverMove",
+         [] { return b(Q::jniSendGameOverMove(5000000000LL, "a")); },
+         "",
+         {text("5000000000"), text("a")},
+         "true",
+         "jniSendGameOverMove",
+         "false"},
+        {"sendGameOverMove",
+         [] { return b(Q::jniSendGameOverMove(42, "", "")); },
+         "",
+         {text("42"), text(""), text("")},
+         "true",
+         "jniSendGameOverMove",
+         "false"},
+        {"sendResignMove",
+         [] { return b(Q::jniSendResignMove("a")); },
+         "",
+         {text("a")},
+         "true",
+         "jniSendResignMove",
+         "false",
+         "Failed to call resignGame method"},
+        {"sendResignMove",
+         [] { return b(Q::jniSendResignMove("a", "b")); },
+         "",
+         {text("a"), text("b")},
+         "true",
+         "jniSendResignMove",
+         "false",
+         "Failed to call resignGame method"},
+        {"sendDeclineInviteMove",
+         [] { return b(Q::jniSendDeclineInviteMove("a")); },
+         "",
+         {text("a")},
+         "true",
+         "jniSendDeclineInviteMove",
+         "false"},
+        {"sendDeclineInviteMove",
+         [] { return b(Q::jniSendDeclineInviteMove("a", "b")); },
+         "",
+         {text("a"), text("b")},
+         "true",
+         "jniSendDeclineInviteMove",
+         "false"},
+        {"getRandomFloat",
+         [] { return std::to_string(Q::jniGetRandomFloat()); },
+         "0.25",
+         {},
+         "0.250000",
+         "jniGetRandomFloat 0.250000",
+         "-1.000000"},
+        {"getRandomInt",
+         [] { return s(Q::jniGetRandomInt()); },
+         "-7",
+         {},
+         "-7",
+         "jniGetRandomInt -7",
+         "-1"},
+        {"playSound",
+         [] { return s(Q::jniPlaySound(41)); },
+         "2",
+         {text("41")},
+         "2",
+         "jniPlaySound 2",
+         "-1"},
+        {"playMusic",
+         [] { return b(Q::jniPlayMusic("solving_loop.mp3")); },
+         "",
+         {text("solving_loop.mp3")},
+         "true",
+         "",
+         "false"},
+        {"startMusic",
+         [] { return s(Q::jniStartMusic(3)); },
+         "1",
+         {text("3")},
+         "1",
+         "jniStartMusic 1",
+         "-1"},
+        {"isMusicPlaying",
+         [] { return b(Q::jniIsMusicPlaying()); },
+         "false",
+         {},
+         "false",
+         "jniIsMusicPlaying FALSE",
+         "true"},
+        {"stopMusic", [] { return b(Q::jniStopMusic()); }, "", {}, "true", "jniStopMusic", "false"},
+        {"returnToGameList",
+         [] { return b(Q::jniReturnToGameList()); },
+         "true",
+         {},
+         "true",
+         "jniReturnToGameList TRUE",
+         "false"},
+        {"goToNextYourTurnGame",
+         [] { return b(Q::jniGoToNextYourTurnGame(true, "x")); },
+         "",
+         {text("true"), text("x")},
+         "true",
+         "jniGoToNextYourTurnGame",
+         "false"},
+        {"showChat",
+         [] { return b(Q::jniShowChat(true)); },
+         "true",
+         {text("true")},
+         "true",
+         "jniShowChat TRUE",
+         "false"},
+        {"hideChat",
+         [] { return b(Q::jniHideChat(false)); },
+         "true",
+         {text("false")},
+         "true",
+         "jniHideChat TRUE",
+         "false"},
+        {"showStore",
+         [] { return b(Q::jniShowStore(true)); },
+         "true",
+         {text("true")},
+         "true",
+         "jniShowStore TRUE",
+         "false"},
+        {"hideStore",
+         [] { return b(Q::jniHideStore(false)); },
+         "true",
+         {text("false")},
+         "true",
+         "jniHideStore TRUE",
+         "false"},
+        {"showAd",
+         [] { return b(Q::jniShowAd(true)); },
+         "true",
+         {text("true")},
+         "true",
+         "jniShowAd TRUE",
+         "false"},
+        {"hideAd",
+         [] { return b(Q::jniHideAd(false)); },
+         "true",
+         {text("false")},
+         "true",
+         "jniHideAd TRUE",
+         "false"},
+        {"getConfig", [] { return Q::jniGetConfig(); }, "cfg", {}, "cfg", "jniGetConfig cfg", ""},
+        {"getConfigValue",
+         [] { return Q::jniGetConfigValue("k"); },
+         "cv",
+         {text("k")},
+         "cv",
+         "jniGetConfigValue cv",
+         ""},
+        {"startGameMode",
+         [] { return b(Q::jniStartGameMode("m")); },
+         "true",
+         {text("m")},
+         "true",
+         "jniStartGameMode TRUE",
+         "false"},
+        {"finishGameMode",
+         [] { return b(Q::jniFinishGameMode("m")); },
+         "true",
+         {text("m")},
+         "true",
+         "jniFinishGameMode TRUE",
+         "false"},
+        {"cpuCountDetail",
+         [] { return b(Q::jniCPUCountDetail("c", 9)); },
+         "",
+         {text("c"), text("9")},
+         "true",
+         "jniCPUCountDetail",
+         "false"},
+        {"getVariantForExperiment",
+         [] { return s(Q::jniGetVariantForExperiment("e")); },
+         "2",
+         {text("e")},
+         "2",
+         "jniGetVariantForExperiment 2",
+         "-1"},
+        // Empty texts reach the host as null.
+        {"trackCount",
+         [] { return b(Q::jniTrackCount("a", "", "c", "", "e", "f", "g", "", false, 5)); },
+         "",
+         {text("a"), null, text("c"), null, text("e"), text("f"), text("g"), null, text("false"),
+          text("5")},
+         "true",
+         "jniTrackCount",
+         "false"},
+        {"trackAssociate",
+         [] { return b(Q::jniTrackAssociate(42, "", "b", "", "d", "", true)); },
+         "",
+         {text("42"), null, text("b"), null, text("d"), null, text("true")},
+         "true",
+         "jniTrackAssociate",
+         "false"},
+    };
+}
+
+std::string failLineOf(const Row& r) {
+    return r.failLine.empty() ? "Failed to call " + std::string(r.method) + " method" : r.failLine;
+}
+
+class QLBindingsJni : public JniTest {};
+
+TEST_F(QLBindingsJni, EveryOperationPassesItsArgumentsAndConvertsItsResult) {
+    for (const Row& r : rows()) {
+        SCOPED_TRACE(r.method + std::string(" -> ") + r.successLine);
+        reset();
+        log.clear();
+        if (!r.scripted.empty()) script(r.method, r.scripted);
+        EXPECT_EQ(r.call(), r.result);
+        auto c = calls();
+        ASSERT_EQ(c.size(), 1u);
+        EXPECT_EQ(c[0].name, r.method);
+        EXPECT_EQ(c[0].args, r.args);
+        std::vector<std::string> expected;
+        if (!r.successLine.empty()) expected.push_back(r.successLine);
+        EXPECT_EQ(linesOf("JNI"), expected);
+    }
+}
+
+TEST_F(QLBindingsJni, MissingMethodLogsAndAnswersTheFailureValue) {
+    // A class without any of the host's methods.
+    QLBindingsJNI::setHostClassPathForTesting("java/lang/Object");
+    for (const Row& r : rows()) {
+        SCOPED_TRACE(r.method);
+        log.clear();
+        EXPECT_EQ(r.call(), r.failResult);
+        EXPECT_EQ(linesOf("JNI"), (std::vector<std::string>{"Failed to find static method id of '" +
+                                                                std::string(r.method) + "'.",
+                                                            failLineOf(r)}));
+    }
+    EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(QLBindingsJni, MissingClassLogsAndAnswersTheFailureValue) {
+    QLBindingsJNI::setHostClassPathForTesting("com/orvane/missing/QLBindings");
+    for (const Row& r : rows()) {
+        SCOPED_TRACE(r.method);
+        log.clear();
+        EXPECT_EQ(r.call(), r.failResult);
+        EXPECT_EQ(linesOf("JNI"),
+                  (std::vector<std::string>{
+                      "Failed to find class of 'com/orvane/missing/QLBindings'.", failLineOf(r)}));
+    }
+    EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(QLBindingsJni, PlainTypedLayerAddsTheCurrentUser) {
+    script("getUserId", "5000000000");
+    script("getUserData", "data");
+    script("getUserDataObject", "obj");
+    script("isGameWon", "true");
+    EXPECT_EQ(QuilloBindingsC::getUserData(), "data");
+    EXPECT_EQ(QuilloBindingsC::getUserDataObject("key"), "obj");
+    EXPECT_TRUE(QuilloBindingsC::isGameWon());
+    QuilloBindingsC::sendGameOverMove("a");
+    QuilloBindingsC::sendGameOverMove("a", "b");
+    EXPECT_EQ(QuilloBindingsC::getUserDisplayName(3), "");
+    auto c = calls();
+    ASSERT_EQ(c.size(), 11u);
+    const JText me = text("5000000000");
+    const std::vector<std::pair<std::string, std::vector<JText>>> expected = {
+        {"getUserId", {}},
+        {"getUserData", {me}},
+        {"getUserId", {}},
+        {"getUserDataObject", {me, text("key")}},
+        {"getUserId", {}},
+        {"isGameWon", {me}},
+        {"getUserId", {}},
+        {"sendGameOverMove", {me, text("a")}},
+        {"getUserId", {}},
+        {"sendGameOverMove", {me, text("a"), text("b")}},
+        {"getUserDisplayName", {text("3")}},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(c[i].name, expected[i].first) << i;
+        EXPECT_EQ(c[i].args, expected[i].second) << i;
+    }
+}
+
+TEST_F(QLBindingsJni, PlainTypedLayerPassesMinusOneWhenTheUserIsUnknown) {
+    QLBindingsJNI::setHostClassPathForTesting("java/lang/Object");
+    EXPECT_EQ(QuilloBindingsC::getUserData(), "");
+    EXPECT_TRUE(log.contains("Failed to call getUserId method"));
+    EXPECT_TRUE(log.contains("Failed to call getUserData method"));
+    QLBindingsJNI::setHostClassPathForTesting("");
+    log.clear();
+    QuilloBindingsC::setNavigationBarIsVisible(true);
+    EXPECT_TRUE(calls().empty());
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(QLBindingsJni, HostExceptionBecomesAPendingIllegalStateException) {
+    scriptThrow("getUserId");
+    scriptThrow("getGameData");
+    script("getMoveCount", "3");
+    EXPECT_EQ(Q::jniGetUserId(), 0);
+    ASSERT_TRUE(e->ExceptionCheck());
+    // Further bridge calls still work while it is pending, and leave it pending.
+    EXPECT_EQ(Q::jniGetMoveCount(), 3);
+    EXPECT_EQ(Q::jniGetGameData(), "");
+    EXPECT_TRUE(hasLine("JNI", "jniGetGameData "));
+    ASSERT_TRUE(e->ExceptionCheck());
+    jthrowable pending = e->ExceptionOccurred();
+    e->ExceptionClear();
+    jclass ise = e->FindClass("java/lang/IllegalStateException");
+    EXPECT_TRUE(e->IsInstanceOf(pending, ise));
+    jclass throwable = e->FindClass("java/lang/Throwable");
+    jmethodID getMessage = e->GetMethodID(throwable, "getMessage", "()Ljava/lang/String;");
+    auto message = static_cast<jstring>(e->CallObjectMethod(pending, getMessage));
+    ASSERT_FALSE(e->ExceptionCheck());
+    EXPECT_EQ(readString(message), u"Exception in QLBindingsJNI.");
+    EXPECT_EQ(calls().size(), 3u);
+}
+
+TEST_F(QLBindingsJni, ThrowingSendReportsTheMoveAsNotSent) {
+    scriptThrow("sendMove");
+    EXPECT_FALSE(Q::jniSendMove("{}", ""));
+    ASSERT_TRUE(e->ExceptionCheck());
+    e->ExceptionClear();
+}
+
+TEST_F(QLBindingsJni, NullHostStringsReadAsEmptyText) {
+    for (const char* m : {"getUserDisplayName", "getGameData", "getMoveData", "getConfig"})
+        scriptNull(m);
+    EXPECT_EQ(Q::jniGetUserDisplayName(), "");
+    EXPECT_EQ(Q::jniGetGameData(), "");
+    EXPECT_EQ(Q::jniGetMoveData(0), "");
+    EXPECT_EQ(Q::jniGetConfig(), "");
+    EXPECT_TRUE(hasLine("JNI", "jniGetDataForMoveInGame "));
+}
+
+TEST_F(QLBindingsJni, TextsCrossInBothDirections) {
+    // Library to host: valid UTF-8 arrives as the same characters; invalid
+    // bytes arrive as U+FFFD; a NUL is kept.
+    const std::string emoji = "spin \xF0\x9F\x8E\xA1 \xC3\xA9t\xC3\xA9 \xE4\xB8\xAD";
+    const std::string broken = std::string(
+        "a\xFF"
+        "b\xED\xA0\x80"
+        "c\0d",
+        9);
+    EXPECT_TRUE(Q::jniSendChatText(emoji, broken));
+    auto c = calls();
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c[0].args[0], JText(u"spin \U0001F3A1 \u00E9t\u00E9 \u4E2D"));
+    EXPECT_EQ(c[0].args[1], JText(std::u16string(u"a\uFFFDb\uFFFD\uFFFD\uFFFDc\0d", 9)));
+
+    // Host to library: UTF-8 out, lone surrogates as U+FFFD, NUL kept.
+    reset();
+    scriptText("getChatText", std::u16string(u"\U0001F600 ok\0!", 7));
+    EXPECT_EQ(Q::jniGetChatText(0), std::string("\xF0\x9F\x98\x80 ok\0!", 9));
+    scriptText("getChatText", std::u16string{0xD83D, u'x', 0xDE00});
+    EXPECT_EQ(Q::jniGetChatText(0), "\xEF\xBF\xBDx\xEF\xBF\xBD");
+
+    // A valid text goes to the host and comes back unchanged.
+    const std::string roundTrip = "\xF0\x9F\x92\xB0 1,000 coins \xE2\x82\xAC";
+    reset();
+    Q::jniSetGameData(roundTrip);
+    ASSERT_EQ(calls().size(), 1u);
+    scriptText("getGameData", *calls()[0].args[0]);
+    EXPECT_EQ(Q::jniGetGameData(), roundTrip);
+}
+
+TEST_F(QLBindingsJni, CallsFromAnotherNativeThread) {
+    script("getUserId", "31");
+    script("getMoveData", "{\"t\":1}");
+    int before = activeThreads();
+    long long id = 0;
+    std::string move;
+    std::thread t([&] {
+        id = Q::jniGetUserId();
+        move = Q::jniGetMoveData(0);
+    });
+    t.join();
+    EXPECT_EQ(id, 31);
+    EXPECT_EQ(move, "{\"t\":1}");
+    auto c = calls();
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_NE(c[0].thread, "main");
+    // The first call found the thread detached and attached it; the second
+    // found it attached. When the thread ended it was detached again.
+    EXPECT_EQ(log.count("Failed to get the environment using GetEnv()"), 1u);
+    EXPECT_EQ(activeThreads(), before);
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+#include "ControllerFixture.h"
+
+#include "base/Value.h"
+#include "content/PowerUpItemManager.h"
+#include "content/ProtoGlobalManager.h"
+#include "content/VowelItemManager.h"
+#include "core/Director.h"
+#include "game/SceneController.h"
+#include "game/TileBoard.h"
+#include "game/TilePiece.h"
+#include "records/GameData.h"
+#include "records/MoveData.h"
+#include "records/RoundData.h"
+#include "records/Roundscore.h"
+#include "records/Scoreboard.h"
+#include "screen/LetterTile.h"
+
+const std::map<int, std::string> kPhrases = {
+    {1, "ROCK & ROLL"}, {2, "CAF\xC3\x89 AU LAIT"}, {3, "BIG BAD WOLF"}, {4, "SUNNY DAY"},
+    {5, "QUIZ"},        {6, "HAPPY BIRTHDAY"},
+};
+
+namespace {
+
+std::string phraseFile() {
+    std::string json = "{\"protos\":[";
+    bool first = true;
+    for (const auto& p : kPhrases) {
+        if (!first) json += ",";
+        first = false;
+        json += "{\"p\":\"" + p.second + "\",\"id\":" + std::to_string(p.first * 10) +
+                ",\"c\":" + std::to_string(p.first) + ",\"e\":1}";
+    }
+    return json + "]}";
+}
+
+const std::map<std::string, int> kDefaultSettings = {
+    {"vowel_points", 0},
+    {"point_meter_length", 1000000},
+    {"powerup_bomb_loss_r1", 1000},
+    {"powerup_bomb_loss_r2", 1500},
+    {"powerup_bomb_loss_r3", 2000},
+    {"powerup_correct_rules", 1},
+    {"powerup_eliminate_rules", 1},
+    {"powerup_bomb_rules", 1},
+    {"powerup_spin_again_rules", 2},
+};
+
+}  // namespace
+
+std::string ControllerFixture::settingsJson(const std::map<std::string, int>& values) {
+    std::string json = "{\"protos\":[";
+    int id = 1;
+    for (const auto& v : values) {
+        if (id > 1) json += ",";
+        json += "{\"proto_global_id\":\"" + std::to_string(id++) + "\",\"key\":\"" + v.first +
+                "\",\"value\":\"" + std::to_string(v.second) + "\"}";
+    }
+    return json + "]}";
+}
+
+void ControllerFixture::loadSettings(const std::map<std::string, int>& values) {
+    ProtoGlobalManager::sharedManager()->generateProtosWithJson(settingsJson(values));
+}
+
+void ControllerFixture::prepareHost() {
+    host.protoData[1] = settingsJson(kDefaultSettings);
+    host.phraseFiles["phrases_en.json"] = phraseFile();
+    host.powerUpItems = {{"com.orvane.tovi.powerups.educate", "Educate", 20},
+                         {"com.orvane.tovi.powerups.eliminate", "Eliminate", 30},
+                         {"com.orvane.tovi.powerups.bomb", "Bomb", 40},
+                         {"com.orvane.tovi.powerups.spin_again", "Spin", 50}};
+}
+
+void ControllerFixture::newMatch() {
+    host.moves.clear();
+    for (auto& u : host.users) u.second.clientData.clear();
+    host.gameOver = false;
+    host.result = MatchHost::Result::None;
+    host.winner = 0;
+    host.resigned = 0;
+    host.turn = host.player1;
+    // The device left the previous game: nothing of it is kept.
+    gc()->setCurrentGameId(0);
+}
+
+void ControllerFixture::SetUp() {
+    pool = new stage::AutoreleasePool();
+    prepareHost();
+    previousHost = TOVIHost::install(&host);
+    SceneController::sharedController()->setGameSceneFactory(
+        [] { return static_cast<GameScene*>(RecordingScene::create()); });
+    // Every test starts from the same settings, whatever an earlier test loaded.
+    loadSettings(kDefaultSettings);
+    gc()->setCurrentGameId(0);
+    gc()->setInTutorial(false);
+}
+
+void ControllerFixture::TearDown() {
+    stage::safeRelease(scene);
+    // Nothing of this match may leak into the next test.
+    gc()->setCurrentGameId(0);
+    gc()->setCurrentMoveData(nullptr);
+    SceneController::sharedController()->setGameScene(nullptr);
+    SceneController::sharedController()->setGameSceneFactory(nullptr);
+    TOVIHost::install(previousHost);
+    delete pool;
+}
+
+RecordingScene* ControllerFixture::open(long long user) {
+    // Another device: this one has left the game.
+    if (user != host.currentUser) gc()->setCurrentGameId(0);
+    host.switchTo(user);
+    gc()->refreshWithGame(host.gameId);
+    auto* s = dynamic_cast<RecordingScene*>(SceneController::sharedController()->getGameScene());
+    stage::assignRetained(scene, s);
+    // The director switches to the new scene at its next frame.
+    stage::Director::sharedDirector()->mainLoop(0.0f);
+    return scene;
+}
+
+void ControllerFixture::spin(int value) {
+    gc()->showSpinner();
+    gc()->updateLastValue(value);
+    // The scene offers the keyboard after a points value.
+    if (value > 0) gc()->setPlayState(1);
+}
+
+int ControllerFixture::guess(const std::string& letter) {
+    int before = roundUser(static_cast<int>(gc()->getCurrentRound()));
+    gc()->pressedKey(LetterTile::letterWithValue(letter));
+    return roundUser(static_cast<int>(gc()->getCurrentRound())) - before;
+}
+
+void ControllerFixture::buyVowel(const std::string& letter) {
+    gc()->showVowelPowerup();
+    gc()->usePowerUpLetter(PowerLetterTile::letterWithValue(letter));
+}
+
+void ControllerFixture::typeSolve(const std::string& text) {
+    gc()->solvePuzzle();
+    for (char c : text) gc()->pressedKey(LetterTile::letterWithValue(std::string(1, c)));
+}
+
+void ControllerFixture::solve(const std::string& text) {
+    typeSolve(text);
+    gc()->sendSolveAttempt();
+}
+
+void ControllerFixture::playReplay() {
+    ASSERT_NE(scene, nullptr);
+    stage::RefPtr<MoveData> move = scene->replayMove;
+    ASSERT_TRUE(move) << "no replay was handed to the scene";
+    GameController* c = gc();
+    bool own = c->getIsCurrentUserReplay();
+    for (stage::Ref* item : *move->getGuesses()) {
+        auto* g = dynamic_cast<GuessData*>(item);
+        if (!g) continue;
+        switch (g->getGuessType()) {
+            case 2:
+                c->bankruptOpponentGame();
+                break;
+            case 5:
+                c->getPowerUpInfo()->addBombTile(g->getLetter());
+                break;
+            case 0:
+            case 6: {
+                int n = c->countOccurancesOfLetter(g->getLetter());
+                c->setLastValue(g->getSpinValue());
+                if (own) {
+                    c->addLastValueToGame(n);
+                } else if (c->getPowerUpInfo()->hasBombOnLetter(false, g->getLetter())) {
+                    c->setLastValue(0);
+                    c->loseValueFromBomb(false);
+                } else {
+                    c->addOpponentLetterPoints(n, g->getSpinValue());
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    // A typed solution is shown key by key.
+    for (char key : move->getSolveAttempt()) scene->replaySolveWithKey(std::string(1, key));
+    scene->endReplay();
+}
+
+int ControllerFixture::roundUser(int round) {
+    Scoreboard* board = gc()->getScoreboard();
+    Roundscore* score = board ? board->getRoundscoreForRoundNumber(round) : nullptr;
+    return score ? score->getCurrentUserPoints() : 0;
+}
+
+int ControllerFixture::roundOpp(int round) {
+    Scoreboard* board = gc()->getScoreboard();
+    Roundscore* score = board ? board->getRoundscoreForRoundNumber(round) : nullptr;
+    return score ? score->getOpponentPoints() : 0;
+}
+
+std::string ControllerFixture::revealed() {
+    TileBoard* board = gc()->getTileBoard();
+    std::string out;
+    for (std::size_t i = 0; board && i < board->tileCount(); ++i) {
+        TilePiece* t = board->tileAt(i);
+        out += (!t->getIsPlayable() || t->getIsDisplayed()) ? t->getLetter() : std::string("_");
+    }
+    return out;
+}
+
+void ControllerFixture::reloadItems() {
+    PowerUpItemManager::sharedManager()->reset();
+    VowelItemManager::sharedManager()->reset();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "MatchHost.h"
+#include "RecordingScene.h"
+#include "base/Log.h"
+#include "base/Ref.h"
+#include "game/GameController.h"
+
+class TileBoard;
+
+// One match on the in-process host, the controller and a recording scene.
+// Each device is the same controller opened as another user.
+class ControllerFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A fresh match on the same host: no moves, nothing saved, nobody resigned.
+    void newMatch();
+    // The host's catalogues and settings every test starts from.
+    void prepareHost();
+    GameController* gc() { return GameController::sharedGame(); }
+    // Opens the game as `user`; the scene it builds is `scene`.
+    RecordingScene* open(long long user);
+    // Loads global settings (merged over the defaults of every test).
+    static void loadSettings(const std::map<std::string, int>& values);
+    static std::string settingsJson(const std::map<std::string, int>& values);
+
+    // Turn actions as the screens call them.
+    void chooseCategory(int categoryId) { gc()->loadPhraseWithCategoryID(categoryId); }
+    void spin(int value);
+    int guess(const std::string& letter);
+    void buyVowel(const std::string& letter);
+    void typeSolve(const std::string& text);
+    void solve(const std::string& text);
+    // Plays the replayed move the way the game scene animates it, then hands
+    // back (endReplay).
+    void playReplay();
+
+    // Reads the store catalogue from the host again.
+    static void reloadItems();
+    int roundUser(int round);
+    int roundOpp(int round);
+    std::string revealed();
+
+    MatchHost host;
+    RecordingScene* scene = nullptr;  // retained
+    TOVIHost* previousHost = nullptr;
+    stage::AutoreleasePool* pool = nullptr;
+};
+
+// Phrases by category id, shared by every test: the catalogue loads once per
+// process.
+extern const std::map<int, std::string> kPhrases;

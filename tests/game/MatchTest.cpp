@@ -1,0 +1,340 @@
+// Two devices, one match: each turn is played through the controller on one
+// device, its move goes into the host's list, and the other device opens the
+// game, replays it and plays on. After every move both devices must agree.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "ControllerFixture.h"
+#include "game/LetterRules.h"
+#include "game/TileBoard.h"
+#include "game/TilePiece.h"
+#include "records/MoveData.h"
+#include "records/Roundscore.h"
+#include "records/Scoreboard.h"
+#include "screen/LetterTile.h"
+
+namespace {
+
+// The match as one device sees it, with "me" first.
+struct View {
+    std::vector<int> mine, theirs, winners;
+    int myTotal = 0, theirTotal = 0;
+    unsigned int round = 0;
+    std::string board;
+    bool solved = false;
+
+    View mirrored() const {
+        View v = *this;
+        std::swap(v.mine, v.theirs);
+        std::swap(v.myTotal, v.theirTotal);
+        for (int& w : v.winners) w = w == 1 ? 2 : (w == 2 ? 1 : 0);
+        return v;
+    }
+    bool operator==(const View& o) const {
+        return mine == o.mine && theirs == o.theirs && winners == o.winners &&
+               myTotal == o.myTotal && theirTotal == o.theirTotal && round == o.round &&
+               board == o.board && solved == o.solved;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const View& v) {
+    out << "round " << v.round << " board '" << v.board << "'" << (v.solved ? " solved" : "")
+        << " totals " << v.myTotal << ":" << v.theirTotal << " rounds";
+    for (std::size_t i = 0; i < v.mine.size(); ++i) {
+        out << " [" << v.mine[i] << ":" << v.theirs[i] << " w" << v.winners[i] << "]";
+    }
+    return out;
+}
+
+class MatchTest : public ControllerFixture {
+protected:
+    View view() {
+        View v;
+        Scoreboard* board = gc()->getScoreboard();
+        for (int r = 1; r <= 3; ++r) {
+            Roundscore* s = board->getRoundscoreForRoundNumber(r);
+            v.mine.push_back(s->getCurrentUserPoints());
+            v.theirs.push_back(s->getOpponentPoints());
+            v.winners.push_back(static_cast<int>(s->getWinner()));
+        }
+        v.myTotal = board->getCurrentUserPointTotal();
+        v.theirTotal = board->getOpponentPointTotal();
+        v.round = gc()->getCurrentRound();
+        v.board = revealed();
+        v.solved = gc()->getTileBoard() && gc()->getTileBoard()->isSolved();
+        return v;
+    }
+
+    // After `mover` sent a move: the mover's device reopens (not its turn), then
+    // the other device opens and watches the replay. Both views must agree.
+    // Leaves the other device open, ready to play.
+    void handOver(long long mover) {
+        ++moves;
+        // The mover's own view as it sent the move (a draw goes out at once).
+        const View live = view();
+        const bool overBefore = host.gameOver;
+        open(mover);
+        EXPECT_NE(gc()->getPlayState(), 7);
+        View before = view();
+        long long next = host.other(mover);
+        open(next);
+        if (scene->replayMove) playReplay();
+        RecordingScene::advance(2.1f);  // a closing move goes out after the replay
+        View after = view();
+        EXPECT_EQ(before, after.mirrored()) << "after move " << moves;
+        if (host.gameOver) {
+            open(next);
+            View endedB = view();
+            open(mover);
+            EXPECT_EQ(view(), endedB.mirrored()) << "ended game";
+            const View& closing = overBefore ? live : after;
+            lastTotals = {closing.myTotal, closing.theirTotal};
+            lastViewer = overBefore ? mover : next;
+        }
+    }
+
+    // The device whose turn it is: choose a category when a round starts.
+    void startRoundIfNeeded() {
+        if (scene->called("showCategorySelection") || scene->called("continueAfterReplay(true)")) {
+            chooseCategory(nextCategory);
+            nextCategory = nextCategory % 6 + 1;
+        }
+    }
+
+    void typeTheAnswer() {
+        std::string keys;
+        TileBoard* board = gc()->getTileBoard();
+        for (std::size_t i = 0; i < board->tileCount(); ++i) {
+            TilePiece* t = board->tileAt(i);
+            if (!t->getIsPlayable() || t->getIsDisplayed()) continue;
+            std::string plain = LetterRules::realLetter(t->getLetter());
+            keys += plain.empty() ? t->getLetter() : plain;
+        }
+        solve(keys);
+    }
+
+    std::vector<std::string> unusedLetters(bool vowels) {
+        std::vector<std::string> out;
+        TileBoard* board = gc()->getTileBoard();
+        const std::vector<std::string> vowelList = {"A", "E", "I", "O", "U"};
+        const auto& list = vowels ? vowelList : LetterRules::consonants();
+        for (const auto& l : list) {
+            if (!board->isLetterUsed(l)) out.push_back(l);
+        }
+        return out;
+    }
+
+    // One turn of a random player; returns when the move went to the host.
+    void playRandomTurn(std::mt19937& rng) {
+        startRoundIfNeeded();
+        const std::size_t before = host.moves.size();
+        auto sent = [&] { return host.moves.size() > before || host.gameOver; };
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        const int values[] = {kWheelBankrupt, kWheelLoseTurn, 100, 150, 200, 300, 500, 900};
+        for (int step = 0; step < 12 && !sent(); ++step) {
+            int spinsLeft = gc()->getMaxSpins() - gc()->getTimesSpin();
+            int action = pick(10);
+            if (spinsLeft > 0 && action < 5) {
+                auto consonants = unusedLetters(false);
+                if (consonants.empty()) continue;
+                int value = values[pick(8)];
+                ++seen[value < 0 ? (value == kWheelBankrupt ? "bankrupt" : "lose") : "letter"];
+                spin(value);
+                if (value > 0)
+                    guess(consonants[static_cast<std::size_t>(
+                        pick(static_cast<int>(consonants.size())))]);
+            } else if (spinsLeft > 0 && action == 5) {
+                auto vowels = unusedLetters(true);
+                if (vowels.empty() || !gc()->getPowerUps()->isPowerUpAvailable(0)) continue;
+                ++seen["vowel"];
+                buyVowel(vowels[static_cast<std::size_t>(pick(static_cast<int>(vowels.size())))]);
+            } else if (action == 6) {
+                int kind = 1 + pick(4);
+                if (!gc()->getPowerUps()->isPowerUpAvailable(static_cast<unsigned>(kind))) continue;
+                if (kind == 1) {
+                    ++seen["educate"];
+                    gc()->usePowerCorrectTile();
+                } else if (kind == 2) {
+                    ++seen["eliminate"];
+                    gc()->usePowerEliminateTile();
+                } else if (kind == 3) {
+                    if (gc()->getNoMoreConsonants()) continue;
+                    ++seen["bomb"];
+                    gc()->usePowerBomb();
+                    auto consonants = LetterRules::consonants();
+                    while (gc()->getPlayState() == 8) {
+                        gc()->pressedKey(LetterTile::letterWithValue(
+                            consonants[static_cast<std::size_t>(pick(21))]));
+                    }
+                } else {
+                    ++seen["spin_again"];
+                    gc()->usePowerSpinAgain();
+                }
+            } else if (action == 7) {
+                ++seen["solve"];
+                typeTheAnswer();
+            } else if (action == 8) {
+                ++seen["wrong_solve"];
+                solve("XQZ");
+            }
+        }
+        if (!sent()) {
+            ++seen["pass"];
+            gc()->skipTurn();
+        }
+        ASSERT_TRUE(sent()) << "the turn did not end";
+    }
+
+    int moves = 0;
+    int nextCategory = 1;
+    std::pair<int, int> lastTotals;
+    long long lastViewer = 0;
+    std::map<std::string, int> seen;
+};
+
+TEST_F(MatchTest, ScriptedMatchWonOnTotals) {
+    loadSettings({{"vowel_points", 0}});
+    open(1);
+    chooseCategory(5);  // QUIZ
+    spin(500);
+    guess("Q");
+    solve("UIZ");
+    handOver(1);
+    ASSERT_TRUE(scene->called("continueAfterReplay(true)"));
+    chooseCategory(1);  // ROCK & ROLL
+    spin(300);
+    guess("R");
+    spin(kWheelLoseTurn);
+    spin(200);
+    guess("L");
+    gc()->skipTurn();
+    handOver(2);
+    spin(kWheelBankrupt);
+    spin(100);
+    guess("C");
+    solve("OKOO");
+    handOver(1);
+    // Player 2's round points went with the round.
+    EXPECT_EQ(view().myTotal, 0);
+    EXPECT_EQ(view().theirTotal, 500 + 100);
+    chooseCategory(3);  // BIG BAD WOLF
+    spin(150);
+    guess("B");
+    solve("IGADWOLF");
+    handOver(2);
+    EXPECT_TRUE(host.gameOver);
+    EXPECT_EQ(host.result, MatchHost::Result::GameOver);
+    EXPECT_EQ(host.winner, 1);
+    EXPECT_EQ(lastTotals, std::make_pair(600, 300));
+}
+
+TEST_F(MatchTest, LastLetterWinsARoundAndEqualTotalsDraw) {
+    loadSettings({{"vowel_points", 0}});
+    open(1);
+    chooseCategory(5);  // QUIZ: the last letter ends the round
+    spin(100);
+    guess("Q");
+    spin(100);
+    guess("Z");
+    buyVowel("U");
+    buyVowel("I");
+    handOver(1);
+    chooseCategory(4);  // SUNNY DAY
+    spin(50);
+    guess("N");
+    solve("SUYDAY");
+    handOver(2);
+    // 200 to 100 going into the last round.
+    chooseCategory(5);
+    spin(100);
+    guess("Q");
+    gc()->skipTurn();
+    handOver(1);
+    spin(100);
+    guess("Z");
+    solve("UI");  // 200 to 200: the solver sends the draw at once
+    EXPECT_TRUE(host.gameOver);
+    EXPECT_EQ(host.result, MatchHost::Result::Draw);
+    handOver(2);
+}
+
+TEST_F(MatchTest, BombsCostTheOpponentOnBothDevices) {
+    open(1);
+    chooseCategory(1);  // ROCK & ROLL
+    gc()->usePowerBomb();
+    for (const char* l : {"L", "C", "K"}) gc()->pressedKey(LetterTile::letterWithValue(l));
+    spin(500);
+    guess("R");
+    gc()->skipTurn();
+    handOver(1);
+    spin(900);
+    guess("C");  // bombed, and below the loss: bankrupt
+    EXPECT_EQ(roundUser(1), 0);
+    spin(600);
+    guess("O");
+    gc()->skipTurn();
+    handOver(2);
+    EXPECT_EQ(roundOpp(1), 1200);
+    spin(100);
+    guess("L");  // own bomb: no loss for the one who placed it
+    EXPECT_EQ(roundUser(1), 1000 + 200);
+    gc()->skipTurn();
+    handOver(1);
+}
+
+TEST_F(MatchTest, ResignationEndsTheMatch) {
+    open(1);
+    chooseCategory(6);
+    spin(300);
+    guess("P");
+    gc()->skipTurn();
+    handOver(1);
+    gc()->resignGame();
+    EXPECT_TRUE(host.gameOver);
+    EXPECT_EQ(host.winner, 1);
+    open(2);
+    View b = view();
+    EXPECT_TRUE(scene->called("showSummaryWithType(3)"));
+    open(1);
+    EXPECT_EQ(view(), b.mirrored());
+}
+
+TEST_F(MatchTest, SeededRandomMatches) {
+    loadSettings({{"vowel_points", 50}});
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        host = MatchHost();
+        prepareHost();
+        moves = 0;
+        long long player = 1;
+        open(player);
+        int turns = 0;
+        while (!host.gameOver && turns < 200) {
+            playRandomTurn(rng);
+            if (HasFatalFailure()) return;
+            handOver(player);
+            if (HasFailure()) return;
+            player = host.other(player);
+            ++turns;
+        }
+        ASSERT_TRUE(host.gameOver) << "no end after " << turns << " turns";
+        // The host's result follows the final totals of the closing device.
+        if (lastTotals.first == lastTotals.second) {
+            EXPECT_EQ(host.result, MatchHost::Result::Draw);
+        } else {
+            ASSERT_EQ(host.result, MatchHost::Result::GameOver);
+            EXPECT_EQ(host.winner,
+                      lastTotals.first > lastTotals.second ? lastViewer : host.other(lastViewer));
+        }
+    }
+    for (const char* kind : {"letter", "bankrupt", "lose", "vowel", "educate", "eliminate", "bomb",
+                             "spin_again", "solve", "wrong_solve", "pass"}) {
+        EXPECT_GT(seen[kind], 0) << kind;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/Array.h"
+#include "screen/GameScene.h"
+
+// A game scene that only records what the controller asks of it, with the
+// arguments, and answers the controller's questions as a test sets them.
+// Calls from its layers go to the same record, prefixed by the layer.
+class RecordingScene : public GameScene {
+public:
+    static RecordingScene* create();
+    bool init() override;
+
+    std::vector<std::string> calls;
+    // Answers.
+    bool popupsToDismiss = false;
+    bool giftingMenuShowing = false;
+    bool powerupLayerVisible = false;
+    bool keyboardNodeVisible = false;
+    bool spinnerLayer = false;
+    bool categoryMoreShowing = false;
+    bool ugcSelectionShowing = false;
+    bool solvingIndexMatches = true;
+    // The educate power-up presses its key, as the real scene does.
+    bool pressEducateKey = true;
+    // endReplay hands back to the controller, as the real scene does.
+    bool endReplayCallsBack = true;
+
+    // Steps the director: the scene's delayed steps are engine actions.
+    static void advance(float seconds);
+    std::size_t delayedSteps() const;
+
+    stage::RefPtr<MoveData> replayMove;
+    std::string lastConfirmTitle;
+    std::function<void()> lastConfirmAction;
+
+    bool called(const std::string& call) const;
+    bool calledPrefix(const std::string& prefix) const;
+    std::size_t countPrefix(const std::string& prefix) const;
+    // Index of the first call equal to `call`, or -1.
+    int indexOf(const std::string& call) const;
+    void clear() { calls.clear(); }
+
+    void runAfterDelay(float seconds, std::function<void()> callback) override;
+    void reset() override;
+    void loadWithBoard(TileBoard* board) override;
+    void resetKeyboard() override { rec("resetKeyboard"); }
+    void resetSolveAttempt() override;
+    void setRoundNumber(int round) override { rec("setRoundNumber", round); }
+    void setCurrentPlayerPoints(int p) override { rec("setCurrentPlayerPoints", p); }
+    void setOpponentPoints(int p) override { rec("setOpponentPoints", p); }
+    void displayLetterOnBoard(const std::string& l, bool i) override {
+        rec("displayLetterOnBoard(" + l + "," + (i ? "true" : "false") + ")");
+    }
+    void disableKeyboardLetter(const std::string& l) override { rec("disableKeyboardLetter", l); }
+    void updateGuessedLetter(const std::string& l) override { rec("updateGuessedLetter", l); }
+    void refreshTileBoardFaceUp() override { rec("refreshTileBoardFaceUp"); }
+    void hideUI() override { rec("hideUI"); }
+    void showCategorySelection() override { rec("showCategorySelection"); }
+    void hideCategorySelection() override { rec("hideCategorySelection"); }
+    void showSummaryWithType(int t) override { rec("showSummaryWithType", t); }
+    void showUGCSummaryWithType(int t) override { rec("showUGCSummaryWithType", t); }
+    void loadSummaryWithReplay(MoveData* move) override;
+    void endReplay() override;
+    void continueAfterReplay(bool restored) override {
+        rec(std::string("continueAfterReplay(") + (restored ? "true" : "false") + ")");
+    }
+    void skipReplay() override { rec("skipReplay"); }
+    void replaySolveWithKey(const std::string& k) override;
+    void scrollInSpinner() override { rec("scrollInSpinner"); }
+    void scrollInSelection() override { rec("scrollInSelection"); }
+    void scrollInKeyboard(int t) override { rec("scrollInKeyboard", t); }
+    void guessingWithKey(LetterTile* tile) override;
+    void showNoMoreMessage(bool v) override {
+        rec(std::string("showNoMoreMessage(") + (v ? "true" : "false") + ")");
+    }
+    void clearMessage() override { rec("clearMessage"); }
+    void showWinRound() override { rec("showWinRound"); }
+    void showTheirTurnMessage() override { rec("showTheirTurnMessage"); }
+    void showEndTurnSummary() override { rec("showEndTurnSummary"); }
+    void hidePickPointsLayer() override { rec("hidePickPointsLayer"); }
+    void setToGuessingStateAfterGotPoints() override { rec("setToGuessingStateAfterGotPoints"); }
+    void solvePuzzle() override { rec("solvePuzzle"); }
+    void solvePuzzleInstant(bool i) override {
+        rec(std::string("solvePuzzleInstant(") + (i ? "true" : "false") + ")");
+    }
+    void solvingWithKey(LetterTile* tile) override;
+    void cancelSolveAttempt() override;
+    void cancelSolveAttemptInstant(bool i) override;
+    void showCorrectSolve() override { rec("showCorrectSolve"); }
+    void showIncorrectSolve() override { rec("showIncorrectSolve"); }
+    void stopSolvingSoundLoop() override { rec("stopSolvingSoundLoop"); }
+    void pressedBackKey() override { rec("pressedBackKey"); }
+    bool doesLetterMatchCurrentSolvingIndex(const std::string& l) override {
+        rec("doesLetterMatchCurrentSolvingIndex", l);
+        return solvingIndexMatches;
+    }
+    void educateCorrectTile(const std::string& letter) override;
+    void eliminateIncorrectTiles(stage::Array* letters) override;
+    void startPlacingBombs() override { rec("startPlacingBombs"); }
+    void finishedPlacingBombs() override { rec("finishedPlacingBombs"); }
+    void setBombOnLetter(const std::string& l) override { rec("setBombOnLetter", l); }
+    bool isPowerupLayerVisible() override { return powerupLayerVisible; }
+    void dismissPowerupLayer() override { rec("dismissPowerupLayer"); }
+    void displaySimpleConfirmationLayer(const std::string& title, const std::string& message,
+                                        std::function<void()> onConfirm) override;
+    void dismissSimpleConfirmationLayer() override { rec("dismissSimpleConfirmationLayer"); }
+    void startLightningRound() override { rec("startLightningRound"); }
+    void finishLightningMessage() override { rec("finishLightningMessage"); }
+    bool isUGCSelectionShowing() override { return ugcSelectionShowing; }
+    void hideUGCSelection(bool keep) override {
+        rec(std::string("hideUGCSelection(") + (keep ? "true" : "false") + ")");
+    }
+    void initReminderNode() override { rec("initReminderNode"); }
+    void showTutorialIntro() override { rec("showTutorialIntro"); }
+    void tryShowReminder(const std::string& k) override { rec("tryShowReminder", k); }
+    void hideReminder() override { rec("hideReminder"); }
+    bool canDismissPopups() override { return popupsToDismiss; }
+    bool isGiftingMenuShowing() override { return giftingMenuShowing; }
+    void dismissGiftingMenuLayer() override { rec("dismissGiftingMenuLayer"); }
+    bool isKeyboardNodeVisible() override { return keyboardNodeVisible; }
+    bool hasSpinnerLayer() override { return spinnerLayer; }
+    bool isCategoryMoreShowing() override { return categoryMoreShowing; }
+    void hideCategoryMore() override { rec("hideCategoryMore"); }
+
+    // The board view's side of solving: a typed key fills the next open tile
+    // and marks it correct when it is that tile's letter.
+    std::size_t solvingIndex = 0;
+    std::vector<std::size_t> attemptTiles;
+    void typeIntoNextTile(const std::string& letter, bool keepTyped);
+    void clearAttempt(bool resetTiles);
+
+    void rec(const std::string& name) { calls.push_back(name); }
+    void rec(const std::string& name, int value) {
+        calls.push_back(name + "(" + std::to_string(value) + ")");
+    }
+    void rec(const std::string& name, const std::string& value) {
+        calls.push_back(name + "(" + value + ")");
+    }
+};
+
+// Keyboards whose visibility a test sets.
+class RecordingKeyboard : public KeyboardLayer {
+public:
+    RecordingKeyboard(RecordingScene* scene, std::string name)
+        : scene_(scene), name_(std::move(name)) {}
+    bool visible = false;
+    void resetHighlights() override { scene_->rec(name_ + ".resetHighlights"); }
+    void setTouchEnabled(bool e) override {
+        scene_->rec(name_ + ".setTouchEnabled(" + (e ? "true" : "false") + ")");
+    }
+    void disableLetterTilesNotInString(const std::string& t) override {
+        scene_->rec(name_ + ".disableLetterTilesNotInString", t);
+    }
+    bool isVisible() const override { return visible; }
+
+private:
+    RecordingScene* scene_;  // owns this keyboard
+    std::string name_;
+};

@@ -1,0 +1,350 @@
+// Rebuilding a match from the host's move list, and bad moves on the wire.
+#include <gtest/gtest.h>
+
+#include "ControllerFixture.h"
+#include "MoveText.h"
+#include "base/Log.h"
+#include "game/TileBoard.h"
+#include "records/GameData.h"
+#include "records/MoveData.h"
+#include "records/RoundData.h"
+#include "records/Roundscore.h"
+#include "records/Scoreboard.h"
+
+namespace {
+
+class ReplayTest : public ControllerFixture {
+protected:
+    // Player 1's opening move of round 1 on ROCK & ROLL.
+    static MoveText opening() {
+        MoveText m;
+        m.userID = "1";
+        m.phrase = "ROCK & ROLL";
+        m.guesses = {{"R", 500, 0}, {"", -1, 4}};
+        return m;
+    }
+    void add(const MoveText& m, long long user) { host.addMoveText(m.json(), user); }
+    MoveData* pending() { return gc()->getCurrentMoveData(); }
+};
+
+TEST_F(ReplayTest, NewGameOffersTheCategoryOnlyToTheMover) {
+    struct Case {
+        long long user;
+        long long resigned;
+        const char* shown;
+        bool newRound;
+    } cases[] = {{1, 0, "showCategorySelection", true},
+                 {2, 0, "showSummaryWithType(3)", false},
+                 {1, 2, "showSummaryWithType(3)", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        newMatch();
+        host.resigned = c.resigned;
+        open(c.user);
+        EXPECT_TRUE(scene->called(c.shown));
+        EXPECT_EQ(gc()->getIsNewRound(), c.newRound);
+        EXPECT_EQ(gc()->getIsNewGame(), true);
+    }
+}
+
+TEST_F(ReplayTest, OpponentsTurnIsReplayedThenHandedOver) {
+    add(opening(), 1);
+    host.turn = 2;
+    open(2);
+    EXPECT_EQ(gc()->getPlayState(), 7);
+    EXPECT_TRUE(scene->called("loadSummaryWithReplay"));
+    // The board model is revealed before the animation.
+    EXPECT_EQ(revealed(), "R___ & R___");
+    EXPECT_EQ(roundOpp(1), 0);
+    playReplay();
+    EXPECT_EQ(roundOpp(1), 1000);
+    EXPECT_TRUE(scene->called("continueAfterReplay(false)"));
+    EXPECT_EQ(gc()->getLastValue(), kWheelNone);
+}
+
+TEST_F(ReplayTest, OpponentBankruptInAReplayedMove) {
+    MoveText m = opening();
+    m.guesses = {{"R", 500, 0}, {"", -1, 2}, {"", -1, 4}};
+    add(m, 1);
+    host.turn = 2;
+    // Applied silently (the opponent's device after its own move).
+    open(1);
+    EXPECT_EQ(roundUser(1), 0);
+    EXPECT_EQ(gc()->getScoreboard()->getRoundscoreForRoundNumber(1)->getWouldBeUserPoints(), 1000);
+    // Applied as the other player sees it.
+    MoveText reply;
+    reply.userID = "2";
+    reply.guesses = {{"L", 300, 0}, {"", -1, 4}};
+    add(reply, 2);
+    host.turn = 1;
+    open(1);
+    playReplay();
+    EXPECT_EQ(roundUser(1), 0);
+    EXPECT_EQ(roundOpp(1), 600);
+    MoveText bust;
+    bust.userID = "1";
+    bust.guesses = {{"C", 100, 0}, {"", -1, 2}};
+    add(bust, 1);
+    host.turn = 2;
+    open(2);
+    playReplay();
+    EXPECT_EQ(roundOpp(1), 0);
+    EXPECT_EQ(roundUser(1), 600);
+}
+
+TEST_F(ReplayTest, OwnEarlierMovesScoreWithoutTouchingThePendingMove) {
+    MoveText m = opening();
+    m.guesses = {{"R", 500, 0}, {"C", -1, 0}, {"K", -2, 0}, {"", -1, 4}};
+    add(m, 1);
+    MoveText reply;
+    reply.userID = "2";
+    reply.guesses = {{"", -1, 4}};
+    add(reply, 2);
+    host.turn = 1;
+    open(1);
+    EXPECT_EQ(pending()->getGuesses()->count(), 0u);
+    playReplay();
+    EXPECT_EQ(roundUser(1), 1000);
+    EXPECT_EQ(pending()->getMovePoints(), 0);
+    EXPECT_EQ(pending()->getGuesses()->count(), 0u);
+    EXPECT_EQ(revealed(), "R_CK & R___");
+}
+
+TEST_F(ReplayTest, EndedGameLeavesOutItsClosingMove) {
+    // Round 3 solved by player 1, the closing move sent by player 2.
+    MoveText r1 = opening();
+    r1.phrase = "QUIZ";
+    r1.solveAttempt = "QUIZ";
+    r1.guesses = {{"Q", 700, 0}};
+    r1.endsRound = true;
+    add(r1, 1);
+    MoveText r2;
+    r2.userID = "2";
+    r2.phrase = "SUNNY DAY";
+    r2.categoryId = 4;
+    r2.guesses = {{"N", 100, 0}};
+    r2.solveAttempt = "SUNNYDAY";
+    r2.endsRound = true;
+    add(r2, 2);
+    MoveText r3 = r1;
+    r3.guesses = {{"Z", 900, 0}};
+    add(r3, 1);
+    host.addMoveText("(null)", 2);
+    host.gameOver = true;
+    host.turn = 0;
+    open(1);
+    EXPECT_EQ(host.moveRequests, 1 + 3);  // the move before the last, then three moves
+    EXPECT_EQ(gc()->getScoreboard()->getCurrentUserPointTotal(), 700 + 900);
+    EXPECT_EQ(gc()->getScoreboard()->getOpponentPointTotal(), 200);
+    EXPECT_EQ(gc()->getCurrentRound(), 3u);
+    EXPECT_TRUE(scene->called("showSummaryWithType(3)"));
+}
+
+TEST_F(ReplayTest, EndedGamesWithTooFewMovesReadNothingBeforeTheList) {
+    struct Case {
+        int moves;
+        long long resigned;
+    } cases[] = {{0, 0}, {1, 0}, {1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moves);
+        newMatch();
+        host.moveRequests = 0;
+        for (int i = 0; i < c.moves; ++i) add(opening(), 1);
+        host.gameOver = true;
+        host.resigned = c.resigned;
+        open(1);
+        EXPECT_EQ(host.moveRequests, 0);
+        EXPECT_TRUE(scene->called("showSummaryWithType(3)"));
+        EXPECT_FALSE(scene->called("showCategorySelection"));
+    }
+}
+
+TEST_F(ReplayTest, LastRoundEndIsNotAwardedDuringTheRebuild) {
+    MoveText r1 = opening();
+    r1.endsRound = true;
+    r1.solveAttempt = "ROCKROLL";
+    add(r1, 1);
+    MoveText r2;
+    r2.userID = "2";
+    r2.phrase = "QUIZ";
+    r2.endsRound = true;
+    r2.guesses = {{"Q", 300, 0}};
+    add(r2, 2);
+    MoveText r3 = r1;
+    r3.phrase = "BIG BAD WOLF";
+    r3.guesses = {{"B", 100, 0}};
+    add(r3, 1);
+    MoveText r3b;
+    r3b.userID = "2";
+    r3b.guesses = {{"", -1, 4}};
+    add(r3b, 2);
+    host.turn = 1;
+    open(1);
+    // Round 3 is not over yet on this device.
+    EXPECT_EQ(gc()->getCurrentRound(), 3u);
+    EXPECT_EQ(roundUser(3), 200);
+    EXPECT_TRUE(scene->called("setRoundNumber(3)"));
+
+    // A move that claims to end round 3 does not move past it.
+    MoveText r3c = r3b;
+    r3c.endsRound = true;
+    host.moves.back().data = r3c.json();
+    MoveText more = r3b;
+    more.userID = "1";
+    add(more, 1);
+    host.turn = 2;
+    open(2);
+    EXPECT_EQ(gc()->getCurrentRound(), 3u);
+    EXPECT_FALSE(gc()->getScoreboard()->getRoundscoreForRoundNumber(3)->getWinnerPointsAwarded());
+}
+
+TEST_F(ReplayTest, SavedTurnThatStartedTheNextRoundIsRestored) {
+    MoveText r1 = opening();
+    r1.endsRound = true;
+    r1.solveAttempt = "ROCKROLL";
+    add(r1, 1);
+    host.turn = 2;
+    MoveText saved;
+    saved.userID = "999";  // overwritten with the user's id on opening
+    saved.phrase = "QUIZ";
+    saved.categoryId = 5;
+    saved.guesses = {{"Q", 300, 0}};
+    host.users[2].clientData = saved.json();
+    open(2);
+    EXPECT_EQ(pending()->getUserID(), "2");
+    EXPECT_EQ(gc()->getCurrentRound(), 2u);
+    EXPECT_TRUE(scene->called("loadWithBoard(QUIZ)"));
+    EXPECT_EQ(revealed(), "Q___");
+    EXPECT_EQ(roundUser(2), 300);
+    EXPECT_EQ(gc()->getScoreboard()->getOpponentPointTotal(), 1000);
+    EXPECT_TRUE(scene->called("updateGuessedLetter(Q)"));
+    EXPECT_TRUE(scene->called("continueAfterReplay(false)"));
+}
+
+TEST_F(ReplayTest, SavedTurnRestoresSpinsAndBoughtSpins) {
+    add(opening(), 1);
+    host.turn = 2;
+    MoveText saved;
+    saved.userID = "2";
+    saved.guesses = {{"L", 100, 0}, {"", -1, 1}};
+    saved.powerUps = {4};
+    host.users[2].clientData = saved.json();
+    open(2);
+    EXPECT_EQ(gc()->getMaxSpins(), 4);
+    EXPECT_EQ(gc()->getTimesSpin(), 2);
+    EXPECT_TRUE(scene->called("currency.increaseMaxGuesses"));
+    EXPECT_EQ(gc()->getPowerUps()->getPowerUpsCountForType(4), 1);
+}
+
+TEST_F(ReplayTest, UnreadableSavedMoveStartsAnEmptyTurn) {
+    add(opening(), 1);
+    host.turn = 2;
+    host.users[2].clientData = "{not json";
+    stage::LogCapture log;
+    open(2);
+    ASSERT_NE(pending(), nullptr);
+    EXPECT_EQ(pending()->getUserID(), "2");
+    EXPECT_FALSE(pending()->takenAnyActions());
+    EXPECT_TRUE(scene->called("loadSummaryWithReplay"));
+}
+
+TEST_F(ReplayTest, ReopeningKeepsTheTurnInProgress) {
+    add(opening(), 1);
+    host.turn = 2;
+    open(2);
+    playReplay();
+    spin(400);
+    guess("L");
+    ASSERT_TRUE(host.users[2].clientData.empty());
+    // The host opens the game again before anything was saved.
+    open(2);
+    EXPECT_FALSE(host.users[2].clientData.empty());
+    EXPECT_EQ(roundUser(1), 800);
+    EXPECT_EQ(revealed(), "R___ & R_LL");
+    // And going to the background keeps it too.
+    spin(100);
+    guess("C");
+    gc()->applicationDidEnterBackground();
+    auto* saved = MoveData::moveDataWithJson(host.users[2].clientData);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->getGuesses()->count(), 2u);
+}
+
+TEST_F(ReplayTest, MoverIsWhoTheHostSaysNotWhatTheTextClaims) {
+    MoveText forged = opening();
+    forged.userID = "2";  // written by player 1's device, claiming to be player 2
+    add(forged, 1);
+    host.turn = 2;
+    MoveText reply;
+    reply.userID = "2";
+    reply.guesses = {{"", -1, 4}};
+    add(reply, 2);
+    host.turn = 1;
+    open(1);
+    EXPECT_EQ(roundUser(1), 1000);
+    EXPECT_EQ(roundOpp(1), 0);
+
+    host.knowsMovers = false;  // then the text is all there is
+    open(1);
+    EXPECT_EQ(roundUser(1), 0);
+    EXPECT_EQ(roundOpp(1), 1000);
+}
+
+TEST_F(ReplayTest, HostCountFailureRebuildsNothing) {
+    add(opening(), 1);
+    host.overrideCount = true;
+    host.countOverride = -1;
+    host.turn = 2;
+    open(2);
+    EXPECT_EQ(host.moveRequests, 0);
+    EXPECT_TRUE(scene->called("showSummaryWithType(3)"));
+    EXPECT_FALSE(scene->called("showCategorySelection"));
+    EXPECT_NE(gc()->getPlayState(), 7);
+}
+
+TEST_F(ReplayTest, BadMovesOnTheWireAreSkipped) {
+    const std::string longAttempt(10000, 'A');
+    MoveText unknownType = opening();
+    unknownType.guesses = {{"R", 500, 0}, {"X", 100, 9}, {"\xF0\x9F\x98\x80", 300, 0}};
+    MoveText negative;
+    negative.userID = "2";
+    negative.guesses = {{"L", -2147483648LL, 0}, {"Z", -1, 0}};
+    MoveText huge;
+    huge.userID = "1";
+    huge.guesses = {{"C", 2147483647LL, 0}, {"K", 2147483647LL, 0}};
+    MoveText solveFlood;
+    solveFlood.userID = "2";
+    solveFlood.solveAttempt = longAttempt;
+    MoveText custom7 = negative;
+    custom7.gameType = 7;
+    custom7.guesses = {{"L", 900, 0}};
+
+    host.addMoveText("{\"userID\":", 1);
+    host.addMoveText(unknownType.json(), 1);
+    host.addMoveText("(null)", 2);
+    host.addMoveText(negative.json(), 2);
+    host.addMoveText("[1,2,3]", 2);
+    host.addMoveText(huge.json(), 1);
+    host.addMoveText(custom7.json(), 2);
+    host.addMoveText(solveFlood.json(), 2);
+    host.turn = 1;
+    MoveText saved;
+    saved.userID = "1";
+    saved.guesses = {{"", -1, 1}};
+    host.users[1].clientData = saved.json();
+
+    stage::LogCapture log;
+    open(1);
+    EXPECT_TRUE(log.containsSubstring("unknown type"));
+    EXPECT_EQ(gc()->getGameType(), 0u);
+    EXPECT_EQ(roundUser(1), 2147483647);  // saturated
+    EXPECT_EQ(roundOpp(1), 0);
+    // One key per open tile (the two O's) at most.
+    EXPECT_EQ(scene->countPrefix("replaySolveWithKey"), 2u);
+    EXPECT_EQ(revealed(), "R_CK & R_LL");
+    // The turn in progress is still there.
+    EXPECT_EQ(pending()->getGuesses()->count(), 1u);
+    EXPECT_EQ(host.users[1].clientData, saved.json());
+}
+
+}  // namespace
