@@ -103,7 +103,7 @@ private:
     static thread_local Arena* current_;
     Arena* previous_;
     Chunk* chunk_ = nullptr;
-    std::size_t nextCapacity_ = 1024;
+    std::size_t nextCapacity_ = 4096;
 };
 
 thread_local Arena* Arena::current_ = nullptr;
