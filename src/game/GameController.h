@@ -148,12 +148,21 @@ public:
     bool confirmPromoBonus(Category* category);
 
     // Custom-phrase games.
+    void enterCustomPhrase(int hintId);
+    void customEnterKeyPressed();
+    void sendCustomGame();
+    bool buyUGCHint(const std::string& code);
+    bool buyCustomUGCHint();
+    bool shuffleCustomCategory();
     void pressedLightningKey(LetterTile* tile);
     void revealEnded();
     void sendCustomSolveAttempt();
 
     // Tutorial.
     void advanceTutorialSolveAutoSelection(float dt);
+    void endTutorial();
+    void hideTutorialIntro();
+    bool getTutorialSolveStarted() const { return tutorialSolveStarted_; }
 
     // Letter rules.
     static stage::Array* getAlternateLetters(const std::string& letter);

@@ -11,6 +11,7 @@
 class LetterTile;
 class MoveData;
 class TileBoard;
+class UGCHintItem;
 
 // The screen on which a match is played. The match controller reaches it only
 // through SceneController::getGameScene() and calls the operations below; the
@@ -135,6 +136,12 @@ public:
     virtual void showCorrectUGCMessage() {}
     virtual void displayAnswerAndSend() {}
     virtual void playBusterAnimation(int kind) { (void)kind; }
+    // The custom-phrase creator with the chosen hint (none for a typed hint).
+    virtual void createCustomPhraseWithHint(UGCHintItem* item) { (void)item; }
+    virtual void setHintTypingMode(bool typing) { (void)typing; }
+    // The hint as the hint editor holds it.
+    virtual std::string getTypedHint() { return std::string(); }
+    virtual void showMessageWithText(const std::string& text) { (void)text; }
     virtual void addLetterToHint(const std::string& letter) { (void)letter; }
     virtual void deleteLetterFromHint() {}
     // The board view's rows are full.
@@ -147,11 +154,10 @@ public:
     // Tutorial and reminders.
     virtual void initReminderNode() {}
     virtual void showTutorialIntro() {}
+    virtual void removeTutorialIntro() {}
     virtual void tryShowReminder(const std::string& key) { (void)key; }
     virtual void hideReminder() {}
-    // The tutorial types the solution for the player, one key per step.
-    virtual void scheduleTutorialSolveStep(float interval) { (void)interval; }
-    virtual void unscheduleTutorialSolveStep() {}
+    // The tutorial's automatic solve reads the solving position.
     virtual std::string getLetterForCurrentSolvingIndex() { return std::string(); }
     virtual LetterTile* getSolvingKeyForLetter(const std::string& letter) {
         (void)letter;

@@ -22,6 +22,7 @@ long long MatchHost::getMoveUserId(int index) {
 }
 
 bool MatchHost::sendMove(const std::string& data, const std::string&) {
+    ++sendCalls;
     if (refuseSends) return false;
     moves.push_back({data, currentUser});
     turn = other(currentUser);
@@ -29,6 +30,7 @@ bool MatchHost::sendMove(const std::string& data, const std::string&) {
 }
 
 bool MatchHost::sendDrawMove(const std::string&, const std::string&) {
+    ++sendCalls;
     if (refuseSends) return false;
     moves.push_back({"(null)", currentUser});
     gameOver = true;

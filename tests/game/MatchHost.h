@@ -48,6 +48,13 @@ public:
     std::map<std::string, std::string> phraseFiles;
     std::vector<HostVantorItem> powerUpItems;
     std::vector<HostVantorItem> vowelItems;
+    std::vector<HostVantorItem> miscItems;
+    std::vector<HostUGCHintItem> hintItems;
+    std::vector<HostCategoryItem> categoryItems;
+    std::vector<HostCategoryGood> categoryGoods;
+    std::vector<HostPrizeCodeItem> prizeItems;
+    std::map<std::string, std::string> texts;
+    int sendCalls = 0;
     std::vector<std::string> tracking;
     std::vector<std::string> events;
     int sounds = 0;
@@ -124,16 +131,28 @@ public:
     void fireEvent(const std::string& name, bool flag) override {
         events.push_back("fireEvent(" + name + "," + (flag ? "true" : "false") + ")");
     }
-    std::string getLocalizationOverrideFor(const std::string& key) override { return key; }
+    std::string getLocalizationOverrideFor(const std::string& key) override {
+        auto it = texts.find(key);
+        return it == texts.end() ? key : it->second;
+    }
     std::string getLocalizationOverrideFor(const std::string& key, const std::string&) override {
         return key;
     }
 
     bool loadPrizeGoods(std::vector<HostPrizeGood>&) override { return false; }
-    bool loadCategoryGoods(std::vector<HostCategoryGood>&) override { return false; }
+    bool loadCategoryGoods(std::vector<HostCategoryGood>& out) override {
+        out = categoryGoods;
+        return true;
+    }
     bool loadGiftItems(std::vector<HostPrizeCodeItem>&) override { return false; }
-    bool loadMiscItems(std::vector<HostVantorItem>&) override { return false; }
-    bool loadPrizeItems(std::vector<HostPrizeCodeItem>&) override { return false; }
+    bool loadMiscItems(std::vector<HostVantorItem>& out) override {
+        out = miscItems;
+        return true;
+    }
+    bool loadPrizeItems(std::vector<HostPrizeCodeItem>& out) override {
+        out = prizeItems;
+        return true;
+    }
     bool loadVowelItems(std::vector<HostVantorItem>& out) override {
         out = vowelItems;
         return true;
@@ -142,8 +161,14 @@ public:
         out = powerUpItems;
         return true;
     }
-    bool loadUGCHintItems(std::vector<HostUGCHintItem>&) override { return false; }
-    bool loadCategoryItems(std::vector<HostCategoryItem>&) override { return false; }
+    bool loadUGCHintItems(std::vector<HostUGCHintItem>& out) override {
+        out = hintItems;
+        return true;
+    }
+    bool loadCategoryItems(std::vector<HostCategoryItem>& out) override {
+        out = categoryItems;
+        return true;
+    }
     bool loadCoinPackItems(std::vector<HostCoinPackItem>&) override { return false; }
 
     long long getUserCoins() override { return me().coins; }
@@ -152,15 +177,21 @@ public:
     bool shouldOfferItemForPurchase(const std::string&) override { return true; }
     void grantCategoryByMastery(const std::string&) override {}
     void grantPublicCategories() override {}
-    void purchasePrize(const std::string&) override {}
+    void purchasePrize(const std::string& code) override {
+        me().purchases.push_back("prize:" + code);
+    }
     void purchasePowerUp(const std::string& code) override;
     void purchaseVowel(const std::string& code) override;
-    void purchaseCategory(const std::string&) override {}
-    void purchaseUGCHint(const std::string&) override {}
+    void purchaseCategory(const std::string& code) override {
+        me().purchases.push_back("category:" + code);
+    }
+    void purchaseUGCHint(const std::string& code) override {
+        me().purchases.push_back("hint:" + code);
+    }
     void purchaseCoinPack(const std::string&) override {}
-    void purchaseCategoryShuffle() override {}
-    void purchaseCustomUGCHint() override {}
-    void purchaseCustomUGCShuffle() override {}
+    void purchaseCategoryShuffle() override { me().purchases.push_back("shuffle"); }
+    void purchaseCustomUGCHint() override { me().purchases.push_back("customHint"); }
+    void purchaseCustomUGCShuffle() override { me().purchases.push_back("customShuffle"); }
     void grantBonusRoundCoins(int coins) override { me().coins += coins; }
     void grantBonusRoundCoinsAndPrize(int coins, const std::string&) override {
         me().coins += coins;

@@ -217,3 +217,27 @@ int RecordingScene::indexOf(const std::string& call) const {
     auto it = std::find(calls.begin(), calls.end(), call);
     return it == calls.end() ? -1 : static_cast<int>(it - calls.begin());
 }
+
+void RecordingScene::revealLightningPicks() {
+    rec("revealLightningPicks");
+    if (revealCallsBack) GameController::sharedGame()->revealEnded();
+}
+
+void RecordingScene::displayAnswerAndSend() {
+    rec("displayAnswerAndSend");
+    clearAttempt(false);
+    GameController::sharedGame()->sendMove();
+}
+
+std::string RecordingScene::getLetterForCurrentSolvingIndex() {
+    TileBoard* board = GameController::sharedGame()->getTileBoard();
+    for (std::size_t i = solvingIndex; board && i < board->tileCount(); ++i) {
+        TilePiece* t = board->tileAt(i);
+        if (t->getIsPlayable() && !t->getIsDisplayed()) return t->getLetter();
+    }
+    return std::string();
+}
+
+LetterTile* RecordingScene::getSolvingKeyForLetter(const std::string& letter) {
+    return LetterTile::letterWithValue(letter);
+}

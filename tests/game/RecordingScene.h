@@ -29,6 +29,11 @@ public:
     bool pressEducateKey = true;
     // endReplay hands back to the controller, as the real scene does.
     bool endReplayCallsBack = true;
+    // The custom-phrase screens: the typed hint, a full board, and the reveal
+    // and answer animations that end by calling the controller.
+    std::string typedHint;
+    bool boardFull = false;
+    bool revealCallsBack = true;
 
     // Steps the director: the scene's delayed steps are engine actions.
     static void advance(float seconds);
@@ -58,12 +63,10 @@ public:
     }
     void disableKeyboardLetter(const std::string& l) override { rec("disableKeyboardLetter", l); }
     void updateGuessedLetter(const std::string& l) override { rec("updateGuessedLetter", l); }
-    void refreshTileBoardFaceUp() override { rec("refreshTileBoardFaceUp"); }
     void hideUI() override { rec("hideUI"); }
     void showCategorySelection() override { rec("showCategorySelection"); }
     void hideCategorySelection() override { rec("hideCategorySelection"); }
     void showSummaryWithType(int t) override { rec("showSummaryWithType", t); }
-    void showUGCSummaryWithType(int t) override { rec("showUGCSummaryWithType", t); }
     void loadSummaryWithReplay(MoveData* move) override;
     void endReplay() override;
     void continueAfterReplay(bool restored) override {
@@ -97,7 +100,7 @@ public:
     void pressedBackKey() override { rec("pressedBackKey"); }
     bool doesLetterMatchCurrentSolvingIndex(const std::string& l) override {
         rec("doesLetterMatchCurrentSolvingIndex", l);
-        return solvingIndexMatches;
+        return solvingIndexMatches && l == getLetterForCurrentSolvingIndex();
     }
     void educateCorrectTile(const std::string& letter) override;
     void eliminateIncorrectTiles(stage::Array* letters) override;
@@ -109,7 +112,6 @@ public:
     void displaySimpleConfirmationLayer(const std::string& title, const std::string& message,
                                         std::function<void()> onConfirm) override;
     void dismissSimpleConfirmationLayer() override { rec("dismissSimpleConfirmationLayer"); }
-    void startLightningRound() override { rec("startLightningRound"); }
     void finishLightningMessage() override { rec("finishLightningMessage"); }
     bool isUGCSelectionShowing() override { return ugcSelectionShowing; }
     void hideUGCSelection(bool keep) override {
@@ -133,6 +135,24 @@ public:
     std::vector<std::size_t> attemptTiles;
     void typeIntoNextTile(const std::string& letter, bool keepTyped);
     void clearAttempt(bool resetTiles);
+
+    std::string getTypedHint() override { return typedHint; }
+    void addLetterToHint(const std::string& l) override { rec("addLetterToHint", l); }
+    bool getHitMaxLength() override { return boardFull; }
+    void revealLightningPicks() override;
+    void displayAnswerAndSend() override;
+    void createCustomPhraseWithHint(UGCHintItem* item) override {
+        rec(item ? "createCustomPhraseWithHint(item)" : "createCustomPhraseWithHint(typed)");
+    }
+    void startLightningRound() override { rec("startLightningRound"); }
+    void updateMessageWithLetter(const std::string& l, bool found, int left) override {
+        rec("updateMessageWithLetter(" + l + "," + (found ? "true" : "false") + "," +
+            std::to_string(left) + ")");
+    }
+    void showUGCSummaryWithType(int t) override { rec("showUGCSummaryWithType", t); }
+    void refreshTileBoardFaceUp() override { rec("refreshTileBoardFaceUp"); }
+    std::string getLetterForCurrentSolvingIndex() override;
+    LetterTile* getSolvingKeyForLetter(const std::string& letter) override;
 
     void rec(const std::string& name) { calls.push_back(name); }
     void rec(const std::string& name, int value) {

@@ -1,0 +1,283 @@
+// Custom-phrase games between two devices, the tutorial game and coin
+// purchases outside a turn.
+#include <gtest/gtest.h>
+
+#include "ControllerFixture.h"
+#include "MoveText.h"
+#include "base/Log.h"
+#include "content/CategoryItemManager.h"
+#include "content/CategoryManager.h"
+#include "content/MiscItemManager.h"
+#include "content/PrizeItemManager.h"
+#include "content/UGCHintItemManager.h"
+#include "core/Director.h"
+#include "game/TileBoard.h"
+#include "game/TilePiece.h"
+#include "records/MoveData.h"
+#include "records/Roundscore.h"
+#include "records/Scoreboard.h"
+#include "screen/LetterTile.h"
+
+namespace {
+
+class CustomGameTest : public ControllerFixture {
+protected:
+    void SetUp() override {
+        ControllerFixture::SetUp();
+        host.hintItems = {{"com.orvane.tovi.ugc.hint7", "Movies", 25, 7, {{"en", "A MOVIE"}}}};
+        host.miscItems = {{"com.orvane.tovi.misc.category_shuffle", "Shuffle", 15},
+                          {"com.orvane.tovi.misc.custom_ugc", "Own hint", 40},
+                          {"com.orvane.tovi.misc.custom_ugc_shuffle", "Swap", 35}};
+        host.prizeItems = {{"com.orvane.tovi.prizes.cup", "Cup", "cup", 300}};
+        UGCHintItemManager::sharedManager()->reset();
+        MiscItemManager::sharedManager()->reset();
+        PrizeItemManager::sharedManager()->reset();
+    }
+    void press(const std::string& letter) { gc()->pressedKey(LetterTile::letterWithValue(letter)); }
+    void pressVowel(const std::string& letter) {
+        gc()->usePowerUpLetter(PowerLetterTile::letterWithValue(letter));
+    }
+
+    // Player 1 writes `answer` under the catalogue hint and sends it.
+    void createChallenge(const std::string& answer) {
+        newMatch();
+        open(1);
+        gc()->enterCustomPhrase(7);
+        EXPECT_EQ(gc()->getPlayState(), 9);
+        for (char c : answer) press(std::string(1, c));
+        gc()->customEnterKeyPressed();
+        ASSERT_EQ(host.moves.size(), 1u);
+    }
+    // Player 2 opens the challenge and picks seven letters.
+    void pickLetters(const std::vector<std::string>& consonants,
+                     const std::vector<std::string>& vowels) {
+        open(2);
+        ASSERT_TRUE(scene->called("showUGCSummaryWithType(1)"));
+        scene->endReplay();  // the challenge screen hands over
+        ASSERT_TRUE(scene->called("startLightningRound"));
+        for (const auto& c : consonants) press(c);
+        gc()->setPlayState(5);
+        for (const auto& v : vowels) pressVowel(v);
+    }
+    // The creator's device watches the guess and closes the match.
+    void creatorCloses() {
+        open(1);
+        ASSERT_TRUE(scene->replayMove);
+        playReplay();
+        EXPECT_TRUE(scene->called("finishLightningMessage"));
+        EXPECT_TRUE(host.gameOver);
+    }
+};
+
+TEST_F(CustomGameTest, ChallengeTravelsWithItsPhraseAndHint) {
+    createChallenge("GO HOME");
+    auto* sent = MoveData::moveDataWithJson(host.moves[0].data);
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->getGameType(), VantorTypeCustomPhrase);
+    ASSERT_NE(sent->getRoundPhrase(), nullptr);
+    EXPECT_EQ(sent->getRoundPhrase()->getAnswer()->getString(), "GO HOME");
+    EXPECT_EQ(sent->getRoundPhrase()->getUGCHint()->getString(), "A MOVIE");
+    EXPECT_EQ(sent->getRoundPhrase()->getCatID(), 7);
+    EXPECT_TRUE(scene->called("showUGCSummaryWithType(0)"));
+    EXPECT_TRUE(scene->called("createCustomPhraseWithHint(item)"));
+    EXPECT_EQ(host.tracking.back(),
+              "game_actions|click|category|ugc_phrase_regular|A MOVIE|GO HOME|1|1");
+}
+
+TEST_F(CustomGameTest, TypedHintAndTheDeleteKey) {
+    newMatch();
+    open(1);
+    gc()->enterCustomPhrase(-5);  // no such hint item: a typed hint
+    EXPECT_TRUE(scene->called("createCustomPhraseWithHint(typed)"));
+    for (const char* l : {"C", "A", "T", "S"}) press(l);
+    gc()->pressedBackKey();
+    EXPECT_EQ(revealed().size(), 3u);
+    gc()->setPlayState(10);
+    press("P");
+    EXPECT_TRUE(scene->called("addLetterToHint(P)"));
+    scene->typedHint = "PETS";
+    gc()->customEnterKeyPressed();  // finishes the hint only
+    EXPECT_EQ(gc()->getPlayState(), 9);
+    EXPECT_TRUE(host.moves.empty());
+    gc()->customEnterKeyPressed();
+    ASSERT_EQ(host.moves.size(), 1u);
+    auto* sent = MoveData::moveDataWithJson(host.moves[0].data);
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->getRoundPhrase()->getAnswer()->getString(), "CAT");
+    EXPECT_EQ(sent->getRoundPhrase()->getUGCHint()->getString(), "PETS");
+    EXPECT_EQ(sent->getRoundPhrase()->getCatID(), -1);
+    EXPECT_EQ(host.tracking.back(), "game_actions|click|category|ugc_phrase_custom|PETS|CAT|1|1");
+}
+
+TEST_F(CustomGameTest, PhraseLongerThanTheBoardIsRefused) {
+    newMatch();
+    open(1);
+    gc()->enterCustomPhrase(7);
+    scene->boardFull = true;
+    press("A");
+    EXPECT_EQ(revealed(), "");
+    scene->boardFull = false;
+    for (int i = 0; i < 100; ++i) press("B");
+    EXPECT_EQ(gc()->getTileBoard()->tileCount(), MoveData::kMaxPhraseBytes);
+}
+
+TEST_F(CustomGameTest, GuesserWhoTypesThePhraseWins) {
+    loadSettings({{"vowel_points", 0}});
+    createChallenge("BIG BAD WOLF");
+    pickLetters({"B", "G", "D", "W", "L"}, {"I", "A"});
+    EXPECT_TRUE(scene->called("updateMessageWithLetter(L,true,2)"));
+    EXPECT_TRUE(scene->called("scrollInKeyboard(2)"));
+    EXPECT_TRUE(scene->called("revealLightningPicks"));
+    EXPECT_EQ(revealed(), "BIG BAD W_L_");
+    EXPECT_EQ(gc()->getPlayState(), 2);  // the solve opened
+    typeSolve("OF");
+    gc()->sendSolveAttempt();
+    ASSERT_EQ(host.moves.size(), 2u);
+    EXPECT_FALSE(host.gameOver);
+    creatorCloses();
+    EXPECT_EQ(host.result, MatchHost::Result::GameOver);
+    EXPECT_EQ(host.winner, 2);
+}
+
+TEST_F(CustomGameTest, GuesserWhoMissesLoses) {
+    loadSettings({{"vowel_points", 0}});
+    createChallenge("BIG BAD WOLF");
+    pickLetters({"B", "G", "D", "W", "L"}, {"I", "A"});
+    typeSolve("UF");
+    gc()->sendSolveAttempt();
+    EXPECT_TRUE(scene->called("displayAnswerAndSend"));
+    ASSERT_EQ(host.moves.size(), 2u);
+    creatorCloses();
+    EXPECT_EQ(host.winner, 1);
+}
+
+TEST_F(CustomGameTest, PicksThatRevealEverythingWinWithoutTyping) {
+    loadSettings({{"vowel_points", 0}});
+    createChallenge("TOO");
+    pickLetters({"T", "B", "C", "D", "F"}, {"O", "E"});
+    EXPECT_NE(gc()->getPlayState(), 2);
+    ASSERT_EQ(host.moves.size(), 2u);
+    auto* sent = MoveData::moveDataWithJson(host.moves[1].data);
+    ASSERT_NE(sent, nullptr);
+    EXPECT_TRUE(sent->getEndsRound());
+    EXPECT_EQ(sent->getGuesses()->count(), 7u);
+    creatorCloses();
+    EXPECT_EQ(host.winner, 2);
+}
+
+TEST_F(CustomGameTest, BadChallengeTextsDoNotBreakTheRebuild) {
+    struct Case {
+        std::string answer;
+        std::string hint;
+    } cases[] = {{std::string(10000, 'A'), std::string(10000, 'H')},
+                 {"\xF0\x9F\x98\x80 42 #?! \xC3\x89T\xC3", "\xE2\x82\xAC\xE2"},
+                 {"   ", ""}};
+    for (const auto& c : cases) {
+        newMatch();
+        MoveText m;
+        m.userID = "1";
+        m.gameType = 1;
+        m.phrase = c.answer;
+        m.guesses = {{"", -1, 4}};
+        std::string json = m.json();
+        json.replace(json.find("\"ugc_hint\":\"\""), 13, "\"ugc_hint\":\"" + c.hint + "\"");
+        host.addMoveText(json, 1);
+        host.turn = 2;
+        open(2);
+        ASSERT_NE(gc()->getTileBoard(), nullptr);
+        EXPECT_LE(gc()->getTileBoard()->tileCount(), MoveData::kMaxPhraseBytes);
+        scene->endReplay();
+        EXPECT_TRUE(scene->called("startLightningRound"));
+    }
+}
+
+TEST_F(CustomGameTest, HintAndSwapPurchases) {
+    open(1);
+    host.me().coins = 30;
+    EXPECT_TRUE(gc()->buyUGCHint("com.orvane.tovi.ugc.hint7"));
+    EXPECT_FALSE(gc()->buyCustomUGCHint());  // 40 > 5 left
+    host.me().coins = 100;
+    EXPECT_TRUE(gc()->buyCustomUGCHint());
+    EXPECT_TRUE(gc()->shuffleCustomCategory());
+    EXPECT_EQ(host.me().purchases, (std::vector<std::string>{"hint:com.orvane.tovi.ugc.hint7",
+                                                             "customHint", "customShuffle"}));
+    MoveData* move = gc()->getCurrentMoveData();
+    ASSERT_EQ(move->getCategoryBought()->count(), 2u);
+    EXPECT_EQ(move->getCategoryBought()->at<stage::Integer>(0)->getValue(), 7);
+    EXPECT_EQ(move->getCategoryBought()->at<stage::Integer>(1)->getValue(), -1);
+    EXPECT_EQ(move->getUGCShuffleCount(), 1);
+}
+
+TEST_F(CustomGameTest, PurchasesCheckTheBalanceFirst) {
+    open(1);
+    host.me().coins = 10;
+    EXPECT_FALSE(gc()->shuffleCategory());
+    EXPECT_FALSE(gc()->buyPrizeItem("com.orvane.tovi.prizes.cup"));
+    EXPECT_FALSE(gc()->hasEnoughForPrizeItem("com.orvane.tovi.prizes.cup"));
+    EXPECT_TRUE(host.me().purchases.empty());
+    EXPECT_EQ(gc()->getCurrentMoveData()->getShuffleCount(), 0);
+    host.me().coins = 1000;
+    EXPECT_TRUE(gc()->shuffleCategory());
+    EXPECT_TRUE(gc()->buyPrizeItem("com.orvane.tovi.prizes.cup"));
+    EXPECT_EQ(gc()->getCurrentMoveData()->getShuffleCount(), 1);
+    EXPECT_EQ(host.me().purchases,
+              (std::vector<std::string>{"shuffle", "prize:com.orvane.tovi.prizes.cup"}));
+    EXPECT_FALSE(gc()->buyPrizeItem("no.such.item"));
+}
+
+TEST_F(CustomGameTest, OpeningTheStoreFromTheCurrencyBar) {
+    open(1);
+    host.events.clear();
+    gc()->openIAPStore();
+    EXPECT_TRUE(gc()->getIsBackButtonArrow());
+    EXPECT_EQ(host.events.front(), "fireEvent(iapStoreView,true)");
+    EXPECT_EQ(host.tracking.back(), "game_actions|view|store||iapmenu|currency_bar|1|");
+}
+
+class TutorialTest : public ControllerFixture {
+protected:
+    void press(const std::string& letter) { gc()->pressedKey(LetterTile::letterWithValue(letter)); }
+};
+
+TEST_F(TutorialTest, PlaysThroughToTheAutomaticSolveWithoutTheHost) {
+    host.gameId = -1;
+    host.texts["FTUEPhrase1"] = "GOOD LUCK";
+    host.texts["FTUECategory1"] = "WISHES";
+    open(1);
+    gc()->loadPhraseWithCategoryID(-1);
+    EXPECT_EQ(host.tracking.back(), "ftue|2_FTUE_TapSpin|||||1|");
+    spin(300);
+    guess("D");
+    EXPECT_EQ(roundUser(1), 300);
+    gc()->solvePuzzle();
+    press("X");  // not the letter of the first open tile
+    press("O");
+    EXPECT_EQ(gc()->getCurrentMoveData()->getSolveAttempt(), "");
+    press("G");
+    EXPECT_TRUE(gc()->getTutorialSolveStarted());
+    EXPECT_EQ(gc()->getCurrentMoveData()->getSolveAttempt(), "G");
+    press("O");  // keys are refused once the solve types itself
+    EXPECT_EQ(gc()->getCurrentMoveData()->getSolveAttempt(), "G");
+
+    RecordingScene::advance(0.9f);
+    EXPECT_EQ(gc()->getCurrentMoveData()->getSolveAttempt(), "G");
+    RecordingScene::advance(0.2f);
+    EXPECT_EQ(gc()->getCurrentMoveData()->getSolveAttempt(), "GO");
+    RecordingScene::advance(0.5f);
+    EXPECT_EQ(gc()->getCurrentMoveData()->getSolveAttempt(), "GOO");
+    RecordingScene::advance(5.0f);
+    EXPECT_EQ(gc()->getCurrentMoveData()->getSolveAttempt(), "GOOLUCK");
+    gc()->sendSolveAttempt();
+    EXPECT_TRUE(scene->called("showCorrectSolve"));
+    EXPECT_EQ(gc()->getScoreboard()->getCurrentUserPointTotal(), 300);
+    EXPECT_EQ(host.sendCalls, 0);
+    EXPECT_EQ(host.moveRequests, 0);
+    EXPECT_TRUE(host.moves.empty());
+
+    gc()->endTutorial();
+    EXPECT_FALSE(gc()->getInTutorial());
+    EXPECT_EQ(host.events.back(), "returnToGameList");
+    EXPECT_TRUE(scene->called("reset"));
+}
+
+}  // namespace
