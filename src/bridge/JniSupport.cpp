@@ -153,14 +153,26 @@ std::string readHostString(JNIEnv* env, jstring string) {
 
 bool isHostString(JNIEnv* env, jobject object) {
     if (!object) return false;
-    jclass stringClass = env->FindClass("java/lang/String");
-    if (!stringClass) {
-        env->ExceptionClear();
-        return false;
+    // A boot class: one global reference serves every thread.
+    static std::atomic<jclass> stringClass{nullptr};
+    jclass cls = stringClass.load();
+    if (!cls) {
+        jclass local = env->FindClass("java/lang/String");
+        if (!local) {
+            env->ExceptionClear();
+            return false;
+        }
+        auto global = static_cast<jclass>(env->NewGlobalRef(local));
+        env->DeleteLocalRef(local);
+        jclass expected = nullptr;
+        if (stringClass.compare_exchange_strong(expected, global)) {
+            cls = global;
+        } else {
+            env->DeleteGlobalRef(global);
+            cls = expected;
+        }
     }
-    bool is = env->IsInstanceOf(object, stringClass) == JNI_TRUE;
-    env->DeleteLocalRef(stringClass);
-    return is;
+    return env->IsInstanceOf(object, cls) == JNI_TRUE;
 }
 
 std::string takeHostString(JNIEnv* env, jobject string) {
