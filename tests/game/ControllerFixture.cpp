@@ -90,8 +90,10 @@ void ControllerFixture::SetUp() {
     previousHost = TOVIHost::install(&host);
     SceneController::sharedController()->setGameSceneFactory(
         [] { return static_cast<GameScene*>(RecordingScene::create()); });
-    // Every test starts from the same settings, whatever an earlier test loaded.
+    // Every test starts from the same settings and store, whatever an earlier
+    // test loaded.
     loadSettings(kDefaultSettings);
+    reloadItems();
     gc()->setCurrentGameId(0);
     gc()->setInTutorial(false);
 }

@@ -348,3 +348,34 @@ TEST_F(ReplayTest, BadMovesOnTheWireAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+class MoreReplayTest : public ControllerFixture {};
+
+TEST_F(MoreReplayTest, SkippingTheReplayAppliesTheMoveAtOnce) {
+    MoveText m;
+    m.userID = "1";
+    m.phrase = "ROCK & ROLL";
+    m.guesses = {{"R", 500, 0}, {"", -1, 4}};
+    host.addMoveText(m.json(), 1);
+    host.turn = 2;
+    open(2);
+    ASSERT_EQ(gc()->getPlayState(), 7);
+    gc()->skipReplay();
+    EXPECT_TRUE(scene->called("skipReplay"));
+    EXPECT_EQ(roundOpp(1), 1000);
+    EXPECT_TRUE(scene->called("continueAfterReplay(false)"));
+}
+
+TEST_F(MoreReplayTest, UnreadableListCountsOnlyMovesRead) {
+    for (int i = 0; i < 3; ++i) host.addMoveText("(null)", 1);
+    host.addMoveText("garbage", 2);
+    host.turn = 2;
+    open(2);
+    EXPECT_FALSE(scene->called("loadSummaryWithReplay"));
+    EXPECT_TRUE(scene->called("showCategorySelection"));
+    EXPECT_EQ(gc()->getCurrentRound(), 1u);
+}
+
+}  // namespace

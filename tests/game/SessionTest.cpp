@@ -11,6 +11,7 @@
 #include "game/StopWatch.h"
 #include "game/TileBoard.h"
 #include "game/TilePiece.h"
+#include "game/VantorUtil.h"
 #include "json/cwjson.h"
 #include "records/GameData.h"
 #include "records/MoveData.h"
@@ -366,6 +367,23 @@ TEST(DisplaySettings, DisplayClasses) {
     }
     EXPECT_FLOAT_EQ(GameSceneHelpers::getScaledFactorForSize(320, 504), 1.0f);
     EXPECT_FLOAT_EQ(GameSceneHelpers::getScaledFactorForSize(640, 832), 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VantorUtil, SizedNodesAndCentring) {
+    stage::AutoreleasePool pool;
+    stage::Node* parent = VantorUtil::nodeWithSize(320, 504);
+    ASSERT_NE(parent, nullptr);
+    EXPECT_FLOAT_EQ(parent->getContentSize().width, 320);
+    stage::Node* child = VantorUtil::nodeWithSize(10, 10);
+    VantorUtil::setPositionToMiddleOfNode(child, parent);
+    EXPECT_FLOAT_EQ(child->getPosition().x, 160);
+    EXPECT_FLOAT_EQ(child->getPosition().y, 252);
+    EXPECT_FLOAT_EQ(child->getAnchorPoint().x, 0.5f);
+    VantorUtil::setPositionToMiddleOfNode(child, nullptr);  // nothing to centre in
 }
 
 }  // namespace

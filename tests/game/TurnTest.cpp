@@ -358,3 +358,51 @@ TEST_F(TurnTest, VowelLimitAndOutOfCoins) {
 }
 
 }  // namespace
+
+namespace {
+
+class MoreTurnTest : public ControllerFixture {};
+
+TEST_F(MoreTurnTest, PowerUpWithoutAStoreItemIsNotForSale) {
+    host.powerUpItems.erase(host.powerUpItems.begin() + 2);  // no bomb item
+    reloadItems();
+    newMatch();
+    open(1);
+    chooseCategory(1);
+    stage::LogCapture log;
+    EXPECT_FALSE(gc()->isPowerUpForSale(PowerUpBomb));
+    EXPECT_TRUE(gc()->isPowerUpForSale(PowerUpSpinAgain));
+    gc()->usePowerBomb();
+    EXPECT_TRUE(log.containsSubstring("is not for sale"));
+    EXPECT_TRUE(host.me().purchases.empty());
+    EXPECT_NE(gc()->getPlayState(), 8);
+    EXPECT_EQ(gc()->getCurrentMoveData()->getPowerUpData()->getPowerUpsCountForType(3), 0);
+}
+
+TEST_F(MoreTurnTest, PickedPointsPlayLikeASpin) {
+    newMatch();
+    open(1);
+    chooseCategory(1);
+    gc()->pickedPointsForSpin(750);
+    EXPECT_EQ(gc()->getLastValue(), 750);
+    EXPECT_EQ(gc()->getCurrentMoveData()->getLastSpinValue(), 750);
+    EXPECT_TRUE(scene->called("hidePickPointsLayer"));
+    EXPECT_TRUE(scene->called("setToGuessingStateAfterGotPoints"));
+    gc()->setPlayState(1);
+    guess("L");
+    EXPECT_EQ(roundUser(1), 1500);
+}
+
+TEST_F(MoreTurnTest, BonusRoundGrantsCoinsAndEndsTheGame) {
+    newMatch();
+    open(1);
+    long long coins = host.me().coins;
+    gc()->wonBonusRound(120);
+    EXPECT_EQ(host.me().coins, coins + 120);
+    EXPECT_TRUE(gc()->getGameEnded());
+    EXPECT_TRUE(gc()->getPlayedBonus());
+    gc()->wonBonusRound(30, "cup");
+    EXPECT_EQ(host.me().coins, coins + 150);
+}
+
+}  // namespace
