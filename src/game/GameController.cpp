@@ -292,11 +292,9 @@ void GameController::refreshWithGame(std::int64_t gameId) {
         isUsersTurn_ && !gameEnded_ && (inTutorial_ || !TOVIBridgeCpp::getIsSendingMove(gameId));
     replayMoves(gameId, replayLast);
 
-    if (!inTutorial_) {
-        std::int64_t opponent = TOVIBridgeCpp::getOpponentServerIDForGame(gameId);
-        GiftingManager::sharedManager()->setCurrentOpponentIDAndGameID(opponent, gameId);
-        GiftingManager::sharedManager()->tryAcceptingPendingGiftsFromUser(opponent);
-    }
+    std::int64_t opponent = TOVIBridgeCpp::getOpponentServerIDForGame(gameId);
+    GiftingManager::sharedManager()->setCurrentOpponentIDAndGameID(opponent, gameId);
+    GiftingManager::sharedManager()->tryAcceptingPendingGiftsFromUser(opponent);
 
     updateBackButtonToArrow(false);
     StopWatch::end();

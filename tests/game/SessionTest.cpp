@@ -6,6 +6,8 @@
 #include "base/Dictionary.h"
 #include "base/Log.h"
 #include "base/Value.h"
+#include "bridge/TOVIBridgeCpp.h"
+#include "core/Director.h"
 #include "game/DisplaySettings.h"
 #include "game/PowerUps.h"
 #include "game/StopWatch.h"
@@ -384,6 +386,34 @@ TEST(VantorUtil, SizedNodesAndCentring) {
     EXPECT_FLOAT_EQ(child->getPosition().y, 252);
     EXPECT_FLOAT_EQ(child->getAnchorPoint().x, 0.5f);
     VantorUtil::setPositionToMiddleOfNode(child, nullptr);  // nothing to centre in
+}
+
+}  // namespace
+
+namespace {
+
+class ScreenTest : public ControllerFixture {};
+
+TEST_F(ScreenTest, TallScreenSetsTheDesignHeight) {
+    gc()->setIsIphone5(true);
+    EXPECT_FLOAT_EQ(stage::Director::sharedDirector()->getDesignResolutionSize().height, 504);
+    EXPECT_TRUE(TOVIBridgeCpp::isIphone5());
+    gc()->setIsIphone5(false);
+    EXPECT_FLOAT_EQ(stage::Director::sharedDirector()->getDesignResolutionSize().height, 416);
+    EXPECT_FALSE(TOVIBridgeCpp::isIphone5());
+}
+
+TEST_F(ScreenTest, BoardPictureNeedsTheRunningScene) {
+    newMatch();
+    open(1);
+    chooseCategory(5);  // QUIZ
+    spin(100);
+    guess("Q");
+    stage::LogCapture log;
+    gc()->saveGameBoardImg();
+    EXPECT_FLOAT_EQ(gc()->getPercentComplete(), 0.25f);
+    gc()->showSharePost(true);  // the scene gave no picture
+    EXPECT_TRUE(log.contains("nothing saved to share"));
 }
 
 }  // namespace

@@ -234,6 +234,7 @@ TEST_F(TurnTest, FailedSendKeepsTheTurn) {
     startNewGame(1);
     spin(300);
     guess("R");
+    gc()->getCurrentMoveData()->setLastSpinValue(400);
     host.refuseSends = true;
     stage::LogCapture log;
     gc()->skipTurn();
@@ -243,6 +244,7 @@ TEST_F(TurnTest, FailedSendKeepsTheTurn) {
     auto* saved = MoveData::moveDataWithJson(host.me().clientData);
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->getGuesses()->count(), 2u);
+    EXPECT_EQ(saved->getLastSpinValue(), 400);
 }
 
 TEST_F(TurnTest, PowerUpChargesEscalate) {
