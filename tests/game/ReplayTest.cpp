@@ -3,7 +3,9 @@
 
 #include "ControllerFixture.h"
 #include "MoveText.h"
+#include "app/AppDelegate.h"
 #include "base/Log.h"
+#include "core/Director.h"
 #include "game/TileBoard.h"
 #include "records/GameData.h"
 #include "records/MoveData.h"
@@ -376,6 +378,33 @@ TEST_F(MoreReplayTest, UnreadableListCountsOnlyMovesRead) {
     EXPECT_FALSE(scene->called("loadSummaryWithReplay"));
     EXPECT_TRUE(scene->called("showCategorySelection"));
     EXPECT_EQ(gc()->getCurrentRound(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+class BackgroundTest : public ControllerFixture {};
+
+TEST_F(BackgroundTest, GoingToTheBackgroundKeepsTheTurn) {
+    newMatch();
+    open(1);
+    chooseCategory(1);
+    spin(300);
+    guess("R");
+    ASSERT_TRUE(host.me().clientData.empty());
+    AppDelegate::applicationDidEnterBackground();
+    EXPECT_FALSE(stage::Director::sharedDirector()->isAnimating());
+    auto* saved = MoveData::moveDataWithJson(host.me().clientData);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->getGuesses()->count(), 1u);
+    AppDelegate::applicationWillEnterForeground();
+    EXPECT_TRUE(stage::Director::sharedDirector()->isAnimating());
+    // After the move went out nothing is saved again.
+    gc()->skipTurn();
+    AppDelegate::applicationDidEnterBackground();
+    EXPECT_TRUE(host.me().clientData.empty());
+    AppDelegate::applicationWillEnterForeground();
 }
 
 }  // namespace
