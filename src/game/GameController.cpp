@@ -9,6 +9,7 @@
 
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
+#include "base/Scheduler.h"
 #include "base/Value.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/CategoryItemManager.h"
@@ -26,6 +27,7 @@
 #include "content/ProtoGlobalManager.h"
 #include "content/ReminderManager.h"
 #include "content/VowelItemManager.h"
+#include "core/Director.h"
 #include "game/GameControllerUtil.h"
 #include "game/LetterRules.h"
 #include "game/PhraseText.h"
@@ -200,6 +202,9 @@ void GameController::refreshWithGame(std::int64_t gameId) {
 
     currentGameId_ = gameId;
     inTutorial_ = gameId == -1;
+    // An automatic solve left running by an earlier tutorial stops here.
+    stage::Director::sharedDirector()->getScheduler()->unscheduleAllForTarget(this);
+    tutorialSolveStarted_ = false;
     if (inTutorial_) {
         ReminderManager::sharedManager()->purgeReminderInstanceData();
         tutorialCoins_ = 310;

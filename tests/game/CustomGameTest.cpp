@@ -280,4 +280,18 @@ TEST_F(TutorialTest, PlaysThroughToTheAutomaticSolveWithoutTheHost) {
     EXPECT_TRUE(scene->called("reset"));
 }
 
+TEST_F(TutorialTest, ASecondTutorialStartsItsSolveAgain) {
+    host.gameId = -1;
+    host.texts["FTUEPhrase1"] = "GO";
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        open(1);
+        gc()->loadPhraseWithCategoryID(-1);
+        gc()->solvePuzzle();
+        press("G");  // the player left before the solve finished
+        EXPECT_EQ(gc()->getCurrentMoveData()->getSolveAttempt(), "G");
+        EXPECT_TRUE(gc()->getTutorialSolveStarted());
+    }
+}
+
 }  // namespace
