@@ -54,6 +54,7 @@ public:
     std::vector<HostCategoryGood> categoryGoods;
     std::vector<HostPrizeCodeItem> prizeItems;
     std::map<std::string, std::string> texts;
+    std::string masteryData;
     int sendCalls = 0;
     std::vector<std::string> tracking;
     std::vector<std::string> events;
@@ -107,7 +108,7 @@ public:
         auto it = protoData.find(type);
         return it == protoData.end() ? std::string() : it->second;
     }
-    std::string getMasteryData() override { return std::string(); }
+    std::string getMasteryData() override { return masteryData; }
     std::string getLocData() override { return std::string(); }
     int getUserPoints() override { return me().points; }
     long long getOpponentServerIdForGame(long long) override { return other(currentUser); }

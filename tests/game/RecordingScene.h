@@ -111,7 +111,12 @@ public:
     void dismissPowerupLayer() override { rec("dismissPowerupLayer"); }
     void displaySimpleConfirmationLayer(const std::string& title, const std::string& message,
                                         std::function<void()> onConfirm) override;
-    void dismissSimpleConfirmationLayer() override { rec("dismissSimpleConfirmationLayer"); }
+    void dismissSimpleConfirmationLayer() override {
+        rec("dismissSimpleConfirmationLayer");
+        confirmationShowing = false;
+    }
+    bool isSimpleConfirmationShowing() override { return confirmationShowing; }
+    bool confirmationShowing = false;
     void finishLightningMessage() override { rec("finishLightningMessage"); }
     bool isUGCSelectionShowing() override { return ugcSelectionShowing; }
     void hideUGCSelection(bool keep) override {
