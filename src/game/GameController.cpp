@@ -119,6 +119,13 @@ bool GameController::init() {
     TOVIBridgeCpp::setGameHooks(hooks);
     static MatchContentSource source;
     ContentGameLink::install(&source);
+    // Empty records until a game is opened, so that no operation meets none.
+    setCurrentMoveData(MoveData::moveDataWithUserID(std::string()));
+    setGameData(GameData::data());
+    setScoreboard(Scoreboard::scoreboard(GameData::getMaxRounds()));
+    setPowerUps(PowerUps::powerups());
+    setPowerUpInfo(PowerUpInfo::info());
+    setLightningPicks(stage::Array::create());
     return true;
 }
 

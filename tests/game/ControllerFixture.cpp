@@ -102,7 +102,7 @@ void ControllerFixture::TearDown() {
     stage::safeRelease(scene);
     // Nothing of this match may leak into the next test.
     gc()->setCurrentGameId(0);
-    gc()->setCurrentMoveData(nullptr);
+    gc()->setCurrentMoveData(MoveData::moveDataWithUserID(std::string()));
     SceneController::sharedController()->setGameScene(nullptr);
     SceneController::sharedController()->setGameSceneFactory(nullptr);
     TOVIHost::install(previousHost);
