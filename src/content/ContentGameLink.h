@@ -3,13 +3,8 @@
 #include <string>
 #include <vector>
 
-namespace cwjson {
-class Value;
-}
 namespace stage {
 class Array;
-template <class Key>
-class BasicDictionary;
 }  // namespace stage
 
 // What the catalogues need from the match in progress, in one place. The
@@ -41,9 +36,5 @@ int currentRound();
 int powerUpsUsedInMove(int type);
 // Offers the promotional bonus for the categories the host reported.
 void tryShowPromoBonus(stage::Array* categories);
-// Objects become dictionaries, numbers integers (fractions dropped), strings
-// texts, booleans integers 0 or 1; arrays and nulls are left out.
-void loadMultiLevelDictionary(const cwjson::Value& value,
-                              stage::BasicDictionary<std::string>* into);
 
 }  // namespace ContentGameLink

@@ -6,6 +6,7 @@
 #include "base/Value.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/ContentGameLink.h"
+#include "game/GameController.h"
 #include "json/cwjson.h"
 
 namespace {
@@ -75,7 +76,7 @@ stage::IntDictionary* GiftingManager::acceptedGiftsJsonParserAndroid(const std::
     try {
         cwjson::Root root;
         root.parse(json.c_str());
-        ContentGameLink::loadMultiLevelDictionary(root.getObject(), loaded);
+        GameController::loadMultiLevelDictionary(&root.getObject(), loaded);
     } catch (const cwjson::JsonError&) {
         stage::log("Pending gifts parsing error!!!!!");
         return nullptr;

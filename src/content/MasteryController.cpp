@@ -10,6 +10,7 @@
 #include "content/CategoryManager.h"
 #include "content/ContentGameLink.h"
 #include "content/PhraseManager.h"
+#include "game/GameController.h"
 #include "json/cwjson.h"
 
 namespace {
@@ -80,7 +81,7 @@ void MasteryController::loadMasteryDict(const std::string& json) {
     try {
         cwjson::Root root;
         root.parse(json.c_str());
-        ContentGameLink::loadMultiLevelDictionary(root.getObject(), loaded);
+        GameController::loadMultiLevelDictionary(&root.getObject(), loaded);
     } catch (const cwjson::JsonError&) {
         stage::log("parsing error!!!!!");
         return;
@@ -139,7 +140,7 @@ stage::Array* MasteryController::randomAvailableCategories(int n, stage::Array* 
     int wanted = n;
     if (exclude) {
         for (stage::Ref* r : *exclude) pool->removeObject(r);
-    } else if (Category* promo = getPromoCategoryIfAvailable()) {
+    } else if (Category* promo = n > 0 ? getPromoCategoryIfAvailable() : nullptr) {
         offer->addObject(promo);
         pool->removeObject(promo);
         trackPromoInOffer(promo);

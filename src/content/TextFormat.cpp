@@ -52,8 +52,3 @@ std::string TextFormat::format(const std::string& format, std::initializer_list<
 std::string TextFormat::format(const stage::String* format, std::initializer_list<Arg> args) {
     return TextFormat::format(format ? format->getString() : std::string(), args);
 }
-
-std::string TextFormat::excerpt(const std::string& text, std::size_t max) {
-    if (text.size() <= max) return text;
-    return text.substr(0, max) + "...";
-}

@@ -42,5 +42,7 @@ public:
 
     // A whole document is too long for one log line: its first `max` bytes,
     // followed by "..." when cut.
-    static std::string excerpt(const std::string& text, std::size_t max = 512);
+    static std::string excerpt(const std::string& text, std::size_t max = 512) {
+        return text.size() <= max ? text : text.substr(0, max) + "...";
+    }
 };

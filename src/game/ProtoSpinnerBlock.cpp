@@ -75,6 +75,16 @@ std::string ProtoSpinnerBlock::getFullPathForAtlasImage() const {
                              customAtlasImageName_);
 }
 
+std::string ProtoSpinnerBlock::getFullPathForSpinAssetFG() const {
+    return ContentPath::join(stage::FileUtils::sharedFileUtils()->getWritablePath(),
+                             customSpinAssetFG_);
+}
+
+std::string ProtoSpinnerBlock::getFullPathForSpinAssetBG() const {
+    return ContentPath::join(stage::FileUtils::sharedFileUtils()->getWritablePath(),
+                             customSpinAssetBG_);
+}
+
 ProtoSpinnerBlockID* ProtoSpinnerBlockID::protoSpinnerBlockID(int id) {
     return stage::createWithInit<ProtoSpinnerBlockID>(&ProtoSpinnerBlockID::initWithID, id);
 }

@@ -64,6 +64,9 @@ public:
     // the name is not a plain file name (the art then counts as unavailable).
     std::string getFullPathForAtlasMap() const;
     std::string getFullPathForAtlasImage() const;
+    // The same for the custom block's foreground and background pictures.
+    std::string getFullPathForSpinAssetFG() const;
+    std::string getFullPathForSpinAssetBG() const;
 
     static SpinnerBlockType blockTypeByString(const std::string& word);
     static SpinnerBlockColor blockColorByString(const std::string& word);

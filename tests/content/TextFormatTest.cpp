@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "base/Value.h"
 #include "content/ContentPath.h"
 #include "content/TextFormat.h"
@@ -71,6 +74,42 @@ TEST(ContentPath, LanguageCodesAreTwoLowerCaseLetters) {
         {"fra", "en"}, {"f", "en"},  {"../", "en"}, {"e1", "en"},
     };
     for (const auto& c : cases) EXPECT_EQ(ContentPath::safeLanguageCode(c.first), c.second);
+}
+
+}  // namespace
+
+namespace {
+
+// Random formats over the characters that matter: whatever the text, only the
+// four placeholders are filled, each value at most once, and every other byte
+// is copied as it stands.
+TEST(TextFormat, RandomFormatsNeverInterpretOtherSequences) {
+    const char alphabet[] = {'%', 'n', 's', 'd', 'i', '@', 'x', ' ', 'A', '\0', 'l'};
+    std::uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        std::string format;
+        std::size_t len = next() % 24;
+        for (std::size_t i = 0; i < len; ++i) format.push_back(alphabet[next() % sizeof alphabet]);
+        std::string out = TextFormat::format(format, {7, "T"});
+        // Removing the filled values and folding %% gives back the format.
+        std::string folded;
+        for (std::size_t i = 0; i < format.size(); ++i) {
+            if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == '%') ++i;
+            folded.push_back(format[i]);
+        }
+        // Each of the two values replaces a two-byte placeholder with one byte.
+        EXPECT_LE(out.size(), folded.size()) << format;
+        EXPECT_GE(out.size() + 2, folded.size()) << format;
+        for (char kept : {'n', 'x', 'l', '\0'}) {
+            EXPECT_EQ(std::count(out.begin(), out.end(), kept),
+                      std::count(folded.begin(), folded.end(), kept))
+                << format;
+        }
+    }
 }
 
 }  // namespace

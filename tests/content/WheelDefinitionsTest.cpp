@@ -198,8 +198,12 @@ TEST_F(WheelDefinitionsTest, AtlasPathsStayInsideTheCacheDirectory) {
         ProtoSpinnerBlock* block = ProtoSpinnerBlock::protoSpinnerBlock();
         block->setCustomAtlasMapName(c.name);
         block->setCustomAtlasImageName(c.name);
+        block->setCustomSpinAssetFG(c.name);
+        block->setCustomSpinAssetBG(c.name);
         EXPECT_EQ(block->getFullPathForAtlasMap(), c.path) << c.name;
         EXPECT_EQ(block->getFullPathForAtlasImage(), c.path) << c.name;
+        EXPECT_EQ(block->getFullPathForSpinAssetFG(), c.path) << c.name;
+        EXPECT_EQ(block->getFullPathForSpinAssetBG(), c.path) << c.name;
     }
 }
 
