@@ -290,6 +290,15 @@ TEST_F(StoreTest, PackageBoughtInTheGameTravelsWithTheMove) {
                                         "category:pack.three"}));
 }
 
+TEST_F(StoreTest, UnlockingPassesThePrizesOn) {
+    open(1);
+    stage::Array* prizes = stage::Array::create();
+    prizes->addObject(stage::String::create("cup"));
+    prizes->addObject(stage::String::create("hat"));
+    gc()->unlockCategory("cat.12", prizes);
+    EXPECT_EQ(host.me().purchases, std::vector<std::string>{"unlock:cat.12:cup,hat"});
+}
+
 TEST_F(StoreTest, OnlyTheFirstPromotionalCategoryAwards) {
     for (int id : {11, 12}) {
         CategoryManager::sharedManager()->getCategory(id)->setPromoDict(
@@ -350,6 +359,8 @@ TEST_F(TutorialTest, PlaysThroughToTheAutomaticSolveWithoutTheHost) {
     EXPECT_EQ(host.moveRequests, 0);
     EXPECT_TRUE(host.moves.empty());
 
+    gc()->hideTutorialIntro();
+    EXPECT_TRUE(scene->called("removeTutorialIntro"));
     gc()->endTutorial();
     EXPECT_FALSE(gc()->getInTutorial());
     EXPECT_EQ(host.events.back(), "returnToGameList");

@@ -197,7 +197,11 @@ public:
     void grantBonusRoundCoinsAndPrize(int coins, const std::string&) override {
         me().coins += coins;
     }
-    void unlockCategory(const std::string&, const std::vector<std::string>&) override {}
+    void unlockCategory(const std::string& code, const std::vector<std::string>& prizes) override {
+        std::string list;
+        for (const auto& p : prizes) list += (list.empty() ? "" : ",") + p;
+        me().purchases.push_back("unlock:" + code + ":" + list);
+    }
     std::string getPhrasesFromFile(const std::string& fileName) override {
         auto it = phraseFiles.find(fileName);
         return it == phraseFiles.end() ? std::string() : it->second;

@@ -124,6 +124,7 @@ public:
     }
     void initReminderNode() override { rec("initReminderNode"); }
     void showTutorialIntro() override { rec("showTutorialIntro"); }
+    void removeTutorialIntro() override { rec("removeTutorialIntro"); }
     void tryShowReminder(const std::string& k) override { rec("tryShowReminder", k); }
     void hideReminder() override { rec("hideReminder"); }
     bool canDismissPopups() override { return popupsToDismiss; }
