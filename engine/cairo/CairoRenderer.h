@@ -53,7 +53,8 @@ public:
     bool savePNG(const std::string& path) const;
 
 private:
-    void setWorldMatrix(const AffineTransform& world);
+    // False when the transform squashes everything (nothing to draw).
+    bool setWorldMatrix(const AffineTransform& world);
 
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;

@@ -1,5 +1,7 @@
 // tovi_viewer [--scene NAME] [--frame WxH] [--scale S] [--frames N]
 //             [--screenshot FILE]: shows a demo scene in a window.
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,8 +44,15 @@ int main(int argc, char** argv) {
     director->runWithScene(built);
     stage::StageWindow window;
     if (!window.open("tovi: " + scene)) return 1;
-    window.setKeyHandler([&window](const stage::KeyEvent& key) {
+    // Back closes; F12 saves what the window shows.
+    int saved = 0;
+    window.setKeyHandler([&window, &saved](const stage::KeyEvent& key) {
         if (key.kind == stage::KeyEvent::Back) window.close();
+        if (key.kind == stage::KeyEvent::Other && key.keycode == SDLK_F12) {
+            const std::string name = "tovi_viewer_" + std::to_string(++saved) + ".png";
+            stage::ImageData image = window.screenshot();
+            if (image.width > 0 && stage::savePNG(image, name)) std::printf("%s\n", name.c_str());
+        }
     });
     window.run(frames);
     int status = 0;

@@ -9,6 +9,7 @@
 
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
+#include "base/Scheduler.h"
 #include "base/Value.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/CategoryItemManager.h"
@@ -26,6 +27,7 @@
 #include "content/ProtoGlobalManager.h"
 #include "content/ReminderManager.h"
 #include "content/VowelItemManager.h"
+#include "core/Director.h"
 #include "game/GameControllerUtil.h"
 #include "game/LetterRules.h"
 #include "game/PhraseText.h"
@@ -117,6 +119,13 @@ bool GameController::init() {
     TOVIBridgeCpp::setGameHooks(hooks);
     static MatchContentSource source;
     ContentGameLink::install(&source);
+    // Empty records until a game is opened, so that no operation meets none.
+    setCurrentMoveData(MoveData::moveDataWithUserID(std::string()));
+    setGameData(GameData::data());
+    setScoreboard(Scoreboard::scoreboard(GameData::getMaxRounds()));
+    setPowerUps(PowerUps::powerups());
+    setPowerUpInfo(PowerUpInfo::info());
+    setLightningPicks(stage::Array::create());
     return true;
 }
 
@@ -200,6 +209,9 @@ void GameController::refreshWithGame(std::int64_t gameId) {
 
     currentGameId_ = gameId;
     inTutorial_ = gameId == -1;
+    // An automatic solve left running by an earlier tutorial stops here.
+    stage::Director::sharedDirector()->getScheduler()->unscheduleAllForTarget(this);
+    tutorialSolveStarted_ = false;
     if (inTutorial_) {
         ReminderManager::sharedManager()->purgeReminderInstanceData();
         tutorialCoins_ = 310;
@@ -292,11 +304,9 @@ void GameController::refreshWithGame(std::int64_t gameId) {
         isUsersTurn_ && !gameEnded_ && (inTutorial_ || !TOVIBridgeCpp::getIsSendingMove(gameId));
     replayMoves(gameId, replayLast);
 
-    if (!inTutorial_) {
-        std::int64_t opponent = TOVIBridgeCpp::getOpponentServerIDForGame(gameId);
-        GiftingManager::sharedManager()->setCurrentOpponentIDAndGameID(opponent, gameId);
-        GiftingManager::sharedManager()->tryAcceptingPendingGiftsFromUser(opponent);
-    }
+    std::int64_t opponent = TOVIBridgeCpp::getOpponentServerIDForGame(gameId);
+    GiftingManager::sharedManager()->setCurrentOpponentIDAndGameID(opponent, gameId);
+    GiftingManager::sharedManager()->tryAcceptingPendingGiftsFromUser(opponent);
 
     updateBackButtonToArrow(false);
     StopWatch::end();

@@ -24,12 +24,16 @@ void GameController::sendMove() {
     SceneController* controller = SceneController::sharedController();
     if (controller->isGameSceneRunning()) scene()->hideUI();
     TOVIBridgeCpp::displaySubmittingView();
+    const int pendingSpin = currentMoveData_->getLastSpinValue();
     currentMoveData_->setLastSpinValue(kWheelNone);
     if (!TOVIBridgeCpp::sendMoveWithData(currentGameId_, getMoveDataString())) {
-        // The turn did not reach the host: keep it, here and in the saved copy.
+        // The turn did not reach the host: keep it, here and in the saved copy,
+        // so that nothing played or bought is lost.
         stage::log("GameController::sendMove the host did not take the move of game %lld",
                    static_cast<long long>(currentGameId_));
+        currentMoveData_->setLastSpinValue(pendingSpin);
         saveGameState();
+        TOVIBridgeCpp::dismissSubmittingView();
         playState_ = 6;
         return;
     }

@@ -90,8 +90,10 @@ void ControllerFixture::SetUp() {
     previousHost = TOVIHost::install(&host);
     SceneController::sharedController()->setGameSceneFactory(
         [] { return static_cast<GameScene*>(RecordingScene::create()); });
-    // Every test starts from the same settings, whatever an earlier test loaded.
+    // Every test starts from the same settings and store, whatever an earlier
+    // test loaded.
     loadSettings(kDefaultSettings);
+    reloadItems();
     gc()->setCurrentGameId(0);
     gc()->setInTutorial(false);
 }
@@ -100,7 +102,7 @@ void ControllerFixture::TearDown() {
     stage::safeRelease(scene);
     // Nothing of this match may leak into the next test.
     gc()->setCurrentGameId(0);
-    gc()->setCurrentMoveData(nullptr);
+    gc()->setCurrentMoveData(MoveData::moveDataWithUserID(std::string()));
     SceneController::sharedController()->setGameScene(nullptr);
     SceneController::sharedController()->setGameSceneFactory(nullptr);
     TOVIHost::install(previousHost);

@@ -7,10 +7,12 @@
 #include "base/Log.h"
 #include "content/CategoryItemManager.h"
 #include "content/CategoryManager.h"
+#include "content/MasteryController.h"
 #include "content/MiscItemManager.h"
 #include "content/PrizeItemManager.h"
 #include "content/UGCHintItemManager.h"
 #include "core/Director.h"
+#include "game/SceneController.h"
 #include "game/TileBoard.h"
 #include "game/TilePiece.h"
 #include "records/MoveData.h"
@@ -234,6 +236,89 @@ TEST_F(CustomGameTest, OpeningTheStoreFromTheCurrencyBar) {
     EXPECT_EQ(host.tracking.back(), "game_actions|view|store||iapmenu|currency_bar|1|");
 }
 
+class StoreTest : public ControllerFixture {
+protected:
+    void SetUp() override {
+        ControllerFixture::SetUp();
+        for (int id : {11, 12, 13}) {
+            HostCategoryGood good;
+            good.code = "cat." + std::to_string(id);
+            good.name = "Category " + std::to_string(id);
+            good.categoryID = id;
+            host.categoryGoods.push_back(good);
+        }
+        host.categoryItems = {{"pack.three", "Three", "", 100, {"cat.11", "cat.12", "cat.13"}},
+                              {"pack.bad", "Bad", "", 10, {"cat.11", "no.such"}}};
+        host.masteryData = R"({"11":{"mastery_xp":0},"12":{"mastery_xp":0}})";
+        CategoryManager::sharedManager()->reset();
+        CategoryItemManager::sharedManager()->reset();
+        MasteryController::sharedManager()->reset(nullptr);
+    }
+    void TearDown() override {
+        host.categoryGoods.clear();
+        host.categoryItems.clear();
+        host.masteryData.clear();
+        CategoryManager::sharedManager()->reset();
+        CategoryItemManager::sharedManager()->reset();
+        MasteryController::sharedManager()->reset(nullptr);
+        ControllerFixture::TearDown();
+    }
+    stage::Array* bought() { return gc()->getCurrentMoveData()->getCategoryBought(); }
+};
+
+TEST_F(StoreTest, PackageBoughtInTheGameTravelsWithTheMove) {
+    open(1);
+    host.me().coins = 50;
+    EXPECT_FALSE(gc()->buyCategoryItem("pack.three"));
+    EXPECT_TRUE(host.me().purchases.empty());
+    EXPECT_EQ(bought()->count(), 0u);
+    host.me().coins = 500;
+    EXPECT_TRUE(gc()->buyCategoryItem("pack.three"));
+    ASSERT_EQ(bought()->count(), 3u);
+    EXPECT_EQ(bought()->at<stage::Integer>(2)->getValue(), 13);
+    EXPECT_TRUE(gc()->buyCategoryItem("pack.bad"));  // the unknown code is left out
+    EXPECT_EQ(bought()->count(), 4u);
+
+    // Bought from the store screen, outside the game scene, nothing is recorded.
+    SceneController::sharedController()->leaveGameScene();
+    stage::Director::sharedDirector()->mainLoop(0.0f);
+    ASSERT_FALSE(SceneController::sharedController()->isGameSceneRunning());
+    EXPECT_TRUE(gc()->buyCategoryItem("pack.three"));
+    EXPECT_EQ(bought()->count(), 4u);
+    EXPECT_EQ(host.me().purchases,
+              (std::vector<std::string>{"category:pack.three", "category:pack.bad",
+                                        "category:pack.three"}));
+}
+
+TEST_F(StoreTest, UnlockingPassesThePrizesOn) {
+    open(1);
+    stage::Array* prizes = stage::Array::create();
+    prizes->addObject(stage::String::create("cup"));
+    prizes->addObject(stage::String::create("hat"));
+    gc()->unlockCategory("cat.12", prizes);
+    EXPECT_EQ(host.me().purchases, std::vector<std::string>{"unlock:cat.12:cup,hat"});
+}
+
+TEST_F(StoreTest, OnlyTheFirstPromotionalCategoryAwards) {
+    for (int id : {11, 12}) {
+        CategoryManager::sharedManager()->getCategory(id)->setPromoDict(
+            stage::Dictionary::create());
+    }
+    open(1);
+    stage::Array* ids = stage::Array::create();
+    for (int id : {13, 11, 12}) ids->addObject(stage::Integer::create(id));
+    gc()->tryShowPromoBonus(ids);
+    EXPECT_EQ(scene->countPrefix("displaySimpleConfirmationLayer"), 1u);
+    EXPECT_TRUE(scene->called("displaySimpleConfirmationLayer(WTP!,More coins 0)"));
+    ASSERT_TRUE(scene->lastConfirmAction);
+    scene->lastConfirmAction();
+    EXPECT_TRUE(scene->called("dismissSimpleConfirmationLayer"));
+    EXPECT_EQ(host.tracking.back(),
+              "game_actions|click|sponsor_cat|round_1|Category 11|coin_accept|1|");
+    // Without the dialog showing there is nothing to confirm.
+    EXPECT_FALSE(gc()->confirmPromoBonus(CategoryManager::sharedManager()->getCategory(11)));
+}
+
 class TutorialTest : public ControllerFixture {
 protected:
     void press(const std::string& letter) { gc()->pressedKey(LetterTile::letterWithValue(letter)); }
@@ -274,10 +359,26 @@ TEST_F(TutorialTest, PlaysThroughToTheAutomaticSolveWithoutTheHost) {
     EXPECT_EQ(host.moveRequests, 0);
     EXPECT_TRUE(host.moves.empty());
 
+    gc()->hideTutorialIntro();
+    EXPECT_TRUE(scene->called("removeTutorialIntro"));
     gc()->endTutorial();
     EXPECT_FALSE(gc()->getInTutorial());
     EXPECT_EQ(host.events.back(), "returnToGameList");
     EXPECT_TRUE(scene->called("reset"));
+}
+
+TEST_F(TutorialTest, ASecondTutorialStartsItsSolveAgain) {
+    host.gameId = -1;
+    host.texts["FTUEPhrase1"] = "GO";
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        open(1);
+        gc()->loadPhraseWithCategoryID(-1);
+        gc()->solvePuzzle();
+        press("G");  // the player left before the solve finished
+        EXPECT_EQ(gc()->getCurrentMoveData()->getSolveAttempt(), "G");
+        EXPECT_TRUE(gc()->getTutorialSolveStarted());
+    }
 }
 
 }  // namespace

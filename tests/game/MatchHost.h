@@ -54,6 +54,7 @@ public:
     std::vector<HostCategoryGood> categoryGoods;
     std::vector<HostPrizeCodeItem> prizeItems;
     std::map<std::string, std::string> texts;
+    std::string masteryData;
     int sendCalls = 0;
     std::vector<std::string> tracking;
     std::vector<std::string> events;
@@ -107,7 +108,7 @@ public:
         auto it = protoData.find(type);
         return it == protoData.end() ? std::string() : it->second;
     }
-    std::string getMasteryData() override { return std::string(); }
+    std::string getMasteryData() override { return masteryData; }
     std::string getLocData() override { return std::string(); }
     int getUserPoints() override { return me().points; }
     long long getOpponentServerIdForGame(long long) override { return other(currentUser); }
@@ -196,7 +197,11 @@ public:
     void grantBonusRoundCoinsAndPrize(int coins, const std::string&) override {
         me().coins += coins;
     }
-    void unlockCategory(const std::string&, const std::vector<std::string>&) override {}
+    void unlockCategory(const std::string& code, const std::vector<std::string>& prizes) override {
+        std::string list;
+        for (const auto& p : prizes) list += (list.empty() ? "" : ",") + p;
+        me().purchases.push_back("unlock:" + code + ":" + list);
+    }
     std::string getPhrasesFromFile(const std::string& fileName) override {
         auto it = phraseFiles.find(fileName);
         return it == phraseFiles.end() ? std::string() : it->second;

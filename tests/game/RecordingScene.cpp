@@ -196,6 +196,7 @@ void RecordingScene::displaySimpleConfirmationLayer(const std::string& title,
                                                     std::function<void()> onConfirm) {
     rec("displaySimpleConfirmationLayer(" + title + "," + message + ")");
     lastConfirmTitle = title;
+    confirmationShowing = true;
     lastConfirmAction = std::move(onConfirm);
 }
 

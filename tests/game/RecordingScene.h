@@ -111,7 +111,12 @@ public:
     void dismissPowerupLayer() override { rec("dismissPowerupLayer"); }
     void displaySimpleConfirmationLayer(const std::string& title, const std::string& message,
                                         std::function<void()> onConfirm) override;
-    void dismissSimpleConfirmationLayer() override { rec("dismissSimpleConfirmationLayer"); }
+    void dismissSimpleConfirmationLayer() override {
+        rec("dismissSimpleConfirmationLayer");
+        confirmationShowing = false;
+    }
+    bool isSimpleConfirmationShowing() override { return confirmationShowing; }
+    bool confirmationShowing = false;
     void finishLightningMessage() override { rec("finishLightningMessage"); }
     bool isUGCSelectionShowing() override { return ugcSelectionShowing; }
     void hideUGCSelection(bool keep) override {
@@ -119,6 +124,7 @@ public:
     }
     void initReminderNode() override { rec("initReminderNode"); }
     void showTutorialIntro() override { rec("showTutorialIntro"); }
+    void removeTutorialIntro() override { rec("removeTutorialIntro"); }
     void tryShowReminder(const std::string& k) override { rec("tryShowReminder", k); }
     void hideReminder() override { rec("hideReminder"); }
     bool canDismissPopups() override { return popupsToDismiss; }

@@ -3,7 +3,9 @@
 
 #include "ControllerFixture.h"
 #include "MoveText.h"
+#include "app/AppDelegate.h"
 #include "base/Log.h"
+#include "core/Director.h"
 #include "game/TileBoard.h"
 #include "records/GameData.h"
 #include "records/MoveData.h"
@@ -345,6 +347,64 @@ TEST_F(ReplayTest, BadMovesOnTheWireAreSkipped) {
     // The turn in progress is still there.
     EXPECT_EQ(pending()->getGuesses()->count(), 1u);
     EXPECT_EQ(host.users[1].clientData, saved.json());
+}
+
+}  // namespace
+
+namespace {
+
+class MoreReplayTest : public ControllerFixture {};
+
+TEST_F(MoreReplayTest, SkippingTheReplayAppliesTheMoveAtOnce) {
+    MoveText m;
+    m.userID = "1";
+    m.phrase = "ROCK & ROLL";
+    m.guesses = {{"R", 500, 0}, {"", -1, 4}};
+    host.addMoveText(m.json(), 1);
+    host.turn = 2;
+    open(2);
+    ASSERT_EQ(gc()->getPlayState(), 7);
+    gc()->skipReplay();
+    EXPECT_TRUE(scene->called("skipReplay"));
+    EXPECT_EQ(roundOpp(1), 1000);
+    EXPECT_TRUE(scene->called("continueAfterReplay(false)"));
+}
+
+TEST_F(MoreReplayTest, UnreadableListCountsOnlyMovesRead) {
+    for (int i = 0; i < 3; ++i) host.addMoveText("(null)", 1);
+    host.addMoveText("garbage", 2);
+    host.turn = 2;
+    open(2);
+    EXPECT_FALSE(scene->called("loadSummaryWithReplay"));
+    EXPECT_TRUE(scene->called("showCategorySelection"));
+    EXPECT_EQ(gc()->getCurrentRound(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+class BackgroundTest : public ControllerFixture {};
+
+TEST_F(BackgroundTest, GoingToTheBackgroundKeepsTheTurn) {
+    newMatch();
+    open(1);
+    chooseCategory(1);
+    spin(300);
+    guess("R");
+    ASSERT_TRUE(host.me().clientData.empty());
+    AppDelegate::applicationDidEnterBackground();
+    EXPECT_FALSE(stage::Director::sharedDirector()->isAnimating());
+    auto* saved = MoveData::moveDataWithJson(host.me().clientData);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->getGuesses()->count(), 1u);
+    AppDelegate::applicationWillEnterForeground();
+    EXPECT_TRUE(stage::Director::sharedDirector()->isAnimating());
+    // After the move went out nothing is saved again.
+    gc()->skipTurn();
+    AppDelegate::applicationDidEnterBackground();
+    EXPECT_TRUE(host.me().clientData.empty());
+    AppDelegate::applicationWillEnterForeground();
 }
 
 }  // namespace

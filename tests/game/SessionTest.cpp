@@ -6,11 +6,14 @@
 #include "base/Dictionary.h"
 #include "base/Log.h"
 #include "base/Value.h"
+#include "bridge/TOVIBridgeCpp.h"
+#include "core/Director.h"
 #include "game/DisplaySettings.h"
 #include "game/PowerUps.h"
 #include "game/StopWatch.h"
 #include "game/TileBoard.h"
 #include "game/TilePiece.h"
+#include "game/VantorUtil.h"
 #include "json/cwjson.h"
 #include "records/GameData.h"
 #include "records/MoveData.h"
@@ -366,6 +369,51 @@ TEST(DisplaySettings, DisplayClasses) {
     }
     EXPECT_FLOAT_EQ(GameSceneHelpers::getScaledFactorForSize(320, 504), 1.0f);
     EXPECT_FLOAT_EQ(GameSceneHelpers::getScaledFactorForSize(640, 832), 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VantorUtil, SizedNodesAndCentring) {
+    stage::AutoreleasePool pool;
+    stage::Node* parent = VantorUtil::nodeWithSize(320, 504);
+    ASSERT_NE(parent, nullptr);
+    EXPECT_FLOAT_EQ(parent->getContentSize().width, 320);
+    stage::Node* child = VantorUtil::nodeWithSize(10, 10);
+    VantorUtil::setPositionToMiddleOfNode(child, parent);
+    EXPECT_FLOAT_EQ(child->getPosition().x, 160);
+    EXPECT_FLOAT_EQ(child->getPosition().y, 252);
+    EXPECT_FLOAT_EQ(child->getAnchorPoint().x, 0.5f);
+    VantorUtil::setPositionToMiddleOfNode(child, nullptr);  // nothing to centre in
+}
+
+}  // namespace
+
+namespace {
+
+class ScreenTest : public ControllerFixture {};
+
+TEST_F(ScreenTest, TallScreenSetsTheDesignHeight) {
+    gc()->setIsIphone5(true);
+    EXPECT_FLOAT_EQ(stage::Director::sharedDirector()->getDesignResolutionSize().height, 504);
+    EXPECT_TRUE(TOVIBridgeCpp::isIphone5());
+    gc()->setIsIphone5(false);
+    EXPECT_FLOAT_EQ(stage::Director::sharedDirector()->getDesignResolutionSize().height, 416);
+    EXPECT_FALSE(TOVIBridgeCpp::isIphone5());
+}
+
+TEST_F(ScreenTest, BoardPictureNeedsTheRunningScene) {
+    newMatch();
+    open(1);
+    chooseCategory(5);  // QUIZ
+    spin(100);
+    guess("Q");
+    stage::LogCapture log;
+    gc()->saveGameBoardImg();
+    EXPECT_FLOAT_EQ(gc()->getPercentComplete(), 0.25f);
+    gc()->showSharePost(true);  // the scene gave no picture
+    EXPECT_TRUE(log.contains("nothing saved to share"));
 }
 
 }  // namespace

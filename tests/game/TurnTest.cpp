@@ -234,6 +234,7 @@ TEST_F(TurnTest, FailedSendKeepsTheTurn) {
     startNewGame(1);
     spin(300);
     guess("R");
+    gc()->getCurrentMoveData()->setLastSpinValue(400);
     host.refuseSends = true;
     stage::LogCapture log;
     gc()->skipTurn();
@@ -243,6 +244,7 @@ TEST_F(TurnTest, FailedSendKeepsTheTurn) {
     auto* saved = MoveData::moveDataWithJson(host.me().clientData);
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->getGuesses()->count(), 2u);
+    EXPECT_EQ(saved->getLastSpinValue(), 400);
 }
 
 TEST_F(TurnTest, PowerUpChargesEscalate) {
@@ -355,6 +357,54 @@ TEST_F(TurnTest, VowelLimitAndOutOfCoins) {
     RecordingScene::advance(0.15f);
     EXPECT_EQ(host.events.front(), "fireEvent(iapStoreView,true)");
     EXPECT_EQ(scene->delayedSteps(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class MoreTurnTest : public ControllerFixture {};
+
+TEST_F(MoreTurnTest, PowerUpWithoutAStoreItemIsNotForSale) {
+    host.powerUpItems.erase(host.powerUpItems.begin() + 2);  // no bomb item
+    reloadItems();
+    newMatch();
+    open(1);
+    chooseCategory(1);
+    stage::LogCapture log;
+    EXPECT_FALSE(gc()->isPowerUpForSale(PowerUpBomb));
+    EXPECT_TRUE(gc()->isPowerUpForSale(PowerUpSpinAgain));
+    gc()->usePowerBomb();
+    EXPECT_TRUE(log.containsSubstring("is not for sale"));
+    EXPECT_TRUE(host.me().purchases.empty());
+    EXPECT_NE(gc()->getPlayState(), 8);
+    EXPECT_EQ(gc()->getCurrentMoveData()->getPowerUpData()->getPowerUpsCountForType(3), 0);
+}
+
+TEST_F(MoreTurnTest, PickedPointsPlayLikeASpin) {
+    newMatch();
+    open(1);
+    chooseCategory(1);
+    gc()->pickedPointsForSpin(750);
+    EXPECT_EQ(gc()->getLastValue(), 750);
+    EXPECT_EQ(gc()->getCurrentMoveData()->getLastSpinValue(), 750);
+    EXPECT_TRUE(scene->called("hidePickPointsLayer"));
+    EXPECT_TRUE(scene->called("setToGuessingStateAfterGotPoints"));
+    gc()->setPlayState(1);
+    guess("L");
+    EXPECT_EQ(roundUser(1), 1500);
+}
+
+TEST_F(MoreTurnTest, BonusRoundGrantsCoinsAndEndsTheGame) {
+    newMatch();
+    open(1);
+    long long coins = host.me().coins;
+    gc()->wonBonusRound(120);
+    EXPECT_EQ(host.me().coins, coins + 120);
+    EXPECT_TRUE(gc()->getGameEnded());
+    EXPECT_TRUE(gc()->getPlayedBonus());
+    gc()->wonBonusRound(30, "cup");
+    EXPECT_EQ(host.me().coins, coins + 150);
 }
 
 }  // namespace
