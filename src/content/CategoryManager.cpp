@@ -238,7 +238,8 @@ void CategoryManager::sortCategoryIds() {
 }
 
 stage::Array* CategoryManager::getAllAvailableCategories() {
-    sortCategoryIds();
+    // The order of the last load or id listing: the store list does not
+    // reshuffle while the player buys from it.
     stage::Array* list = getObjects();
     if (!list) return stage::Array::create();
     Category* lastPromo = nullptr;
