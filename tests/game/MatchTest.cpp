@@ -79,6 +79,13 @@ protected:
         open(mover);
         EXPECT_NE(gc()->getPlayState(), 7);
         View before = view();
+        if (!overBefore) {
+            // Reopening rebuilds exactly what was played.
+            EXPECT_EQ(before.mine, live.mine) << "rebuilt after move " << moves;
+            EXPECT_EQ(before.theirs, live.theirs) << "rebuilt after move " << moves;
+            EXPECT_EQ(before.myTotal, live.myTotal);
+            EXPECT_EQ(before.theirTotal, live.theirTotal);
+        }
         long long next = host.other(mover);
         open(next);
         if (scene->replayMove) playReplay();
@@ -283,6 +290,25 @@ TEST_F(MatchTest, BombsCostTheOpponentOnBothDevices) {
     EXPECT_EQ(roundUser(1), 1000 + 200);
     gc()->skipTurn();
     handOver(1);
+}
+
+TEST_F(MatchTest, BombsDoNotOutliveTheirRound) {
+    loadSettings({{"vowel_points", 0}});
+    open(1);
+    chooseCategory(5);  // QUIZ
+    gc()->usePowerBomb();
+    for (const char* l : {"B", "D", "G"}) gc()->pressedKey(LetterTile::letterWithValue(l));
+    spin(100);
+    guess("Q");
+    solve("UIZ");
+    handOver(1);
+    chooseCategory(3);  // BIG BAD WOLF: the round-1 bombs are gone
+    spin(300);
+    guess("B");
+    EXPECT_EQ(roundUser(2), 600);
+    gc()->skipTurn();
+    handOver(2);
+    EXPECT_EQ(roundOpp(2), 600);
 }
 
 TEST_F(MatchTest, ResignationEndsTheMatch) {
