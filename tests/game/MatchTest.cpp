@@ -186,6 +186,20 @@ protected:
             } else if (action == 8) {
                 ++seen["wrong_solve"];
                 solve("XQZ");
+            } else if (pick(3) == 0) {
+                // The player leaves mid-turn and opens the game again.
+                ++seen["reopen"];
+                const View before = view();
+                const bool started = gc()->getCurrentMoveData()->takenAnyActions();
+                open(host.currentUser);
+                if (started) {
+                    EXPECT_TRUE(scene->called("continueAfterReplay(false)"));
+                    EXPECT_EQ(view(), before) << "restored turn";
+                } else {
+                    // Nothing to restore: the opponent's turn is shown again.
+                    if (scene->replayMove) playReplay();
+                    startRoundIfNeeded();
+                }
             }
         }
         if (!sent()) {
@@ -358,7 +372,7 @@ TEST_F(MatchTest, SeededRandomMatches) {
         }
     }
     for (const char* kind : {"letter", "bankrupt", "lose", "vowel", "educate", "eliminate", "bomb",
-                             "spin_again", "solve", "wrong_solve", "pass"}) {
+                             "spin_again", "solve", "wrong_solve", "pass", "reopen"}) {
         EXPECT_GT(seen[kind], 0) << kind;
     }
 }
