@@ -344,7 +344,7 @@ TEST_F(MatchTest, ResignationEndsTheMatch) {
 
 TEST_F(MatchTest, SeededRandomMatches) {
     loadSettings({{"vowel_points", 50}});
-    for (unsigned seed = 1; seed <= 40; ++seed) {
+    for (unsigned seed = 1; seed <= 200; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
         host = MatchHost();
