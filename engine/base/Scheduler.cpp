@@ -249,10 +249,14 @@ void Scheduler::update(float dt) {
     retain();  // a call-back may drop the last outside reference to us
     dt *= timeScale_;
 
-    // Entries added during this pass wait for the next one.
-    std::size_t updateCount = updates_.size();
-    for (std::size_t i = 0; i < updateCount && i < updates_.size(); ++i) {
-        UpdateEntry* u = updates_[i].get();
+    // Entries added during this pass wait for the next one. Walk a snapshot:
+    // an update that schedules another target (inserted by priority) or
+    // changes a priority (re-sorted) must not shift the entries still to run.
+    // Entries are only freed after the pass, so the pointers stay valid.
+    std::vector<UpdateEntry*> pass;
+    pass.reserve(updates_.size());
+    for (const auto& u : updates_) pass.push_back(u.get());
+    for (UpdateEntry* u : pass) {
         if (u->invalid || isTargetPaused(u->target)) continue;
         u->target->update(dt);
     }

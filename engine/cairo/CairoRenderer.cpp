@@ -205,6 +205,11 @@ void CairoRenderer::beginFrame(const Size& framePixels, const Rect& viewport, fl
                           clearColor_.a / 255.0);
     cairo_paint(cr_);
     cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    if (clipToViewport_) {
+        cairo_rectangle(cr_, viewport_.origin.x, viewport_.origin.y, viewport_.size.width,
+                        viewport_.size.height);
+        cairo_clip(cr_);
+    }
     clipDepth_ = 0;
     inFrame_ = true;
 }
@@ -219,7 +224,7 @@ void CairoRenderer::endFrame() {
     inFrame_ = false;
 }
 
-void CairoRenderer::setWorldMatrix(const AffineTransform& world) {
+bool CairoRenderer::setWorldMatrix(const AffineTransform& world) {
     // Points (y up) to pixels (y down), after the node's own transform.
     cairo_matrix_t toPixels;
     cairo_matrix_init(&toPixels, scale_, 0, 0, -scale_, viewport_.origin.x, viewport_.getMaxY());
@@ -227,7 +232,12 @@ void CairoRenderer::setWorldMatrix(const AffineTransform& world) {
     cairo_matrix_init(&node, world.a, world.b, world.c, world.d, world.tx, world.ty);
     cairo_matrix_t full;
     cairo_matrix_multiply(&full, &node, &toPixels);
+    // A node scaled to nothing (a dialog popping in from scale 0) draws
+    // nothing; handing cairo that matrix would break the rest of the frame.
+    const double det = full.xx * full.yy - full.xy * full.yx;
+    if (!std::isfinite(det) || std::abs(det) < 1e-9) return false;
     cairo_set_matrix(cr_, &full);
+    return true;
 }
 
 void CairoRenderer::drawImage(const ImageData& image, RendererResource** cache, const Rect& source,
@@ -298,7 +308,11 @@ void CairoRenderer::drawImage(const ImageData& image, RendererResource** cache, 
     const double originX = source.origin.x - x0, originY = source.origin.y - y0;
 
     cairo_save(cr_);
-    setWorldMatrix(world);
+    if (!setWorldMatrix(world)) {
+        cairo_restore(cr_);
+        delete owned;
+        return;
+    }
     // Frame space: (u, v) over [0, sw] x [0, sh], v down from the frame's top.
     const double kx = dest.size.width / sw, ky = dest.size.height / sh;
     cairo_matrix_t frameToNode;
@@ -348,7 +362,10 @@ void CairoRenderer::drawImage(const ImageData& image, RendererResource** cache, 
 void CairoRenderer::drawRect(const Rect& rect, const AffineTransform& world, Color4B color) {
     if (!inFrame_ || color.a == 0 || !validRect(rect) || !validTransform(world)) return;
     cairo_save(cr_);
-    setWorldMatrix(world);
+    if (!setWorldMatrix(world)) {
+        cairo_restore(cr_);
+        return;
+    }
     cairo_set_source_rgba(cr_, color.r / 255.0, color.g / 255.0, color.b / 255.0, color.a / 255.0);
     cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     cairo_fill(cr_);
@@ -361,7 +378,10 @@ void CairoRenderer::drawText(const TextRun& run, const AffineTransform& world, C
     cairo_font_face_t* face = fontFace(run.fontPath);
     if (!face) return;
     cairo_save(cr_);
-    setWorldMatrix(world);
+    if (!setWorldMatrix(world)) {
+        cairo_restore(cr_);
+        return;
+    }
     // Glyphs are laid out y up; cairo draws them y down.
     cairo_scale(cr_, 1, -1);
     cairo_set_font_face(cr_, face);

@@ -32,6 +32,11 @@ public:
     void setClearColor(Color4B color) { clearColor_ = color; }
     Color4B getClearColor() const { return clearColor_; }
 
+    // Drawing stays inside the viewport, as a GL viewport clips: nothing of
+    // the scene spills into the letterbox bars. Off for off-screen captures
+    // whose viewport only places the picture.
+    void setClipToViewport(bool clip) { clipToViewport_ = clip; }
+
     void beginFrame(const Size& framePixels, const Rect& viewport, float scale) override;
     void endFrame() override;
     void drawImage(const ImageData& image, RendererResource** cache, const Rect& source,
@@ -53,7 +58,8 @@ public:
     bool savePNG(const std::string& path) const;
 
 private:
-    void setWorldMatrix(const AffineTransform& world);
+    // False when the transform squashes everything (nothing to draw).
+    bool setWorldMatrix(const AffineTransform& world);
 
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
@@ -64,6 +70,7 @@ private:
     int clipDepth_ = 0;
     bool inFrame_ = false;
     Color4B clearColor_{0, 0, 0, 255};
+    bool clipToViewport_ = true;
 };
 
 // PNG files through cairo. Both log and answer false / an empty image on failure.

@@ -34,6 +34,7 @@ ImageData captureNode(Node* node, float pixelsPerPoint) {
     }
     CairoRenderer renderer;
     renderer.setClearColor(Color4B{0, 0, 0, 0});
+    renderer.setClipToViewport(false);
     // The viewport puts the box's top-left corner on the first pixel.
     renderer.beginFrame(
         Size(w, h), Rect(-box.getMinX() * pixelsPerPoint, box.getMaxY() * pixelsPerPoint - h, w, h),

@@ -26,8 +26,9 @@ public:
     virtual void stop();
     virtual bool isDone() const { return true; }
     virtual void step(float dt) { (void)dt; }
-    // t in [0, 1].
-    virtual void update(float t) { (void)t; }
+    // Progress, t in [0, 1]. (Takes the slot of the per-frame hook: actions are
+    // stepped by the action manager, never scheduled themselves.)
+    void update(float t) override { (void)t; }
 
     Node* getTarget() const { return target_; }
     Node* getOriginalTarget() const { return originalTarget_; }

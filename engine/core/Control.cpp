@@ -10,21 +10,14 @@ namespace stage {
 
 namespace {
 constexpr int kZoomActionTag = 0x5A11;
-const ControlState kAllStates[] = {kControlStateNormal, kControlStateHighlighted,
-                                   kControlStateDisabled, kControlStateSelected};
 
 void setLabelText(Node* label, const std::string& text) {
-    if (auto* ttf = dynamic_cast<LabelTTF*>(label)) {
-        ttf->setString(text);
-    } else if (auto* bm = dynamic_cast<LabelBMFont*>(label)) {
-        bm->setString(text);
-    }
+    if (auto* l = dynamic_cast<LabelProtocol*>(label)) l->setString(text);
 }
 
 std::string labelText(Node* label) {
-    if (auto* ttf = dynamic_cast<LabelTTF*>(label)) return ttf->getString();
-    if (auto* bm = dynamic_cast<LabelBMFont*>(label)) return bm->getString();
-    return {};
+    auto* l = dynamic_cast<LabelProtocol*>(label);
+    return l ? l->getString() : std::string();
 }
 }  // namespace
 

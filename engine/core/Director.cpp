@@ -240,6 +240,7 @@ void Director::queueTouch(TouchPhase phase, int id, const Point& framePixel) {
 
 void Director::mainLoop(float dt) {
     if (!animating_) {
+        deltaTime_ = 0;
         AutoreleasePool::current().drain();
         return;
     }
@@ -247,6 +248,7 @@ void Director::mainLoop(float dt) {
         dt = 0;
         nextDeltaZero_ = false;
     }
+    deltaTime_ = paused_ ? 0 : dt;
     retain();
     std::vector<QueuedTouch> touches;
     touches.swap(touchQueue_);
@@ -270,6 +272,7 @@ void Director::drawScene(Renderer& renderer) {
 
 void Director::purgeCachedData() {
     LabelBMFont::purgeCachedData();
+    FontCache::sharedFontCache()->purge();
     SpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
     TextureCache::sharedTextureCache()->removeUnusedTextures();
 }

@@ -78,6 +78,8 @@ public:
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
     std::uint64_t getTotalFrames() const { return totalFrames_; }
+    // The time the last frame stepped by (0 while stopped or after a restart).
+    float getDeltaTime() const { return deltaTime_; }
 
     // One frame: queued touches, actions, updates, timers, a pending scene
     // switch, drawing, then the autorelease pool is drained. Does nothing but
@@ -123,6 +125,7 @@ private:
     bool paused_ = false;
     bool displayStats_ = false;
     std::uint64_t totalFrames_ = 0;
+    float deltaTime_ = 0;
     NullRenderer nullRenderer_;
     Renderer* renderer_ = nullptr;
     struct QueuedTouch {

@@ -394,6 +394,8 @@ void LabelTTF::layout() {
     Size size(widest, textHeight);
     if (dimensions_.width > 0) size.width = dimensions_.width;
     if (dimensions_.height > 0) size.height = dimensions_.height;
+    overflows_ = (dimensions_.height > 0 && textHeight > dimensions_.height) ||
+                 (dimensions_.width > 0 && widest > dimensions_.width);
 
     float top = 0;  // distance from the box top to the first line's top
     if (vAlign_ == VerticalTextAlignment::Center) top = (size.height - textHeight) / 2;
@@ -415,9 +417,26 @@ void LabelTTF::layout() {
     setContentSize(size);
 }
 
+void LabelTTF::enableShadow(const Size& offset, const Color4B& color) {
+    shadow_ = true;
+    shadowOffset_ = offset;
+    shadowColor_ = color;
+}
+
 void LabelTTF::draw(Renderer& renderer, const AffineTransform& world) {
     if (run_.glyphs.empty()) return;
+    if (overflows_)
+        renderer.pushClip(world.applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height)));
+    if (shadow_) {
+        AffineTransform moved;
+        moved.tx = shadowOffset_.width;
+        moved.ty = shadowOffset_.height;
+        Color4B c = shadowColor_;
+        c.a = static_cast<std::uint8_t>(c.a * opacity_ / 255);
+        renderer.drawText(run_, world.concat(moved), c);
+    }
     renderer.drawText(run_, world, Color4B{color_.r, color_.g, color_.b, opacity_});
+    if (overflows_) renderer.popClip();
 }
 
 // --- bitmap fonts ---

@@ -73,12 +73,20 @@ private:
 // Decodes UTF-8; malformed bytes become U+FFFD.
 std::vector<std::uint32_t> decodeUtf8(const std::string& text);
 
+// What a button (or any holder of a title) needs from a label.
+class LabelProtocol {
+public:
+    virtual ~LabelProtocol() = default;
+    virtual void setString(const std::string& text) = 0;
+    virtual const std::string& getString() const = 0;
+};
+
 // A TrueType label. Without dimensions its content size is the text's extent
 // (widest line by line count times the line height); with dimensions the text
 // wraps greedily at spaces inside the box width (a word wider than the box
 // breaks between letters) and the box is the content size (a zero box height
 // takes the text's height). Anchor (0.5, 0.5).
-class LabelTTF : public Node {
+class LabelTTF : public Node, public LabelProtocol {
 public:
     static LabelTTF* create();
     static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize);
@@ -92,8 +100,8 @@ public:
                         const Size& dimensions, TextAlignment hAlignment,
                         VerticalTextAlignment vAlignment);
 
-    virtual void setString(const std::string& text);
-    const std::string& getString() const { return text_; }
+    void setString(const std::string& text) override;
+    const std::string& getString() const override { return text_; }
     void setFontName(const std::string& name);
     const std::string& getFontName() const { return fontName_; }
     void setFontSize(float size);
@@ -104,6 +112,12 @@ public:
     TextAlignment getHorizontalAlignment() const { return hAlign_; }
     void setVerticalAlignment(VerticalTextAlignment a);
     VerticalTextAlignment getVerticalAlignment() const { return vAlign_; }
+
+    // A copy of the text drawn first, moved by the offset (points), in the
+    // colour; the content size does not change.
+    void enableShadow(const Size& offset, const Color4B& color);
+    void disableShadow() { shadow_ = false; }
+    bool hasShadow() const { return shadow_; }
 
     // The laid-out text: glyph pen positions in node space.
     const TextRun& getTextRun() const { return run_; }
@@ -128,6 +142,10 @@ protected:
     TextRun run_;
     std::size_t lineCount_ = 0;
     std::vector<float> lineWidths_;
+    bool overflows_ = false;  // more text than the box holds: drawn clipped to it
+    bool shadow_ = false;
+    Size shadowOffset_;
+    Color4B shadowColor_{0, 0, 0, 255};
 };
 
 // An AngelCode text .fnt file: line height, glyph rects, kerning. Values are
@@ -159,7 +177,7 @@ private:
 };
 
 // A label drawn from a bitmap font, one image per glyph. Anchor (0.5, 0.5).
-class LabelBMFont : public Node {
+class LabelBMFont : public Node, public LabelProtocol {
 public:
     static LabelBMFont* create();
     static LabelBMFont* create(const std::string& text, const std::string& fntFile);
@@ -170,8 +188,8 @@ public:
     bool initWithString(const std::string& text, const std::string& fntFile, float width,
                         TextAlignment alignment);
 
-    virtual void setString(const std::string& text);
-    const std::string& getString() const { return text_; }
+    void setString(const std::string& text) override;
+    const std::string& getString() const override { return text_; }
     void setFntFile(const std::string& fntFile);
     const std::string& getFntFile() const { return fntFile_; }
     void setAlignment(TextAlignment a);

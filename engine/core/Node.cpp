@@ -60,7 +60,12 @@ void Node::addChild(Node* child, int zOrder, int tag) {
         log("Node::addChild: the child already has a parent");
         return;
     }
-    if (child == this) return;
+    for (const Node* p = this; p; p = p->parent_) {
+        if (p == child) {
+            log("Node::addChild: a node cannot be its own descendant");
+            return;
+        }
+    }
     child->retain();
     child->tag_ = tag;
     child->parent_ = this;
@@ -324,6 +329,13 @@ Action* Node::getActionByTag(int tag) const {
 }
 std::size_t Node::numberOfRunningActions() const {
     return actionManager()->numberOfRunningActionsInTarget(const_cast<Node*>(this));
+}
+
+Scheduler* Node::getScheduler() const {
+    return scheduler();
+}
+ActionManager* Node::getActionManager() const {
+    return actionManager();
 }
 
 // --- timers ---

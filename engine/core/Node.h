@@ -12,6 +12,7 @@
 namespace stage {
 
 class Action;
+class ActionManager;
 class Touch;
 
 constexpr int kNodeTagInvalid = -1;
@@ -130,6 +131,9 @@ public:
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     std::size_t numberOfRunningActions() const;
+
+    Scheduler* getScheduler() const;
+    ActionManager* getActionManager() const;
 
     // --- timers (through the director's scheduler) ---
     void scheduleUpdate() { scheduleUpdateWithPriority(0); }

@@ -139,7 +139,6 @@ bool ParticleSystem::initWithDictionary(Dictionary* d, const std::string& dirnam
         maxParticles = kMaxParticlesAllowed;
     }
     initWithTotalParticles(static_cast<unsigned int>(maxParticles));
-    anchorPoint_ = Point(0.5f, 0.5f);
 
     angle_ = num(d, "angle");
     angleVar_ = num(d, "angleVariance");
@@ -223,9 +222,10 @@ bool ParticleSystem::initWithDictionary(Dictionary* d, const std::string& dirnam
     return true;
 }
 
+// The emitter is a point: its content size stays zero, so the node's origin is
+// where particles start (plus the source position).
 void ParticleSystem::setTexture(Texture2D* texture) {
     assignRetained(texture_, texture);
-    if (texture_) setContentSize(texture_->getContentSize());
 }
 
 void ParticleSystem::onEnter() {

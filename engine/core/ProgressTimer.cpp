@@ -111,18 +111,12 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& world) {
     float u1 = (shown.getMaxX() - full.getMinX()) / full.size.width;
     float v0 = 1 - (shown.getMaxY() - full.getMinY()) / full.size.height;
     float v1 = 1 - (shown.getMinY() - full.getMinY()) / full.size.height;
-    Rect source;
-    bool rotated = sprite_->isTextureRectRotated();
-    if (!rotated) {
-        source = Rect((tr.origin.x + u0 * tr.size.width) * csf,
-                      (tr.origin.y + v0 * tr.size.height) * csf, (u1 - u0) * tr.size.width * csf,
-                      (v1 - v0) * tr.size.height * csf);
-    } else {
-        // Partial bars of rotated atlas regions are drawn whole.
-        shown = full;
-        source =
-            Rect(tr.origin.x * csf, tr.origin.y * csf, tr.size.width * csf, tr.size.height * csf);
-    }
+    const bool rotated = sprite_->isTextureRectRotated();
+    const Rect whole(tr.origin.x * csf, tr.origin.y * csf, tr.size.width * csf,
+                     tr.size.height * csf);
+    const Rect part(u0 * whole.size.width, v0 * whole.size.height, (u1 - u0) * whole.size.width,
+                    (v1 - v0) * whole.size.height);
+    const Rect source = frameSubSource(whole, rotated, part);
     Color4B color{sprite_->getColor().r, sprite_->getColor().g, sprite_->getColor().b,
                   sprite_->getOpacity()};
     renderer.drawImage(tex->getImage(), tex->rendererSlot(), source, rotated, shown,

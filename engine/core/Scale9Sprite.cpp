@@ -84,12 +84,6 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& world) {
     const Rect& src = frame_->getRectInPixels();
     const float W = contentSize_.width, H = contentSize_.height;
     if (W <= 0 || H <= 0) return;
-    if (frame_->isRotated()) {
-        // Rotated atlas regions are drawn stretched whole.
-        renderer.drawImage(tex->getImage(), tex->rendererSlot(), src, true, Rect(0, 0, W, H), false,
-                           false, world, color);
-        return;
-    }
     const float ow = originalSize_.width, oh = originalSize_.height;
     Rect caps = capInsets_;
     if (caps.size.width <= 0 || caps.size.height <= 0) caps = Rect(ow / 3, oh / 3, ow / 3, oh / 3);
@@ -114,22 +108,23 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& world) {
     float dstCols[3] = {dstLeft, W - dstLeft - dstRight, dstRight};
     float dstRows[3] = {dstTop, H - dstTop - dstBottom, dstBottom};
     const float px = src.size.width / ow, py = src.size.height / oh;  // pixels per point
-    float sy = src.origin.y;
+    const bool rotated = frame_->isRotated();
+    float v = 0;   // frame pixels, down from the top
     float dy = H;  // node space is y up: the top row is drawn first
     for (int r = 0; r < 3; ++r) {
-        float sx = src.origin.x, dx = 0;
+        float u = 0, dx = 0;
         dy -= dstRows[r];
         for (int c = 0; c < 3; ++c) {
             if (srcCols[c] > 0 && srcRows[r] > 0 && dstCols[c] > 0 && dstRows[r] > 0) {
-                renderer.drawImage(tex->getImage(), tex->rendererSlot(),
-                                   Rect(sx, sy, srcCols[c] * px, srcRows[r] * py), false,
-                                   Rect(dx, dy, dstCols[c], dstRows[r]), false, false, world,
-                                   color);
+                Rect part(u, v, srcCols[c] * px, srcRows[r] * py);
+                renderer.drawImage(
+                    tex->getImage(), tex->rendererSlot(), frameSubSource(src, rotated, part),
+                    rotated, Rect(dx, dy, dstCols[c], dstRows[r]), false, false, world, color);
             }
-            sx += srcCols[c] * px;
+            u += srcCols[c] * px;
             dx += dstCols[c];
         }
-        sy += srcRows[r] * py;
+        v += srcRows[r] * py;
     }
 }
 

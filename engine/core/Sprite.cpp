@@ -50,6 +50,17 @@ std::string siblingPath(const std::string& plistPath, const std::string& name) {
 
 }  // namespace
 
+Rect frameSubSource(const Rect& source, bool rotated, const Rect& part) {
+    if (!rotated) {
+        return Rect(source.origin.x + part.origin.x, source.origin.y + part.origin.y,
+                    part.size.width, part.size.height);
+    }
+    // Stored turned clockwise: frame (u, v) lies at image (x + h - v, y + u),
+    // h being the frame's height (the footprint's width).
+    return Rect(source.origin.x + source.size.height - part.origin.y - part.size.height,
+                source.origin.y + part.origin.x, part.size.width, part.size.height);
+}
+
 // --- frame ---
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect) {
@@ -179,7 +190,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         return;
     }
     addFromDictionary(dict, texture, full);
-    loadedFiles_.insert(full);
+    loadedFiles_[full] = texture;
 }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist,
@@ -204,7 +215,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
         return;
     }
     addFromDictionary(dict, texture, full);
-    loadedFiles_.insert(full);
+    loadedFiles_[full] = texture;
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
@@ -242,6 +253,22 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
         for (const auto& entry : *framesDict) frames_->removeObjectForKey(entry.first);
     }
     loadedFiles_.erase(full);
+}
+
+void SpriteFrameCache::removeSpriteFramesFromTexture(Texture2D* texture) {
+    if (!texture) return;
+    std::vector<std::string> names;
+    for (const auto& e : *frames_) {
+        auto* f = static_cast<SpriteFrame*>(e.second);
+        if (f->getTexture() == texture) names.push_back(e.first);
+    }
+    for (const auto& n : names) frames_->removeObjectForKey(n);
+    for (auto it = aliases_.begin(); it != aliases_.end();) {
+        it = frames_->objectForKey(it->second) ? std::next(it) : aliases_.erase(it);
+    }
+    // Its sheets may be loaded again.
+    for (auto it = loadedFiles_.begin(); it != loadedFiles_.end();)
+        it = it->second == texture ? loadedFiles_.erase(it) : std::next(it);
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {

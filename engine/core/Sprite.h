@@ -1,6 +1,6 @@
 #pragma once
 
-#include <set>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +41,12 @@ private:
     Size originalSize_, originalSizeInPixels_;
 };
 
+// The image source of a part of a frame. `source` is the frame's source as the
+// renderer takes it (image pixels; a rotated frame keeps its unrotated size,
+// its footprint swapped); `part` is in frame pixels, y down from the frame's
+// top. The answer is the source to draw that part with the same `rotated`.
+Rect frameSubSource(const Rect& source, bool rotated, const Rect& part);
+
 // Frames by name, loaded from property-list atlases (formats 0 to 3).
 class SpriteFrameCache {
 public:
@@ -58,6 +64,8 @@ public:
     void removeSpriteFrameByName(const std::string& name);
     // Removes the frames the sheet defined.
     void removeSpriteFramesFromFile(const std::string& plist);
+    // Removes every frame cut from the texture.
+    void removeSpriteFramesFromTexture(Texture2D* texture);
     void removeUnusedSpriteFrames();
     void removeSpriteFrames();
     bool isSheetLoaded(const std::string& plist) const;
@@ -68,7 +76,7 @@ private:
     void addFromDictionary(Dictionary* dict, Texture2D* texture, const std::string& plistPath);
     Dictionary* frames_ = nullptr;
     std::unordered_map<std::string, std::string> aliases_;
-    std::set<std::string> loadedFiles_;
+    std::map<std::string, const Texture2D*> loadedFiles_;  // sheet -> its texture (identity only)
 };
 
 // A textured quad; anchor (0.5, 0.5); content size = the frame's original size.

@@ -140,6 +140,17 @@ bool loadImageFile(const std::string& path, ImageData& out) {
 
 // --- texture ---
 
+namespace {
+PixelFormat g_defaultFormat = PixelFormat::RGBA8888;
+}  // namespace
+
+void Texture2D::setDefaultAlphaPixelFormat(PixelFormat format) {
+    g_defaultFormat = format;
+}
+PixelFormat Texture2D::defaultAlphaPixelFormat() {
+    return g_defaultFormat;
+}
+
 Texture2D* Texture2D::createWithImage(ImageData image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
@@ -148,6 +159,7 @@ Texture2D* Texture2D::createWithImage(ImageData image) {
     }
     auto* t = new Texture2D();
     t->image_ = std::move(image);
+    t->format_ = g_defaultFormat;
     float csf = Director::sharedDirector()->getContentScaleFactor();
     t->contentSize_ = Size(t->image_.width / csf, t->image_.height / csf);
     t->autorelease();

@@ -14,9 +14,16 @@ namespace stage {
 bool loadImageFile(const std::string& path, ImageData& out);
 bool loadImageData(const unsigned char* data, std::size_t size, ImageData& out);
 
+// Pixel formats a texture may be asked to use on a GPU. The decoded pixels stay
+// RGBA 8888 here; the format is kept for the drawing backend.
+enum class PixelFormat { RGBA8888, RGBA4444, RGB565, A8 };
+
 // Decoded pixels plus the drawing backend's cache slot.
 class Texture2D : public Ref {
 public:
+    static void setDefaultAlphaPixelFormat(PixelFormat format);
+    static PixelFormat defaultAlphaPixelFormat();
+
     static Texture2D* createWithImage(ImageData image);
     ~Texture2D() override;
 
@@ -26,12 +33,19 @@ public:
     const Size& getContentSize() const { return contentSize_; }
     const ImageData& getImage() const { return image_; }
     RendererResource** rendererSlot() { return &resource_; }
+    PixelFormat getPixelFormat() const { return format_; }
+    // Smooth (linear) or pixelated (nearest) sampling when scaled.
+    void setAntiAliasTexParameters() { antiAlias_ = true; }
+    void setAliasTexParameters() { antiAlias_ = false; }
+    bool isAntiAlias() const { return antiAlias_; }
 
 private:
     Texture2D() = default;
     ImageData image_;
     Size contentSize_;
     RendererResource* resource_ = nullptr;
+    PixelFormat format_ = PixelFormat::RGBA8888;
+    bool antiAlias_ = true;
 };
 
 // Textures by full path.

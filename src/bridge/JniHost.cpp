@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <unordered_map>
 
 #include "bridge/JniSupport.h"
 #include "bridge/QLBindingsJNI.h"
@@ -42,13 +44,18 @@ public:
     RecordReader(JNIEnv* env, jclass cls, const char* className)
         : env_(env), cls_(cls), className_(className) {}
 
+    // Looked up once per catalogue; a missing getter is logged once.
     jmethodID method(const char* name, const char* signature) const {
+        std::string key = std::string(name) + signature;
+        auto it = methods_.find(key);
+        if (it != methods_.end()) return it->second;
         jmethodID id = env_->GetMethodID(cls_, name, signature);
         if (!id) {
             env_->ExceptionClear();
             __android_log_print(ANDROID_LOG_DEBUG, kTag, "Failed to find method id of '%s' in %s",
                                 name, className_);
         }
+        methods_.emplace(std::move(key), id);
         return id;
     }
 
@@ -102,6 +109,7 @@ private:
     JNIEnv* env_;
     jclass cls_;
     const char* className_;
+    mutable std::unordered_map<std::string, jmethodID> methods_;
 };
 
 // Calls the bridge's loader and reads every element of the array into a

@@ -39,15 +39,22 @@ void appendUtf8(std::string& out, char32_t c) {
 }  // namespace
 
 std::u16string utf8ToUtf16(const std::string& text) {
-    std::u16string out;
-    out.reserve(text.size());
+    // Never more UTF-16 units than UTF-8 bytes; the size is trimmed at the end.
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
+    std::u16string buffer(n, u'\0');
+    char16_t* o = &buffer[0];
+    std::size_t used = 0;
+    struct Sink {
+        char16_t* o;
+        std::size_t& used;
+        void push_back(char16_t c) { o[used++] = c; }
+    } out{o, used};
     std::size_t i = 0;
     while (i < n) {
         unsigned char b = s[i];
         if (b < 0x80) {
-            out.push_back(b);
+            o[used++] = b;
             ++i;
             continue;
         }
@@ -91,7 +98,8 @@ std::u16string utf8ToUtf16(const std::string& text) {
         }
         i += len;
     }
-    return out;
+    buffer.resize(used);
+    return buffer;
 }
 
 std::string utf16ToUtf8(const char16_t* data, std::size_t length) {
@@ -115,9 +123,22 @@ std::string utf16ToUtf8(const char16_t* data, std::size_t length) {
 }
 
 jstring newHostString(JNIEnv* env, const std::string& text) {
-    std::u16string u = utf8ToUtf16(text);
-    jstring s =
-        env->NewString(reinterpret_cast<const jchar*>(u.data()), static_cast<jsize>(u.size()));
+    // Plain ASCII without NUL reads the same in modified UTF-8: the VM's own
+    // (faster) path takes it. Everything else goes through UTF-16.
+    bool ascii = true;
+    for (unsigned char c : text) {
+        if (c == 0 || c >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    jstring s;
+    if (ascii) {
+        s = env->NewStringUTF(text.c_str());
+    } else {
+        std::u16string u = utf8ToUtf16(text);
+        s = env->NewString(reinterpret_cast<const jchar*>(u.data()), static_cast<jsize>(u.size()));
+    }
     if (!s && env->ExceptionCheck()) env->ExceptionClear();  // out of memory: pass null
     return s;
 }
@@ -132,14 +153,26 @@ std::string readHostString(JNIEnv* env, jstring string) {
 
 bool isHostString(JNIEnv* env, jobject object) {
     if (!object) return false;
-    jclass stringClass = env->FindClass("java/lang/String");
-    if (!stringClass) {
-        env->ExceptionClear();
-        return false;
+    // A boot class: one global reference serves every thread.
+    static std::atomic<jclass> stringClass{nullptr};
+    jclass cls = stringClass.load();
+    if (!cls) {
+        jclass local = env->FindClass("java/lang/String");
+        if (!local) {
+            env->ExceptionClear();
+            return false;
+        }
+        auto global = static_cast<jclass>(env->NewGlobalRef(local));
+        env->DeleteLocalRef(local);
+        jclass expected = nullptr;
+        if (stringClass.compare_exchange_strong(expected, global)) {
+            cls = global;
+        } else {
+            env->DeleteGlobalRef(global);
+            cls = expected;
+        }
     }
-    bool is = env->IsInstanceOf(object, stringClass) == JNI_TRUE;
-    env->DeleteLocalRef(stringClass);
-    return is;
+    return env->IsInstanceOf(object, cls) == JNI_TRUE;
 }
 
 std::string takeHostString(JNIEnv* env, jobject string) {

@@ -1,12 +1,133 @@
 #include "json/cwjson.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CWJSON_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CWJSON_ASAN 1
+#endif
+#endif
+#ifdef CWJSON_ASAN
+#include <sanitizer/asan_interface.h>
+#define CWJSON_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define CWJSON_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define CWJSON_POISON(p, n) ((void)(p), (void)(n))
+#define CWJSON_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace cwjson {
+
+// ---------------------------------------------------------------------------
+// Node allocation
+//
+// Every value is preceded by a header naming the chunk it was cut from (none
+// for heap values). A chunk counts its live values and is freed when the last
+// one goes and the reader has moved on, so destroying a document costs one
+// decrement per node and one free per chunk. Chunks are used by one document
+// on one thread, like the document itself.
+
+namespace {
+
+// Values hold pointers, doubles and strings, so pointer alignment is enough
+// inside a chunk; heap values keep the full alignment of the global new.
+constexpr std::size_t kHeader = sizeof(void*);
+constexpr std::size_t kHeapHeader = alignof(std::max_align_t);
+static_assert(alignof(String) <= kHeader && alignof(Number) <= kHeader &&
+                  alignof(Object) <= kHeader && alignof(Array) <= kHeader,
+              "values fit pointer alignment");
+
+struct alignas(std::max_align_t) Chunk {
+    std::size_t live;  // values not yet deleted, plus one while the arena uses it
+    std::size_t used;
+    std::size_t capacity;
+    char* data() { return reinterpret_cast<char*>(this) + sizeof(Chunk); }
+};
+static_assert(sizeof(Chunk) % alignof(std::max_align_t) == 0, "chunk data stays aligned");
+
+void releaseChunk(Chunk* chunk) {
+    if (--chunk->live == 0) {
+        CWJSON_UNPOISON(chunk->data(), chunk->capacity);
+        std::free(chunk);
+    }
+}
+
+class Arena {
+public:
+    Arena() : previous_(current_) { current_ = this; }
+    ~Arena() {
+        current_ = previous_;
+        if (chunk_) releaseChunk(chunk_);
+    }
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+
+    static Arena* current() { return current_; }
+
+    void* allocate(std::size_t size) {
+        std::size_t block = (kHeader + size + kHeader - 1) / kHeader * kHeader;
+        if (!chunk_ || chunk_->capacity - chunk_->used < block) grow(block);
+        char* at = chunk_->data() + chunk_->used;
+        chunk_->used += block;
+        ++chunk_->live;
+        CWJSON_UNPOISON(at, kHeader + size);
+        *reinterpret_cast<Chunk**>(at) = chunk_;
+        return at + kHeader;
+    }
+
+private:
+    void grow(std::size_t block) {
+        // Small documents (a move) stay in one small chunk; big ones (a phrase
+        // file) settle on 64 KB chunks.
+        nextCapacity_ = nextCapacity_ < 65536 ? nextCapacity_ * 2 : 65536;
+        std::size_t capacity = nextCapacity_ > block ? nextCapacity_ : block;
+        auto* chunk = static_cast<Chunk*>(std::malloc(sizeof(Chunk) + capacity));
+        if (!chunk) throw std::bad_alloc();
+        chunk->live = 1;
+        chunk->used = 0;
+        chunk->capacity = capacity;
+        CWJSON_POISON(chunk->data(), capacity);
+        if (chunk_) releaseChunk(chunk_);
+        chunk_ = chunk;
+    }
+
+    static thread_local Arena* current_;
+    Arena* previous_;
+    Chunk* chunk_ = nullptr;
+    std::size_t nextCapacity_ = 4096;
+};
+
+thread_local Arena* Arena::current_ = nullptr;
+
+}  // namespace
+
+void* Value::operator new(std::size_t size) {
+    if (Arena* arena = Arena::current()) return arena->allocate(size);
+    char* raw = static_cast<char*>(::operator new(kHeapHeader + size));
+    *reinterpret_cast<Chunk**>(raw + kHeapHeader - kHeader) = nullptr;
+    return raw + kHeapHeader;
+}
+
+void Value::operator delete(void* pointer, std::size_t size) {
+    if (!pointer) return;
+    char* raw = static_cast<char*>(pointer) - kHeader;
+    Chunk* chunk = *reinterpret_cast<Chunk**>(raw);
+    if (!chunk) {
+        ::operator delete(static_cast<char*>(pointer) - kHeapHeader);
+        return;
+    }
+    CWJSON_POISON(raw, kHeader + size);
+    releaseChunk(chunk);
+}
 
 // ---------------------------------------------------------------------------
 // Value: links and ownership
@@ -702,6 +823,7 @@ Value* Root::clone() const {
 void Root::parse(const char* text) {
     if (!text) return;
     linkValue(nullptr);
+    Arena arena;
     Reader(text).readInto(*this);
 }
 

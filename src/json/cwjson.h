@@ -60,6 +60,12 @@ public:
     // list consistent when the value is still linked.
     virtual ~Value();
 
+    // Values read from text come from a per-document block allocator: a
+    // document is thousands of small nodes that mostly die together. Values
+    // made with `new` elsewhere come from the heap; `delete` handles both.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* pointer, std::size_t size);
+
     virtual int getType() const = 0;
 
     virtual Boolean& toBoolean();

@@ -36,7 +36,7 @@ struct FakeGame : ContentGameLink::Source {
 // from it where a test asks.
 class ContentTest : public ::testing::Test {
 protected:
-    explicit ContentTest(InProcessHost& host) : host_(host), useHost_(host) {
+    explicit ContentTest(InProcessHost& host) : useHost_(host) {
         previousGame_ = ContentGameLink::install(&game);
     }
     ~ContentTest() override { ContentGameLink::install(previousGame_); }
@@ -45,7 +45,6 @@ protected:
     stage::AutoreleasePool pool;
 
 private:
-    InProcessHost& host_;
     ScopedHost useHost_;
     ContentGameLink::Source* previousGame_ = nullptr;
 };

@@ -348,4 +348,26 @@ TEST(JsonTree, CheckedIntegerConversion) {
     EXPECT_THROW(cwjson::toInteger<int>(root.getArray().getValue(0)), cwjson::JsonNull);
 }
 
+TEST(JsonTree, ReadValuesCanBeRemovedReplacedAndOutliveTheirNeighbours) {
+    // Enough elements to span many allocation chunks; leak checking confirms
+    // every chunk is given back.
+    std::string text = "[";
+    for (int i = 0; i < 5000; ++i) text += (i ? ",{\"i\":" : "{\"i\":") + std::to_string(i) + "}";
+    text += "]";
+    std::unique_ptr<cwjson::Value> survivor;
+    {
+        cwjson::Root root;
+        parseExact(root, text);
+        cwjson::Array& array = root.getArray();
+        for (std::size_t i = 0; i < 2500; ++i) array.removeValue(i);  // every other one
+        array.getObject(0).setNumber("i", -1);
+        survivor.reset(array.getValue(1249).clone());
+        EXPECT_EQ(array.getChildCount(), 2500u);
+        EXPECT_EQ(array.getObject(2499).getNumber("i").getValue(), 4999);
+        parseExact(root, "[true]");
+        EXPECT_EQ(root.printToString(false), "[true]");
+    }
+    EXPECT_EQ(survivor->toObject().getNumber("i").getValue(), 2499);
+}
+
 }  // namespace

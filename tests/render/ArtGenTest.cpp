@@ -17,6 +17,7 @@
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "base/Value.h"
+#include "core/Label.h"
 
 using namespace stage;
 
@@ -42,9 +43,9 @@ std::uint32_t pixel(cairo_surface_t* s, int x, int y) {
                                                              cairo_image_surface_get_stride(s))[x];
 }
 
-artgen::FrameSpec frame(const std::string& name, float w, float h, const std::string& style,
-                        const std::string& caption = "") {
-    artgen::FrameSpec f;
+artgen::FrameDef frame(const std::string& name, float w, float h, const std::string& style,
+                       const std::string& caption = "") {
+    artgen::FrameDef f;
     f.name = name;
     f.width = w;
     f.height = h;
@@ -75,6 +76,9 @@ TEST(ArtManifest, BadEntriesAreLoggedAndSkipped) {
         {"name": "anim", "animation": {"prefix": "step_0", "count": 11, "size": [10, 12], "colour": "#abcdef"}}
       ],
       "images": [["title.png", 32, 48, "backdrop", "#000000", "T"], ["dir/x.png", 1, 1, "panel", "#000000", ""]],
+      "particles": [{"name": "p_ok", "kind": "burst", "colour": "#ffffff"},
+                    {"name": "p_smoke", "kind": "smoke", "colour": "#ffffff"},
+                    {"name": "p_nocolour", "kind": "ring"}],
       "bitmapFonts": [{"name": "f40", "size": 40, "colour": "#ffffff", "outline": "#000000"},
                       {"name": "f0", "size": 0, "colour": "#ffffff", "outline": "#000000"}]
     })";
@@ -99,9 +103,11 @@ TEST(ArtManifest, BadEntriesAreLoggedAndSkipped) {
     EXPECT_EQ(m.sheets[3].frames[10].name, "step_011.png");
     ASSERT_EQ(m.images.size(), 1u);
     ASSERT_EQ(m.fonts.size(), 1u);
-    for (const char* why :
-         {"nosize.png", "unknown style", "badcolour.png", "[name, width", "listed twice",
-          "../escape", "without a name", "xyz", "dir/x.png", "\"f0\""}) {
+    ASSERT_EQ(m.particles.size(), 1u);
+    EXPECT_EQ(m.particles[0].name, "p_ok");
+    for (const char* why : {"nosize.png", "unknown style", "badcolour.png", "[name, width",
+                            "listed twice", "../escape", "without a name", "xyz", "dir/x.png",
+                            "\"f0\"", "p_smoke", "needs name, kind and colour"}) {
         EXPECT_TRUE(logs.containsSubstring(why)) << why;
     }
 
@@ -112,7 +118,7 @@ TEST(ArtManifest, BadEntriesAreLoggedAndSkipped) {
 
 TEST(ArtPacking, FramesDoNotOverlapAndFitTheTexture) {
     std::vector<artgen::PackedFrame> frames;
-    const int sizes[][2] = {{300, 40}, {20, 200}, {64, 64}, {1, 1}, {500, 30}, {30, 90}, {128, 7}};
+    const int sizes[][2] = {{300, 40}, {40, 200}, {64, 64}, {1, 1}, {500, 30}, {30, 90}, {128, 7}};
     for (int i = 0; i < 40; ++i) {
         artgen::PackedFrame f;
         f.width = sizes[i % 7][0];
@@ -141,7 +147,7 @@ TEST(ArtPacking, FramesDoNotOverlapAndFitTheTexture) {
             EXPECT_TRUE(apart) << i << " and " << j;
         }
     }
-    EXPECT_TRUE(anyRotated);  // the 20 x 200 frames lie down
+    EXPECT_TRUE(anyRotated);  // the 40 x 200 frames lie down
 
     std::vector<artgen::PackedFrame> huge(1);
     huge[0].width = 5000;
@@ -153,10 +159,10 @@ TEST(ArtPacking, FramesDoNotOverlapAndFitTheTexture) {
 // the pixels drawFrame made for it: position, trim and rotation agree.
 TEST(ArtSheet, PlistFramesMatchTheDrawnPixels) {
     AutoreleasePool pool;
-    artgen::SheetSpec sheet;
+    artgen::SheetDef sheet;
     sheet.name = "sheet_test";
     sheet.frames = {
-        frame("panel.png", 60, 30, "panel", "Hi"),  frame("tall.png", 20, 90, "button", "T"),
+        frame("panel.png", 60, 30, "panel", "Hi"),  frame("tall.png", 40, 90, "button", "T"),
         frame("icon.png", 24, 24, "icon", "?"),  // transparent corners: trimmed
         frame("rays.png", 40, 40, "rays"),          frame("half.png", 16, 30, "half"),
         frame("arrow.png", 12, 18, "arrow", "left")};
@@ -180,9 +186,9 @@ TEST(ArtSheet, PlistFramesMatchTheDrawnPixels) {
             sizeFromString(frameString(meta, "size")),
             Size(cairo_image_surface_get_width(atlas), cairo_image_surface_get_height(atlas)));
         bool sawRotated = false, sawTrimmed = false;
-        for (const artgen::FrameSpec& spec : sheet.frames) {
-            SCOPED_TRACE(spec.name);
-            auto* f = frames->get<Dictionary>(spec.name);
+        for (const artgen::FrameDef& def : sheet.frames) {
+            SCOPED_TRACE(def.name);
+            auto* f = frames->get<Dictionary>(def.name);
             ASSERT_NE(f, nullptr);
             const Rect rect = rectFromString(frameString(f, "frame"));
             const Rect color = rectFromString(frameString(f, "sourceColorRect"));
@@ -190,7 +196,7 @@ TEST(ArtSheet, PlistFramesMatchTheDrawnPixels) {
             const bool rotated =
                 f->get<String>("rotated") && f->get<String>("rotated")->boolValue();
             const Point offset = pointFromString(frameString(f, "offset"));
-            EXPECT_EQ(source, Size(spec.width * scale, spec.height * scale));
+            EXPECT_EQ(source, Size(def.width * scale, def.height * scale));
             EXPECT_EQ(rect.size, color.size);
             EXPECT_LE(color.getMaxX(), source.width);
             EXPECT_LE(color.getMaxY(), source.height);
@@ -199,7 +205,7 @@ TEST(ArtSheet, PlistFramesMatchTheDrawnPixels) {
             sawRotated = sawRotated || rotated;
             sawTrimmed = sawTrimmed || color.size != source;
 
-            cairo_surface_t* drawn = artgen::drawFrame(spec, scale, kFont);
+            cairo_surface_t* drawn = artgen::drawFrame(def, scale, kFont);
             int mismatches = 0;
             for (int y = 0; y < int(rect.size.height); ++y) {
                 for (int x = 0; x < int(rect.size.width); ++x) {
@@ -230,11 +236,21 @@ TEST(ArtSheet, PlistFramesMatchTheDrawnPixels) {
         EXPECT_TRUE(sawTrimmed);
         cairo_surface_destroy(atlas);
     }
+    // Untrimmed sheets keep every frame whole.
+    sheet.trim = false;
+    artgen::PackedSheet whole;
+    ASSERT_TRUE(artgen::writeSheet(sheet, 1, dir, kFont, &whole));
+    for (const artgen::PackedFrame& f : whole.frames) {
+        EXPECT_EQ(f.width, f.sourceWidth) << f.name;
+        EXPECT_EQ(f.height, f.sourceHeight) << f.name;
+        EXPECT_EQ(f.trimX, 0);
+        EXPECT_EQ(f.trimY, 0);
+    }
 }
 
 TEST(ArtSheet, WriteFailuresAreReported) {
     LogCapture logs;
-    artgen::SheetSpec sheet;
+    artgen::SheetDef sheet;
     sheet.name = "nowhere";
     sheet.frames = {frame("a.png", 10, 10, "panel")};
     EXPECT_FALSE(artgen::writeSheet(sheet, 1, "/nonexistent/dir", kFont));
@@ -276,12 +292,12 @@ bool readFnt(const std::string& path, std::map<std::string, int>& common,
 
 TEST(BitmapFont, GlyphCellsHoldTheirGlyphsAndAdvancesFollowTheFont) {
     const std::string dir = tempDir("font");
-    artgen::FontSpec spec;
-    spec.name = "test_font";
-    spec.size = 40;
-    spec.colour = {1, 1, 1};
-    spec.outline = {0, 0, 0};
-    ASSERT_TRUE(artgen::writeBitmapFont(spec, kFont, dir));
+    artgen::FontDef def;
+    def.name = "test_font";
+    def.size = 40;
+    def.colour = {1, 1, 1};
+    def.outline = {0, 0, 0};
+    ASSERT_TRUE(artgen::writeBitmapFont(def, kFont, dir));
     std::map<std::string, int> common;
     std::map<int, FntChar> chars;
     std::string page;
@@ -291,7 +307,8 @@ TEST(BitmapFont, GlyphCellsHoldTheirGlyphsAndAdvancesFollowTheFont) {
     EXPECT_GT(common["lineHeight"], 40);
     EXPECT_GT(common["base"], 20);
     EXPECT_LT(common["base"], common["lineHeight"]);
-    for (int c : {int(' '), int('A'), int('z'), int('0'), int('!'), 0xE9, 0xC7, 0xFC}) {
+    for (int c : {int(' '), int('A'), int('z'), int('0'), int('!'), 0xE9, 0xC7, 0xFC, 0x153, 0x2019,
+                  0x20AC}) {
         EXPECT_TRUE(chars.count(c)) << c;
     }
     cairo_surface_t* png = cairo_image_surface_create_from_png((dir + "/" + page).c_str());
@@ -336,7 +353,7 @@ TEST(BitmapFont, GlyphCellsHoldTheirGlyphsAndAdvancesFollowTheFont) {
     cairo_surface_destroy(png);
 
     LogCapture logs;
-    EXPECT_FALSE(artgen::writeBitmapFont(spec, "/nonexistent/font.ttf", dir));
+    EXPECT_FALSE(artgen::writeBitmapFont(def, "/nonexistent/font.ttf", dir));
     EXPECT_TRUE(logs.containsSubstring("cannot open font /nonexistent/font.ttf"));
 }
 
@@ -350,7 +367,7 @@ TEST(GeneratedArt, SheetsExistAtBothScales) {
         EXPECT_TRUE(logs.texts().empty()) << logs.texts().front();
     }
     const std::string root = TOVI_GENERATED_ASSETS;
-    for (const artgen::SheetSpec& sheet : manifest.sheets) {
+    for (const artgen::SheetDef& sheet : manifest.sheets) {
         SCOPED_TRACE(sheet.name);
         Dictionary* sd = FileUtils::sharedFileUtils()->createDictionaryWithContentsOfFile(
             root + "/sd/" + sheet.name + ".plist");
@@ -361,7 +378,7 @@ TEST(GeneratedArt, SheetsExistAtBothScales) {
         ASSERT_NE(sdFrames, nullptr);
         ASSERT_NE(hdFrames, nullptr);
         EXPECT_EQ(sdFrames->count(), sheet.frames.size());
-        for (const artgen::FrameSpec& f : sheet.frames) {
+        for (const artgen::FrameDef& f : sheet.frames) {
             const Size one =
                 sizeFromString(frameString(sdFrames->get<Dictionary>(f.name), "sourceSize"));
             const Size two =
@@ -371,10 +388,32 @@ TEST(GeneratedArt, SheetsExistAtBothScales) {
             EXPECT_EQ(two, Size(f.width * k, f.height * k)) << f.name;
         }
     }
-    for (const artgen::FontSpec& f : manifest.fonts) {
+    for (const artgen::FontDef& f : manifest.fonts) {
         EXPECT_TRUE(FileUtils::sharedFileUtils()->isFileExist(root + "/sd/" + f.name + ".fnt"));
         EXPECT_TRUE(FileUtils::sharedFileUtils()->isFileExist(root + "/hd/" + f.name + ".png"));
     }
+}
+
+// A caption the font cannot draw would show as empty boxes.
+TEST(GeneratedArt, EveryCaptionHasGlyphsInTheCaptionFont) {
+    artgen::Manifest manifest;
+    ASSERT_TRUE(artgen::loadManifest(TOVI_ART_MANIFEST, manifest));
+    FT_Library lib;
+    FT_Face face;
+    ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+    ASSERT_EQ(FT_New_Face(lib, kFont, 0, &face), 0);
+    auto check = [face](const artgen::FrameDef& f) {
+        if (f.style == "arrow") return;  // the caption names a direction
+        for (std::uint32_t c : decodeUtf8(f.caption)) {
+            EXPECT_NE(FT_Get_Char_Index(face, c), 0u) << f.name << ": U+" << std::hex << c;
+        }
+    };
+    for (const artgen::SheetDef& sheet : manifest.sheets) {
+        for (const artgen::FrameDef& f : sheet.frames) check(f);
+    }
+    for (const artgen::FrameDef& f : manifest.images) check(f);
+    FT_Done_Face(face);
+    FT_Done_FreeType(lib);
 }
 
 }  // namespace

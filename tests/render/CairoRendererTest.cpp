@@ -431,6 +431,35 @@ TEST_F(RendererTest, BadDrawInputIsSkipped) {
     EXPECT_EQ(done().width, 1);
 }
 
+// Dialogs pop in from scale 0: a squashed node draws nothing and leaves the
+// rest of the frame intact.
+TEST_F(RendererTest, NodesScaledToNothingDoNotBreakTheFrame) {
+    struct Case {
+        float a, b, c, d;
+    } squashed[] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 1}, {1, 2, 2, 4}};
+    for (const Case& c : squashed) {
+        AffineTransform t;
+        t.a = c.a, t.b = c.b, t.c = c.c, t.d = c.d, t.tx = 4, t.ty = 4;
+        ImageData img = solid(2, 2, kWhite);
+        Slot slot;
+        TextRun run;
+        run.fontPath = kFont;
+        run.fontSize = 12;
+        run.glyphs.push_back({36, 0, 0});
+        frame(16, 16);
+        r.drawRect(Rect(0, 0, 8, 8), t, kWhite);
+        r.drawImage(img, &slot.resource, Rect(0, 0, 2, 2), false, Rect(0, 0, 8, 8), false, false, t,
+                    kWhite);
+        r.drawText(run, t, kWhite);
+        r.pushClip(Rect(0, 0, 16, 8));
+        r.drawRect(Rect(0, 0, 16, 16), AffineTransform::identity(), kRed);
+        r.popClip();
+        ImageData out = done();
+        EXPECT_TRUE(near(atWorld(out, 4, 4), kRed));
+        EXPECT_TRUE(near(atWorld(out, 4, 12), kBlack));
+    }
+}
+
 TEST_F(RendererTest, PngRoundTrip) {
     frame(12, 7);
     r.drawRect(Rect(0, 0, 6, 7), AffineTransform::identity(), kRed);

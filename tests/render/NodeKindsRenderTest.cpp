@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "ArtGen.h"
 #include "cairo/Capture.h"
 #include "core/Stage.h"
 
@@ -181,6 +182,41 @@ TEST_F(NodeKinds, ParticlesAreDrawnAroundTheEmitter) {
     }
     EXPECT_GT(lit, 20);
     EXPECT_EQ(far, 0);
+}
+
+// Every generated effect loads, emits and draws; the finite ones end and
+// remove themselves.
+TEST_F(NodeKinds, GeneratedParticleEffectsRunAndEnd) {
+    artgen::Manifest manifest;
+    ASSERT_TRUE(artgen::loadManifest(TOVI_ART_MANIFEST, manifest));
+    ASSERT_FALSE(manifest.particles.empty());
+    FileUtils* files = FileUtils::sharedFileUtils();
+    const std::vector<std::string> saved = files->getSearchPaths();
+    files->setSearchPaths({std::string(TOVI_GENERATED_ASSETS) + "/sd"});
+    for (const artgen::ParticleDef& def : manifest.particles) {
+        SCOPED_TRACE(def.name);
+        LogCapture logs;
+        ParticleSystem* emitter = ParticleSystem::create(def.name + ".plist");
+        ASSERT_NE(emitter, nullptr);
+        EXPECT_NE(emitter->getTexture(), nullptr);
+        EXPECT_TRUE(logs.texts().empty()) << logs.texts().front();
+        emitter->setAutoRemoveOnFinish(true);
+        emitter->setPosition(160, 250);
+        Scene* scene = Scene::create();
+        scene->addChild(emitter);
+        ImageData out = render(scene, 6);
+        EXPECT_GT(emitter->getParticleCount(), 0u);
+        int lit = 0;
+        for (std::size_t i = 0; i < out.rgba.size(); i += 4)
+            lit += out.rgba[i] + out.rgba[i + 1] > 60;
+        EXPECT_GT(lit, 10);
+        const bool finite = emitter->getDuration() >= 0;
+        for (int i = 0; i < 60 * 6; ++i) Director::sharedDirector()->mainLoop(1.0f / 60);
+        // A finished effect that removes itself is gone from the scene.
+        EXPECT_EQ(scene->getChildrenCount(), finite ? 0u : 1u);
+        Director::sharedDirector()->end();
+    }
+    files->setSearchPaths(saved);
 }
 
 }  // namespace

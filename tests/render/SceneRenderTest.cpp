@@ -269,6 +269,10 @@ TEST_F(SceneRender, LetterboxingAtOddFrameSizes) {
         SCOPED_TRACE(testing::Message() << c.frame.width << " x " << c.frame.height);
         display(c.frame, c.csf);
         Scene* scene = Scene::create();
+        // Larger than the design: what lies outside must not show in the bars.
+        LayerColor* spill = LayerColor::create(Color4B{0, 200, 0, 255}, 1000, 1400);
+        spill->setPosition(-300, -400);
+        scene->addChild(spill, -1);
         scene->addChild(LayerColor::create(Color4B{255, 255, 255, 255}));
         LayerColor* corner = LayerColor::create(Color4B{255, 0, 0, 255}, 20, 20);
         scene->addChild(corner, 1);  // the design's bottom-left corner
@@ -300,24 +304,24 @@ TEST_F(SceneRender, LetterboxingAtOddFrameSizes) {
 TEST_F(SceneRender, AtlasFramesDrawLikeTheirPictures) {
     const std::string dir = testing::TempDir() + "scene_atlas_" + std::to_string(::getpid());
     ::mkdir(dir.c_str(), 0755);
-    artgen::SheetSpec sheet;
+    artgen::SheetDef sheet;
     sheet.name = "scene_sheet";
     const struct {
         const char* name;
         float w, h;
         const char* style;
     } frames[] = {{"wide.png", 60, 20, "panel"},
-                  {"tall.png", 16, 70, "button"},
+                  {"tall.png", 40, 90, "button"},
                   {"round.png", 30, 30, "icon"},
                   {"arrow.png", 20, 30, "arrow"}};
     for (const auto& f : frames) {
-        artgen::FrameSpec spec;
-        spec.name = f.name;
-        spec.width = f.w;
-        spec.height = f.h;
-        spec.style = f.style;
-        spec.colour = {0.9, 0.4, 0.2};
-        sheet.frames.push_back(spec);
+        artgen::FrameDef def;
+        def.name = f.name;
+        def.width = f.w;
+        def.height = f.h;
+        def.style = f.style;
+        def.colour = {0.9, 0.4, 0.2};
+        sheet.frames.push_back(def);
     }
     for (float csf : {1.0f, 2.0f}) {
         SCOPED_TRACE(csf);
@@ -333,16 +337,16 @@ TEST_F(SceneRender, AtlasFramesDrawLikeTheirPictures) {
         EXPECT_TRUE(trimmedSeen);
         SpriteFrameCache* cache = SpriteFrameCache::sharedSpriteFrameCache();
         cache->addSpriteFramesWithFile(dir + "/scene_sheet.plist");
-        for (const artgen::FrameSpec& spec : sheet.frames) {
-            SCOPED_TRACE(spec.name);
+        for (const artgen::FrameDef& def : sheet.frames) {
+            SCOPED_TRACE(def.name);
             Scene* scene = Scene::create();
-            Sprite* s = Sprite::createWithSpriteFrameName(spec.name);
+            Sprite* s = Sprite::createWithSpriteFrameName(def.name);
             ASSERT_NE(s, nullptr);
             s->setAnchorPoint(Point(0, 0));
             s->setPosition(100, 200);
             scene->addChild(s);
             ImageData out = render(scene);
-            cairo_surface_t* want = artgen::drawFrame(spec, csf, TOVI_ART_FONT);
+            cairo_surface_t* want = artgen::drawFrame(def, csf, TOVI_ART_FONT);
             const int w = cairo_image_surface_get_width(want),
                       h = cairo_image_surface_get_height(want);
             const unsigned char* data = cairo_image_surface_get_data(want);
@@ -444,7 +448,8 @@ TEST_F(SceneRender, ComposedSceneMatchesTheReference) {
     }
     ClippingRectNode* clip = ClippingRectNode::create(Rect(20, 60, 280, 120));
     scene->addChild(clip, 2);
-    LabelTTF* label = LabelTTF::create("PHRASE WHEEL", "GothamRnd-Bold.ttf", 40);
+    // A font file named outright, so the picture does not follow the alias table.
+    LabelTTF* label = LabelTTF::create("PHRASE WHEEL", TOVI_ART_FONT, 40);
     label->setPosition(160, 120);
     label->setColor(Color3B{255, 240, 200});
     clip->addChild(label);

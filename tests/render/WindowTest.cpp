@@ -192,6 +192,30 @@ TEST(Window, RunsFramesTakesTouchesAndShowsThePicture) {
         EXPECT_EQ(shot.rgba[(250 * 360 + 5) * 4], 0);
         EXPECT_GT(int(shot.rgba[(250 * 360 + 180) * 4 + 2]), 0);
 
+        // Minimising is going to the background: the animation stops until restored.
+        SDL_Event minimised{};
+        minimised.type = SDL_WINDOWEVENT;
+        minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
+        SDL_PushEvent(&minimised);
+        SDL_Event typed{};
+        typed.type = SDL_TEXTINPUT;
+        std::strcpy(typed.text.text, "\xc3\xa9");  // é
+        SDL_PushEvent(&typed);
+        const std::uint64_t frames = director->getTotalFrames();
+        ASSERT_TRUE(window.step(1.0f / 60));
+        EXPECT_FALSE(director->isAnimating());
+        EXPECT_EQ(director->getTotalFrames(), frames);
+        ASSERT_EQ(keys.size(), 2u);
+        EXPECT_EQ(keys[1].kind, KeyEvent::Text);
+        EXPECT_EQ(keys[1].text, "\xc3\xa9");
+        SDL_Event restored{};
+        restored.type = SDL_WINDOWEVENT;
+        restored.window.event = SDL_WINDOWEVENT_RESTORED;
+        SDL_PushEvent(&restored);
+        ASSERT_TRUE(window.step(1.0f / 60));
+        EXPECT_TRUE(director->isAnimating());
+        EXPECT_EQ(director->getTotalFrames(), frames + 1);
+
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);

@@ -46,7 +46,7 @@ bool knownStyle(const std::string& s) {
 // [name, width, height, style, colour, caption]; the caption may be a
 // per-language object, resolved with `language` ("en" as the fallback).
 bool parseFrame(const json& j, const std::string& where, const std::string& language,
-                FrameSpec& out) {
+                FrameDef& out) {
     if (!j.is_array() || j.size() != 6 || !j[0].is_string() || !j[1].is_number() ||
         !j[2].is_number() || !j[3].is_string() || !j[4].is_string()) {
         stage::log(
@@ -89,12 +89,13 @@ bool parseFrame(const json& j, const std::string& where, const std::string& lang
     return true;
 }
 
-SheetSpec parseSheet(const json& j, const std::string& name, const std::string& language) {
-    SheetSpec sheet;
+SheetDef parseSheet(const json& j, const std::string& name, const std::string& language) {
+    SheetDef sheet;
     sheet.name = name;
     sheet.sameAtAllScales = j.value("sameAtAllScales", false);
+    sheet.trim = j.value("trim", true);
     std::map<std::string, bool> seen;
-    auto add = [&](FrameSpec f) {
+    auto add = [&](FrameDef f) {
         if (seen[f.name]) {
             stage::log("artgen: %s: frame \"%s\" listed twice, the first one kept", name.c_str(),
                        f.name.c_str());
@@ -105,7 +106,7 @@ SheetSpec parseSheet(const json& j, const std::string& name, const std::string& 
     };
     if (j.contains("frames") && j["frames"].is_array()) {
         for (const json& f : j["frames"]) {
-            FrameSpec frame;
+            FrameDef frame;
             if (parseFrame(f, name, language, frame)) add(frame);
         }
     }
@@ -121,7 +122,7 @@ SheetSpec parseSheet(const json& j, const std::string& name, const std::string& 
         } else {
             const int count = std::clamp(a["count"].get<int>(), 0, 99);
             for (int k = 1; k <= count; ++k) {
-                FrameSpec f;
+                FrameDef f;
                 char buf[32];
                 std::snprintf(buf, sizeof buf, k < 10 ? "0%d.png" : "%d.png", k);
                 f.name = a["prefix"].get<std::string>() + buf;
@@ -187,7 +188,7 @@ bool parseManifest(const std::string& text, Manifest& out) {
     }
     if (doc.contains("images") && doc["images"].is_array()) {
         for (const json& f : doc["images"]) {
-            FrameSpec frame;
+            FrameDef frame;
             if (!parseFrame(f, "images", "en", frame)) continue;
             if (frame.name.find('/') != std::string::npos) {
                 stage::log("artgen: image name \"%s\" is not a plain file name, skipped",
@@ -199,7 +200,7 @@ bool parseManifest(const std::string& text, Manifest& out) {
     }
     if (doc.contains("bitmapFonts") && doc["bitmapFonts"].is_array()) {
         for (const json& f : doc["bitmapFonts"]) {
-            FontSpec font;
+            FontDef font;
             if (!f.is_object() || !f.value("name", json()).is_string() ||
                 !f.value("size", json()).is_number_integer() ||
                 !parseColour(f.value("colour", std::string()), font.colour) ||
@@ -216,6 +217,27 @@ bool parseManifest(const std::string& text, Manifest& out) {
                 continue;
             }
             out.fonts.push_back(font);
+        }
+    }
+    if (doc.contains("particles") && doc["particles"].is_array()) {
+        for (const json& f : doc["particles"]) {
+            ParticleDef particle;
+            if (!f.is_object() || !f.value("name", json()).is_string() ||
+                !f.value("kind", json()).is_string() ||
+                !parseColour(f.value("colour", std::string()), particle.colour)) {
+                stage::log("artgen: a particle effect needs name, kind and colour, skipped");
+                continue;
+            }
+            particle.name = f["name"].get<std::string>();
+            particle.kind = f["kind"].get<std::string>();
+            if (particle.name.empty() || particle.name.find('/') != std::string::npos ||
+                (particle.kind != "burst" && particle.kind != "sparkle" &&
+                 particle.kind != "fountain" && particle.kind != "ring")) {
+                stage::log("artgen: particle effect \"%s\" has a bad name or kind, skipped",
+                           particle.name.c_str());
+                continue;
+            }
+            out.particles.push_back(particle);
         }
     }
     return true;
@@ -570,7 +592,7 @@ void drawBackdrop(cairo_t* cr, double w, double h, const Rgb& c, double s) {
 
 }  // namespace
 
-cairo_surface_t* drawFrame(const FrameSpec& f, double scale, const std::string& fontPath) {
+cairo_surface_t* drawFrame(const FrameDef& f, double scale, const std::string& fontPath) {
     const int pw = std::max(1, int(std::lround(f.width * scale)));
     const int ph = std::max(1, int(std::lround(f.height * scale)));
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
@@ -664,8 +686,9 @@ cairo_surface_t* drawFrame(const FrameSpec& f, double scale, const std::string& 
 bool packFrames(std::vector<PackedFrame>& frames, int maxSide, int& width, int& height) {
     const int pad = 2;
     for (PackedFrame& f : frames) {
-        // Tall frames lie down: shelves of similar heights waste less.
-        f.rotated = f.height > f.width * 3 / 2 && f.height > 48;
+        // Tall frames lie down: shelves of similar heights waste less. Narrow
+        // ones stay upright (small button halves stay nine-patch friendly).
+        f.rotated = f.height > f.width * 3 / 2 && f.width >= 40;
     }
     std::vector<PackedFrame*> order;
     for (PackedFrame& f : frames) order.push_back(&f);
@@ -798,15 +821,21 @@ std::string plistForSheet(const PackedSheet& sheet, const std::string& textureNa
     return o.str();
 }
 
-bool writeSheet(const SheetSpec& sheet, double scale, const std::string& dir,
+bool writeSheet(const SheetDef& sheet, double scale, const std::string& dir,
                 const std::string& fontPath, PackedSheet* packedOut) {
     const double drawScale = sheet.sameAtAllScales ? 1 : scale;
     std::vector<cairo_surface_t*> surfaces;
     PackedSheet packed;
-    for (const FrameSpec& f : sheet.frames) {
+    for (const FrameDef& f : sheet.frames) {
         cairo_surface_t* s = drawFrame(f, drawScale, fontPath);
         int x0, y0, x1, y1;
-        trimBox(s, x0, y0, x1, y1);
+        if (sheet.trim) {
+            trimBox(s, x0, y0, x1, y1);
+        } else {
+            x0 = y0 = 0;
+            x1 = cairo_image_surface_get_width(s);
+            y1 = cairo_image_surface_get_height(s);
+        }
         PackedFrame p;
         p.name = f.name;
         p.sourceWidth = cairo_image_surface_get_width(s);
@@ -860,7 +889,123 @@ bool writeSheet(const SheetSpec& sheet, double scale, const std::string& dir,
     return ok;
 }
 
-bool writeImage(const FrameSpec& image, double scale, const std::string& dir,
+bool writeParticles(const std::vector<ParticleDef>& particles, double scale,
+                    const std::string& dir) {
+    if (particles.empty()) return true;
+    bool ok = true;
+    {
+        const int side = int(std::lround(32 * scale));
+        cairo_surface_t* spark = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
+        cairo_t* cr = cairo_create(spark);
+        cairo_pattern_t* glow = cairo_pattern_create_radial(side / 2.0, side / 2.0, 0, side / 2.0,
+                                                            side / 2.0, side / 2.0);
+        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgba(glow, 0.35, 1, 1, 1, 0.8);
+        cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
+        cairo_set_source(cr, glow);
+        cairo_paint(cr);
+        cairo_pattern_destroy(glow);
+        cairo_destroy(cr);
+        const std::string path = dir + "/particle_spark.png";
+        if (cairo_surface_write_to_png(spark, path.c_str()) != CAIRO_STATUS_SUCCESS) {
+            stage::log("artgen: cannot write %s", path.c_str());
+            ok = false;
+        }
+        cairo_surface_destroy(spark);
+    }
+    struct Preset {
+        const char* kind;
+        double duration, maxParticles, rate, life, lifeVar, speed, speedVar, angle, angleVar;
+        double gravityY, posVarX, posVarY, startSize, startSizeVar, finishSize;
+        int emitterType;
+        double maxRadius, rotatePerSecond;
+    };
+    static const Preset presets[] = {
+        {"burst", 0.1, 40, 400, 0.6, 0.2, 150, 50, 90, 180, -200, 4, 4, 16, 6, 4, 0, 0, 0},
+        {"sparkle", -1, 30, 20, 1.0, 0.5, 10, 5, 90, 180, 0, 120, 150, 10, 4, 2, 0, 0, 0},
+        {"fountain", 2, 150, 75, 2.5, 0.5, 260, 60, 90, 25, -300, 160, 0, 12, 4, 8, 0, 0, 0},
+        {"ring", 0.3, 60, 200, 0.8, 0.2, 0, 0, 90, 180, 0, 0, 0, 14, 4, 2, 1, 120, 90},
+    };
+    for (const ParticleDef& p : particles) {
+        const Preset* preset = &presets[0];
+        for (const Preset& candidate : presets) {
+            if (p.kind == candidate.kind) preset = &candidate;
+        }
+        std::map<std::string, double> values = {
+            {"duration", preset->duration},
+            {"maxParticles", preset->maxParticles},
+            {"emissionRate", preset->rate},
+            {"particleLifespan", preset->life},
+            {"particleLifespanVariance", preset->lifeVar},
+            {"speed", preset->speed},
+            {"speedVariance", preset->speedVar},
+            {"angle", preset->angle},
+            {"angleVariance", preset->angleVar},
+            {"gravityx", 0},
+            {"gravityy", preset->gravityY},
+            {"sourcePositionx", 0},
+            {"sourcePositiony", 0},
+            {"sourcePositionVariancex", preset->posVarX},
+            {"sourcePositionVariancey", preset->posVarY},
+            {"startParticleSize", preset->startSize},
+            {"startParticleSizeVariance", preset->startSizeVar},
+            {"finishParticleSize", preset->finishSize},
+            {"finishParticleSizeVariance", 0},
+            {"emitterType", preset->emitterType},
+            {"maxRadius", preset->maxRadius},
+            {"maxRadiusVariance", 0},
+            {"minRadius", 0},
+            {"rotatePerSecond", preset->rotatePerSecond},
+            {"rotatePerSecondVariance", 0},
+            {"radialAcceleration", 0},
+            {"radialAccelVariance", 0},
+            {"tangentialAcceleration", 0},
+            {"tangentialAccelVariance", 0},
+            {"rotationStart", 0},
+            {"rotationStartVariance", 0},
+            {"rotationEnd", 0},
+            {"rotationEndVariance", 0},
+            {"startColorRed", p.colour.r},
+            {"startColorGreen", p.colour.g},
+            {"startColorBlue", p.colour.b},
+            {"startColorAlpha", 1},
+            {"startColorVarianceRed", 0.1},
+            {"startColorVarianceGreen", 0.1},
+            {"startColorVarianceBlue", 0.1},
+            {"startColorVarianceAlpha", 0},
+            {"finishColorRed", p.colour.r},
+            {"finishColorGreen", p.colour.g},
+            {"finishColorBlue", p.colour.b},
+            {"finishColorAlpha", 0},
+            {"finishColorVarianceRed", 0},
+            {"finishColorVarianceGreen", 0},
+            {"finishColorVarianceBlue", 0},
+            {"finishColorVarianceAlpha", 0},
+        };
+        std::ostringstream o;
+        o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+             "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+             "<plist version=\"1.0\">\n<dict>\n";
+        char number[64];
+        for (const auto& v : values) {
+            std::snprintf(number, sizeof number, "%g", v.second);
+            o << "    <key>" << v.first << "</key>\n    <real>" << number << "</real>\n";
+        }
+        o << "    <key>textureFileName</key>\n    <string>particle_spark.png</string>\n"
+             "</dict>\n</plist>\n";
+        const std::string path = dir + "/" + p.name + ".plist";
+        std::ofstream out(path);
+        out << o.str();
+        if (!out) {
+            stage::log("artgen: cannot write %s", path.c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool writeImage(const FrameDef& image, double scale, const std::string& dir,
                 const std::string& fontPath) {
     cairo_surface_t* s = drawFrame(image, scale, fontPath);
     const std::string path = dir + "/" + image.name;

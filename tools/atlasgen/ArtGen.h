@@ -15,7 +15,7 @@ struct Rgb {
     double r = 1, g = 1, b = 1;
 };
 
-struct FrameSpec {
+struct FrameDef {
     std::string name;
     float width = 0;  // points
     float height = 0;
@@ -25,24 +25,34 @@ struct FrameSpec {
     int animationStep = -1;  // frames of an animation: their index from 0
 };
 
-struct SheetSpec {
+struct SheetDef {
     std::string name;              // file base name, e.g. "atlas_game_01"
     bool sameAtAllScales = false;  // drawn at scale 1 whatever the content scale
-    std::vector<FrameSpec> frames;
+    bool trim = true;              // false keeps transparent margins (nine-patch frames)
+    std::vector<FrameDef> frames;
 };
 
-struct FontSpec {
+struct FontDef {
     std::string name;  // file base name, e.g. "bitmapfont_pusab_40"
     int size = 0;      // pixels
     Rgb colour;
     Rgb outline;
 };
 
+// A particle effect: a property list in the format the engine's emitters
+// read, drawing with a soft round spark picture.
+struct ParticleDef {
+    std::string name;  // file base name, e.g. "particle_tile_reveal"
+    std::string kind;  // burst, sparkle, fountain or ring
+    Rgb colour;
+};
+
 struct Manifest {
     std::vector<std::string> languages;
-    std::vector<SheetSpec> sheets;  // localized sheets expanded, one per language
-    std::vector<FrameSpec> images;  // pictures written as files of their own
-    std::vector<FontSpec> fonts;
+    std::vector<SheetDef> sheets;  // localized sheets expanded, one per language
+    std::vector<FrameDef> images;  // pictures written as files of their own
+    std::vector<FontDef> fonts;
+    std::vector<ParticleDef> particles;
 };
 
 // Reads a manifest; malformed entries are logged and skipped. False when the
@@ -66,14 +76,19 @@ struct PackedSheet {
 };
 
 // Draws one frame at `scale` into a new ARGB32 surface (caller destroys it).
-cairo_surface_t* drawFrame(const FrameSpec& frame, double scale, const std::string& fontPath);
+cairo_surface_t* drawFrame(const FrameDef& frame, double scale, const std::string& fontPath);
 
 // Writes <dir>/<sheet>.png and <dir>/<sheet>.plist. False (logged) on failure.
-bool writeSheet(const SheetSpec& sheet, double scale, const std::string& dir,
+bool writeSheet(const SheetDef& sheet, double scale, const std::string& dir,
                 const std::string& fontPath, PackedSheet* packed = nullptr);
 // Writes <dir>/<name> for a standalone picture.
-bool writeImage(const FrameSpec& image, double scale, const std::string& dir,
+bool writeImage(const FrameDef& image, double scale, const std::string& dir,
                 const std::string& fontPath);
+
+// Writes <dir>/<name>.plist for each effect and the spark picture they share,
+// <dir>/particle_spark.png, drawn at `scale`.
+bool writeParticles(const std::vector<ParticleDef>& particles, double scale,
+                    const std::string& dir);
 
 // Shelf packing with 2 pixels between frames; tall frames are turned. Sizes
 // are the trimmed sizes; fills x, y, rotated and the texture size.

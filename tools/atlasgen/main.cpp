@@ -1,5 +1,5 @@
 // atlasgen MANIFEST FONT OUTDIR: draws the placeholder sprite sheets and
-// pictures of the manifest into OUTDIR/sd (content scale 1) and OUTDIR/hd
+// pictures and particle effects of the manifest into OUTDIR/sd (content scale 1) and OUTDIR/hd
 // (content scale 2).
 #include <sys/stat.h>
 
@@ -25,12 +25,13 @@ int main(int argc, char** argv) {
     for (const auto& s : scales) {
         const std::string dir = out + "/" + s.dir;
         ::mkdir(dir.c_str(), 0755);
-        for (const artgen::SheetSpec& sheet : manifest.sheets) {
+        for (const artgen::SheetDef& sheet : manifest.sheets) {
             ok = artgen::writeSheet(sheet, s.scale, dir, argv[2]) && ok;
         }
-        for (const artgen::FrameSpec& image : manifest.images) {
+        for (const artgen::FrameDef& image : manifest.images) {
             ok = artgen::writeImage(image, s.scale, dir, argv[2]) && ok;
         }
+        ok = artgen::writeParticles(manifest.particles, s.scale, dir) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -29,7 +29,7 @@ struct Glyph {
 
 }  // namespace
 
-bool writeBitmapFont(const FontSpec& font, const std::string& ttfPath, const std::string& dir) {
+bool writeBitmapFont(const FontDef& font, const std::string& ttfPath, const std::string& dir) {
     // Faces stay open for the life of the process: cairo may keep scaled fonts
     // of them in its caches after we let go.
     struct OpenFont {
@@ -66,6 +66,13 @@ bool writeBitmapFont(const FontSpec& font, const std::string& ttfPath, const std
     std::vector<unsigned> codes;
     for (unsigned c = 32; c < 127; ++c) codes.push_back(c);
     for (unsigned c = 160; c < 256; ++c) codes.push_back(c);
+    // The few letters and marks beyond Latin-1 that French, Spanish, German,
+    // Portuguese and Italian texts use: ligatures, curly quotes, dashes,
+    // the ellipsis and the euro sign.
+    for (unsigned c : {0x152u, 0x153u, 0x178u, 0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du,
+                       0x2026u, 0x20ACu}) {
+        codes.push_back(c);
+    }
     for (unsigned code : codes) {
         const FT_UInt index = FT_Get_Char_Index(face, code);
         if (index == 0) continue;
@@ -107,7 +114,8 @@ bool writeBitmapFont(const FontSpec& font, const std::string& ttfPath, const std
         }
         int h = 64;
         while (h < y + row + 1) h *= 2;
-        if (fits && h <= pageW) {
+        // The narrowest page whose height stays within twice its width.
+        if (fits && h <= pageW * 2) {
             pageH = h;
             break;
         }

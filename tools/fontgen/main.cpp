@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     for (const char* sub : {"sd", "hd"}) {
         const std::string dir = out + "/" + sub;
         ::mkdir(dir.c_str(), 0755);
-        for (const artgen::FontSpec& font : manifest.fonts) {
+        for (const artgen::FontDef& font : manifest.fonts) {
             ok = artgen::writeBitmapFont(font, argv[2], dir) && ok;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct Display {
 // the search path; loads the shared sheets. False (logged) when the art is
 // missing.
 bool setUpDisplay(const Display& display, const std::string& generatedAssets);
+
+// More scenes (the game's own screens, once they exist) register a builder
+// under a name; a registered name replaces a built-in one.
+void registerScene(const std::string& name, std::function<stage::Scene*()> build);
 
 std::vector<std::string> sceneNames();
 // An autoreleased scene, or none (logged) for an unknown name. "sheet:NAME"

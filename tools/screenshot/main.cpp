@@ -2,10 +2,14 @@
 // frames and writes the last one as PNG.
 //   screenshot [--scene NAME] [--out FILE] [--frame WxH] [--scale S]
 //              [--design WxH] [--frames N] [--assets DIR] [--list]
+//              [--all DIR]   (every scene, as DIR/<scene>.png)
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DemoScenes.h"
 #include "cairo/CairoRenderer.h"
@@ -34,7 +38,7 @@ int usage(const char* self) {
 
 int main(int argc, char** argv) {
     demo::Display display;
-    std::string scene = "board", out = "screenshot.png", assets = TOVI_GENERATED_ASSETS;
+    std::string scene = "board", out = "screenshot.png", assets = TOVI_GENERATED_ASSETS, allDir;
     int frames = 3;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -49,6 +53,8 @@ int main(int argc, char** argv) {
             scene = value;
         } else if (arg == "--out") {
             out = value;
+        } else if (arg == "--all") {
+            allDir = value;
         } else if (arg == "--assets") {
             assets = value;
         } else if (arg == "--frame") {
@@ -66,18 +72,38 @@ int main(int argc, char** argv) {
         }
     }
     if (!demo::setUpDisplay(display, assets)) return 1;
+    std::vector<std::pair<std::string, std::string>> shots;  // scene, file
+    if (allDir.empty()) {
+        shots.emplace_back(scene, out);
+    } else {
+        for (const std::string& name : demo::sceneNames()) {
+            std::string file = name;
+            std::replace(file.begin(), file.end(), ':', '_');
+            shots.emplace_back(name, allDir + "/" + file + ".png");
+        }
+    }
     stage::Director* director = stage::Director::sharedDirector();
-    stage::CairoRenderer renderer;
-    director->setRenderer(&renderer);
-    stage::Scene* built = demo::buildScene(scene);
-    if (!built) return 1;
-    director->runWithScene(built);
-    for (int f = 0; f < frames; ++f) director->mainLoop(1.0f / 60);
-    const bool ok = renderer.savePNG(out);
-    director->setRenderer(nullptr);
-    director->end();
-    if (ok)
-        std::printf("%s: %s, %d x %d\n", out.c_str(), scene.c_str(), renderer.width(),
-                    renderer.height());
+    bool ok = true;
+    for (const auto& shot : shots) {
+        stage::AutoreleasePool pool;
+        stage::CairoRenderer renderer;
+        director->setRenderer(&renderer);
+        stage::Scene* built = demo::buildScene(shot.first);
+        if (!built) {
+            ok = false;
+            director->setRenderer(nullptr);
+            continue;
+        }
+        director->runWithScene(built);
+        for (int f = 0; f < frames; ++f) director->mainLoop(1.0f / 60);
+        const bool saved = renderer.savePNG(shot.second);
+        director->setRenderer(nullptr);
+        director->end();
+        if (saved) {
+            std::printf("%s: %s, %d x %d\n", shot.second.c_str(), shot.first.c_str(),
+                        renderer.width(), renderer.height());
+        }
+        ok = ok && saved;
+    }
     return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "JvmFixture.h"
+#include "base/Ref.h"
 #include "bridge/QLBindingsJNI.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "bridge/TOVIHost.h"
@@ -261,6 +262,26 @@ TEST_F(JniHost, LoadHookHandsTheVmToBothBridges) {
     std::snprintf(first, sizeof first, "JNI_OnLoad vm : 0x%X, reserved : 0x0",
                   static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(vm)));
     EXPECT_EQ(linesOf("XQL"), (std::vector<std::string>{first, "return JNI_VERSION_1_4"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JniHost, WithoutAVmThereIsNoCatalogue) {
+    stage::AutoreleasePool pool;
+    fixture("scriptItems");
+    JavaVM* vm = VantorBindingsJNI::getJavaVM();
+    VantorBindingsJNI::setJavaVM(nullptr);
+    std::vector<HostVantorItem> items;
+    std::vector<std::string> prizes;
+    EXPECT_FALSE(host->loadPowerUpItems(items));
+    EXPECT_FALSE(host->getPrizesToConsume("c", prizes));
+    host->unlockCategory("c", {"p"});
+    EXPECT_EQ(VantorBindingsJNI::getCCDictionaryFromLocMap(nullptr)->count(), 0u);
+    VantorBindingsJNI::setJavaVM(vm);
+    EXPECT_TRUE(hasLine(kTag, "Failed to get the environment using AttachCurrentThread()"));
+    EXPECT_TRUE(calls().empty());
 }
 
 }  // namespace

@@ -704,3 +704,25 @@ TEST_F(QLBindingsJni, CallsFromAnotherNativeThread) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QLBindingsJni, WithoutAVmEveryOperationFailsQuietly) {
+    JavaVM* vm = QLBindingsJNI::getJavaVM();
+    QLBindingsJNI::setJavaVM(nullptr);
+    EXPECT_EQ(Q::jniGetUserId(), -1);
+    EXPECT_TRUE(Q::jniIsMusicPlaying());
+    EXPECT_FALSE(Q::jniSendMove("{}", ""));
+    QLBindingsJNI::setJavaVM(vm);
+    const std::vector<std::string> expected = {
+        "Failed to get the environment using GetEnv()",
+        "Failed to get the environment using AttachCurrentThread()",
+        "Failed to call getUserId method",
+    };
+    std::vector<std::string> lines = linesOf("JNI");
+    lines.resize(3);
+    EXPECT_EQ(lines, expected);
+    EXPECT_TRUE(calls().empty());
+}
+
+}  // namespace

@@ -327,6 +327,47 @@ TEST_F(ActionTest, CallbackRemovingItsOwnNodeStopsTheRestSafely) {
     EXPECT_EQ(director()->getActionManager()->numberOfRunningActions(), 0u);
 }
 
+TEST_F(ActionTest, CallbacksThatStopOrRemoveTheirOwnRunAreSurvived) {
+    struct Case {
+        const char* name;
+        std::function<void(Node*, Action*)> inCallback;
+        bool nodeStaysOnStage;
+        int afterRuns;  // the call-back after it in the same sequence
+    } cases[] = {
+        {"stops its own sequence", [](Node* n, Action* seq) { n->stopAction(seq); }, true, 0},
+        {"stops every action of its node", [](Node* n, Action*) { n->stopAllActions(); }, true, 0},
+        {"stops every action anywhere",
+         [](Node*, Action*) { Director::sharedDirector()->getActionManager()->removeAllActions(); },
+         true, 0},
+        {"removes its node with cleanup",
+         [](Node* n, Action*) { n->removeFromParentAndCleanup(true); }, false, 0},
+        {"removes its node without cleanup",
+         [](Node* n, Action*) { n->removeFromParentAndCleanup(false); }, false,
+         1},  // paused from the next frame on; the step in progress completes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* n = addNode();  // only the scene holds it
+        int after = 0;
+        Action* seq = nullptr;
+        seq = Sequence::create(DelayTime::create(0.25f),
+                               CallFuncN::create([&](Node* sender) { c.inCallback(sender, seq); }),
+                               CallFunc::create([&] { ++after; }), MoveBy::create(1, Point(5, 0)));
+        start(n, seq);
+        advanceTo(0.5f);
+        advanceTo(2);
+        EXPECT_EQ(after, c.afterRuns);
+        EXPECT_EQ(scene->getChildrenCount(), c.nodeStaysOnStage ? 1u : 0u);
+        if (c.nodeStaysOnStage) {
+            EXPECT_EQ(n->numberOfRunningActions(), 0u);
+            n->removeFromParent();
+        }
+        // Without cleanup the paused action keeps its node: clear it as the
+        // director does when it ends.
+        director()->getActionManager()->removeAllActions();
+    }
+}
+
 TEST_F(ActionTest, CallbackStoppingEverythingKeepsOtherTargetsSafe) {
     Node* a = addNode();
     Node* b = addNode();

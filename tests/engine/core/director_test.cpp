@@ -156,8 +156,17 @@ TEST_F(DirectorTest, StoppedAnimationDoesNotStepAndRestartsWithAZeroStep) {
     director()->startAnimation();
     step(0.25f);  // the first frame after a restart counts no time
     EXPECT_FLOAT_EQ(n->getPositionX(), 25);
+    EXPECT_FLOAT_EQ(director()->getDeltaTime(), 0);
     step(0.25f);
     EXPECT_FLOAT_EQ(n->getPositionX(), 50);
+    EXPECT_FLOAT_EQ(director()->getDeltaTime(), 0.25f);
+    // Paused: no time for actions and timers; resuming also restarts at zero.
+    director()->pause();
+    step(0.25f, 2);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 50);
+    director()->resume();
+    step(0.25f, 2);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 75);
 }
 
 TEST_F(DirectorTest, AutoreleasedObjectsLiveUntilTheEndOfTheFrame) {

@@ -95,10 +95,22 @@ TEST_F(LabelTest, GreedyWrapInsideTheBox) {
     for (float w : longWord->getLineWidths()) EXPECT_LE(w, narrow + 1e-3);
     EXPECT_EQ(longWord->getTextRun().glyphs.size(), 10u);
 
-    // A fixed box height is the content height, whatever the text.
+    // A fixed box height is the content height, whatever the text; text that
+    // does not fit is drawn clipped to the box.
     LabelTTF* fixed = LabelTTF::create("one two three four", "gothamrndbold.ttf", size,
                                        Size(box, 100), TextAlignment::Left);
     EXPECT_EQ(fixed->getContentSize(), Size(box, 100));
+    RecordingRenderer r;
+    fixed->visit(r, AffineTransform::identity());
+    EXPECT_EQ(r.count(RecordingRenderer::Call::PushClip), 0u);
+    LabelTTF* tight = LabelTTF::create("one two three four", "gothamrndbold.ttf", size,
+                                       Size(box, lh), TextAlignment::Left);
+    tight->visit(r, AffineTransform::identity());
+    ASSERT_EQ(r.calls.size(), 4u);
+    EXPECT_EQ(r.calls[1].kind, RecordingRenderer::Call::PushClip);
+    expectNear(r.calls[1].dest, Rect(-box / 2, -lh / 2, box, lh));  // world: anchor centred
+    EXPECT_EQ(r.calls[2].run.glyphs.size(), 15u);
+    EXPECT_EQ(r.calls[3].kind, RecordingRenderer::Call::PopClip);
 }
 
 TEST_F(LabelTest, AlignmentPlacesThePen) {
@@ -135,6 +147,17 @@ TEST_F(LabelTest, DrawsOneTextRunWithItsColour) {
     EXPECT_EQ(r.calls[0].kind, RecordingRenderer::Call::Text);
     EXPECT_EQ(r.calls[0].run.glyphs.size(), 2u) << "spaces are not drawn";
     EXPECT_EQ(r.calls[0].color, (Color4B{1, 2, 3, 128}));
+    // A shadow is the same run drawn first, moved, in its colour.
+    Size before = l->getContentSize();
+    l->enableShadow(Size(1, -2), Color4B{0, 0, 0, 200});
+    l->visit(r, AffineTransform::identity());
+    ASSERT_EQ(r.calls.size(), 3u);
+    EXPECT_EQ(r.calls[1].color, (Color4B{0, 0, 0, 100}));
+    EXPECT_EQ(r.calls[1].world.tx - r.calls[2].world.tx, 1);
+    EXPECT_EQ(r.calls[1].world.ty - r.calls[2].world.ty, -2);
+    EXPECT_EQ(r.calls[1].run.glyphs.size(), r.calls[2].run.glyphs.size());
+    EXPECT_EQ(r.calls[2].color, (Color4B{1, 2, 3, 128}));
+    EXPECT_EQ(l->getContentSize(), before);
     LabelTTF* empty = LabelTTF::create("", "gothamrndbold.ttf", 12);
     EXPECT_EQ(empty->getContentSize(), Size(0, 0));
 }

@@ -61,6 +61,13 @@ TEST_F(NodeTest, AddingAChildThatHasAParentIsRefused) {
     EXPECT_EQ(b->getChildrenCount(), 0u);
     EXPECT_TRUE(logs.containsSubstring("already has a parent"));
     b->addChild(nullptr);  // logged, no crash
+    // A cycle would never end a visit: refused.
+    child->addChild(a);
+    Node* lone = Node::create();
+    lone->addChild(lone);
+    EXPECT_EQ(child->getChildrenCount(), 0u);
+    EXPECT_EQ(lone->getChildrenCount(), 0u);
+    EXPECT_EQ(logs.count("Node::addChild: a node cannot be its own descendant"), 2u);
 }
 
 struct TransformCase {

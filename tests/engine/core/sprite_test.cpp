@@ -187,6 +187,24 @@ TEST_F(SpriteTest, ReaddingASheetDoesNothingAndRemovingDropsItsFrames) {
     EXPECT_NE(frames()->spriteFrameByName("plain.png"), nullptr);
 }
 
+TEST_F(SpriteTest, UnloadingASheetByItsTexture) {
+    loadSheet();
+    frames()->addSpriteFramesWithFile("sheet_plain.plist");
+    Texture2D* tex = TextureCache::sharedTextureCache()->textureForKey("sheet.png");
+    ASSERT_NE(tex, nullptr);
+    frames()->removeSpriteFramesFromTexture(tex);
+    EXPECT_FALSE(frames()->hasSpriteFrame("plain.png"));
+    EXPECT_FALSE(frames()->hasSpriteFrame("rotated.png"));
+    EXPECT_TRUE(frames()->hasSpriteFrame("plain_only.png")) << "other textures keep theirs";
+    EXPECT_FALSE(frames()->isSheetLoaded("sheet.plist"));
+    EXPECT_TRUE(frames()->isSheetLoaded("sheet_plain.plist"));
+    TextureCache::sharedTextureCache()->removeTexture(tex);
+    AutoreleasePool::current().drain();
+    EXPECT_EQ(TextureCache::sharedTextureCache()->textureForKey("sheet.png"), nullptr);
+    loadSheet();  // and back again
+    EXPECT_TRUE(frames()->hasSpriteFrame("plain.png"));
+}
+
 TEST_F(SpriteTest, MissingOrBrokenSheetsAreLoggedAndSkipped) {
     LogCapture logs;
     frames()->addSpriteFramesWithFile("nope.plist");

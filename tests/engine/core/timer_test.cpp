@@ -12,6 +12,7 @@ struct TimerNode : Node {
     int updates = 0;
     float lastDt = 0;
     std::function<void(TimerNode*)> onTick;
+    std::function<void(TimerNode*)> onUpdate;
 
     static TimerNode* make(std::vector<std::string>* log = nullptr, std::string name = "") {
         auto* n = new TimerNode();
@@ -24,6 +25,7 @@ struct TimerNode : Node {
         ++updates;
         lastDt = dt;
         if (log) log->push_back(name);
+        if (onUpdate) onUpdate(this);
     }
     void tick(float dt) {
         ++ticks;
@@ -48,6 +50,43 @@ TEST_F(TimerTest, UpdatesRunByPriorityEveryFrame) {
     mid->unscheduleUpdate();
     step(1.0f / 60);
     EXPECT_EQ(mid->updates, 2);
+}
+
+TEST_F(TimerTest, UpdatesScheduledDuringAnUpdateShiftNobody) {
+    using Log = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        bool alreadyScheduled;
+        int newPriority;
+        Log firstFrame, secondFrame;
+    } cases[] = {
+        {"a new entry before the running one waits", false, -5, {"a", "z"}, {"b", "a", "z"}},
+        {"a new entry after it waits", false, 10, {"a", "z"}, {"a", "z", "b"}},
+        {"a re-prioritised entry runs once this frame", true, -5, {"a", "z", "b"}, {"b", "a", "z"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        Scene* scene = runScene();
+        TimerNode* a = TimerNode::make(&log, "a");
+        TimerNode* b = TimerNode::make(&log, "b");
+        TimerNode* z = TimerNode::make(&log, "z");
+        for (TimerNode* n : {a, b, z}) scene->addChild(n);
+        a->scheduleUpdate();
+        z->scheduleUpdateWithPriority(5);
+        if (c.alreadyScheduled) b->scheduleUpdateWithPriority(7);
+        bool once = false;
+        a->onUpdate = [&](TimerNode*) {
+            if (!once) b->scheduleUpdateWithPriority(c.newPriority);
+            once = true;
+        };
+        step(1.0f / 60);
+        EXPECT_EQ(log, c.firstFrame);
+        log.clear();
+        step(1.0f / 60);
+        EXPECT_EQ(log, c.secondFrame);
+        director()->end();
+    }
 }
 
 TEST_F(TimerTest, IntervalRepeatAndDelayTable) {

@@ -281,6 +281,46 @@ TEST_F(WidgetTest, NinePatchStretchesTheCentreAndKeepsTheCorners) {
     EXPECT_EQ(r.calls[9].dest, Rect(0, 2, 2, 2));
 }
 
+TEST_F(WidgetTest, PartsOfRotatedFramesMapIntoTheirFootprint) {
+    // The rotated frame is 8 x 20, stored turned clockwise in (32, 0, 20, 8).
+    const Rect frame(32, 0, 8, 20);
+    struct Case {
+        const char* name;
+        Rect part, expected;
+    } cases[] = {
+        {"whole frame", {0, 0, 8, 20}, {32, 0, 8, 20}},
+        {"top-left corner lands top-right", {0, 0, 2, 2}, {50, 0, 2, 2}},
+        {"bottom-right corner lands bottom-left", {6, 18, 2, 2}, {32, 6, 2, 2}},
+        {"left column lands on the top rows", {0, 0, 2, 20}, {32, 0, 2, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(frameSubSource(frame, true, c.part), c.expected);
+    }
+    EXPECT_EQ(frameSubSource(frame, false, Rect(1, 2, 3, 4)), Rect(33, 2, 3, 4));
+
+    Scale9Sprite* s = Scale9Sprite::createWithSpriteFrameName("rotated.png", Rect(2, 2, 4, 16));
+    s->setContentSize(Size(30, 40));
+    RecordingRenderer r;
+    s->draw(r, AffineTransform::identity());
+    ASSERT_EQ(r.calls.size(), 9u);
+    EXPECT_TRUE(r.calls[0].rotated);
+    EXPECT_EQ(r.calls[0].source, Rect(50, 0, 2, 2));
+    EXPECT_EQ(r.calls[0].dest, Rect(0, 38, 2, 2));
+    EXPECT_EQ(r.calls[8].source, Rect(32, 6, 2, 2));
+
+    ProgressTimer* bar = ProgressTimer::create(Sprite::createWithSpriteFrameName("rotated.png"));
+    bar->setType(ProgressTimerType::Bar);
+    bar->setMidpoint(Point(0, 0.5f));
+    bar->setBarChangeRate(Point(1, 0));
+    bar->setPercentage(25);  // the left 2 points of 8
+    bar->draw(r, AffineTransform::identity());
+    ASSERT_EQ(r.calls.size(), 10u);
+    EXPECT_TRUE(r.calls[9].rotated);
+    EXPECT_EQ(r.calls[9].source, Rect(32, 0, 2, 20));
+    EXPECT_EQ(r.calls[9].dest, Rect(0, 0, 2, 20));
+}
+
 TEST_F(WidgetTest, BarProgressShowsThePercentageFromTheMidpoint) {
     struct Case {
         const char* name;
