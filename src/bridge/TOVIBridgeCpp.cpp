@@ -83,6 +83,10 @@ long long TOVIBridgeCpp::getUserIdForMoveInGame(long long, int) {
     return -1;
 }
 
+long long TOVIBridgeCpp::getHostUserIdForMoveInGame(long long, int index) {
+    return host()->getMoveUserId(index);
+}
+
 std::string TOVIBridgeCpp::getDataForMoveInGame(long long, int index) {
     return host()->getMoveData(index);
 }

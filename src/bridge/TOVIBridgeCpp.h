@@ -42,6 +42,9 @@ public:
     static bool isGameOver(long long gameId);
     static int getNumberOfMovesInGame(long long gameId);
     static long long getUserIdForMoveInGame(long long gameId, int index);
+    // Who made the move at index, as the host recorded it; below 0 when the
+    // host cannot say.
+    static long long getHostUserIdForMoveInGame(long long gameId, int index);
     static std::string getDataForMoveInGame(long long gameId, int index);
     static long long resignedUserInGame(long long gameId);
     static bool getIsSendingMove(long long gameId);

@@ -5,7 +5,6 @@
 #include "base/Log.h"
 #include "base/Value.h"
 #include "bridge/TOVIBridgeCpp.h"
-#include "bridge/TOVIHost.h"
 #include "game/GameController.h"
 #include "game/GameControllerUtil.h"
 #include "game/PhraseText.h"
@@ -62,9 +61,7 @@ PowerUps* GameController::powerUpDataToPowerUps(PowerUpData* data) {
 bool GameController::isMoveFromCurrentUser(MoveData* move, std::int64_t gameId, int index) {
     // The mover's id as the host recorded it; the move's own text is written by
     // the other device and only used when the host cannot say.
-    // The facade's per-move id is a fixed -1, so ask the host directly.
-    (void)gameId;
-    std::int64_t mover = index >= 0 ? TOVIHost::current()->getMoveUserId(index) : -1;
+    std::int64_t mover = index >= 0 ? TOVIBridgeCpp::getHostUserIdForMoveInGame(gameId, index) : -1;
     if (mover >= 0) return mover == TOVIBridgeCpp::getCurrentUserId();
     return move->getUserID() == TOVIBridgeCpp::getCurrentUserIdAsStr();
 }
