@@ -357,7 +357,12 @@ void GameController::onReplayedEnded() {
     }
 
     int c = checkWin();
-    if (c != 0) {
+    if (c != 0 && !inTutorial_ && currentMoveData_->takenAnyActions() &&
+        currentMoveData_->getEndsRound()) {
+        // The restored turn is the user's own finished round whose send did
+        // not reach the host: the round is the user's, and the move goes again.
+        endRoundWon();
+    } else if (c != 0) {
         scoreboard_->awardPointsToRoundWinner(static_cast<int>(r), isCurrentUserReplay_);
         if (r >= maxRounds) {
             gameEnded_ = true;

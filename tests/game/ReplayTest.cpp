@@ -1,6 +1,8 @@
 // Rebuilding a match from the host's move list, and bad moves on the wire.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ControllerFixture.h"
 #include "MoveText.h"
 #include "app/AppDelegate.h"
@@ -270,6 +272,53 @@ TEST_F(ReplayTest, ReopeningKeepsTheTurnInProgress) {
     auto* saved = MoveData::moveDataWithJson(host.users[2].clientData);
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->getGuesses()->count(), 2u);
+}
+
+TEST_F(ReplayTest, UndeliveredWinningTurnIsTheUsersAndGoesOutAgain) {
+    // Player 2 finishes round 1 (R and L are up) but the host refuses the move.
+    const struct Case {
+        const char* label;
+        std::function<void()> finish;
+    } cases[] = {
+        {"solve", [this] { solve("OCKO"); }},
+        {"last letter",
+         [this] {
+             spin(100);
+             guess("C");
+             spin(100);
+             guess("K");
+             buyVowel("O");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        newMatch();
+        add(opening(), 1);
+        host.turn = 2;
+        open(2);
+        playReplay();
+        spin(400);
+        guess("L");
+        host.refuseSends = true;
+        c.finish();
+        ASSERT_EQ(host.moves.size(), 1u);
+        ASSERT_TRUE(pending()->getEndsRound());
+        host.refuseSends = false;
+
+        open(2);
+        Roundscore* round1 = gc()->getScoreboard()->getRoundscoreForRoundNumber(1);
+        EXPECT_EQ(round1->getWinner(), RoundWinnerCurrentUser);
+        EXPECT_EQ(gc()->getScoreboard()->getOpponentPointTotal(), 0);
+        EXPECT_GE(gc()->getScoreboard()->getCurrentUserPointTotal(), 800);
+        EXPECT_FALSE(scene->called("continueAfterReplay(true)"));
+        // The finished turn went out this time, and nothing of it stays saved.
+        ASSERT_EQ(host.moves.size(), 2u);
+        auto* sent = MoveData::moveDataWithJson(host.moves.back().data);
+        ASSERT_NE(sent, nullptr);
+        EXPECT_TRUE(sent->getEndsRound());
+        EXPECT_TRUE(host.users[2].clientData.empty());
+        EXPECT_EQ(gc()->getCurrentRound(), 1u);
+    }
 }
 
 TEST_F(ReplayTest, MoverIsWhoTheHostSaysNotWhatTheTextClaims) {
