@@ -17,7 +17,8 @@ public:
     static JavaVM* setJavaVM(JavaVM* vm);
     static JavaVM* getJavaVM();
     // Environment, host class and static method for one call; false (after
-    // logging why) when any is missing.
+    // logging why) when any is missing. The caller deletes ref.classID; call
+    // it with no exception pending.
     static bool findHostStaticMethod(HostMethodRef& ref, const char* name, const char* signature);
     // Tests point the bridge at another class path; empty restores the host's.
     static void setHostClassPathForTesting(const std::string& path);

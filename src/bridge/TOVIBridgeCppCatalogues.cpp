@@ -19,6 +19,7 @@
 #include "content/PowerUpItemManager.h"
 #include "content/PrizeItemManager.h"
 #include "content/PrizeManager.h"
+#include "content/StoreItem.h"
 #include "content/UGCHintItemManager.h"
 #include "content/VowelItemManager.h"
 
@@ -57,8 +58,7 @@ stage::Dictionary* buildCatalogue(bool (TOVIHost::*load)(std::vector<HostRecord>
     return out;
 }
 
-template <class Record>
-void fillVantorItem(Record* r, const HostVantorItem& h) {
+void fillVantorItem(StoreItem* r, const HostVantorItem& h) {
     r->setName(h.name);
     r->setCode(h.code);
     r->setCost(h.cost);
@@ -105,7 +105,7 @@ stage::Dictionary* TOVIBridgeCpp::loadGiftItems() {
 }
 
 stage::Dictionary* TOVIBridgeCpp::loadMiscItems() {
-    return buildCatalogue<MiscItem>(&TOVIHost::loadMiscItems, fillVantorItem<MiscItem>);
+    return buildCatalogue<MiscItem>(&TOVIHost::loadMiscItems, fillVantorItem);
 }
 
 stage::Dictionary* TOVIBridgeCpp::loadPrizeItems() {
@@ -119,11 +119,11 @@ stage::Dictionary* TOVIBridgeCpp::loadPrizeItems() {
 }
 
 stage::Dictionary* TOVIBridgeCpp::loadVowelItems() {
-    return buildCatalogue<VowelItem>(&TOVIHost::loadVowelItems, fillVantorItem<VowelItem>);
+    return buildCatalogue<VowelItem>(&TOVIHost::loadVowelItems, fillVantorItem);
 }
 
 stage::Dictionary* TOVIBridgeCpp::loadPowerUpItems() {
-    return buildCatalogue<PowerUpItem>(&TOVIHost::loadPowerUpItems, fillVantorItem<PowerUpItem>);
+    return buildCatalogue<PowerUpItem>(&TOVIHost::loadPowerUpItems, fillVantorItem);
 }
 
 stage::Dictionary* TOVIBridgeCpp::loadUGCHintItems() {

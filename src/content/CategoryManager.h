@@ -114,8 +114,8 @@ public:
     // Sorts, then the ids (stage::Integer) of every listable category in list
     // order: id not 0, and either not promotional or with its art available.
     stage::Array* getAllCategoryIds();
-    // The whole sorted list for the category store, after the promotional
-    // tracking and the public-category grant.
+    // The whole list for the category store in its current order (not sorted
+    // again), after the promotional tracking and the public-category grant.
     stage::Array* getAllAvailableCategories();
     // clear(), every category of the host catalogue, then sort.
     void loadData() override;

@@ -6,8 +6,6 @@ MiscItem* MiscItem::create() {
     return stage::createWithInit<MiscItem>(&MiscItem::init);
 }
 
-MiscItem::~MiscItem() = default;
-
 MiscItemManager* MiscItemManager::sharedManager() {
     static MiscItemManager* instance = [] {
         auto* m = new MiscItemManager();

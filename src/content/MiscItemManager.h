@@ -8,24 +8,12 @@
 #include "base/Dictionary.h"
 #include "base/Ref.h"
 #include "content/BaseManager.h"
+#include "content/StoreItem.h"
 
-class MiscItem : public stage::Ref {
+class MiscItem : public StoreItem {
 public:
     static MiscItem* create();
-    ~MiscItem() override;
     bool init() { return true; }
-
-    virtual const std::string& getName() const { return name_; }
-    virtual void setName(const std::string& v) { name_ = v; }
-    virtual const std::string& getCode() const { return code_; }
-    virtual void setCode(const std::string& v) { code_ = v; }
-    virtual int getCost() const { return cost_; }
-    virtual void setCost(int v) { cost_ = v; }
-
-private:
-    std::string name_;
-    std::string code_;
-    int cost_ = 0;
 };
 
 class MiscItemManager : public BaseManager {

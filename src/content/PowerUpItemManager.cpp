@@ -7,8 +7,6 @@ PowerUpItem* PowerUpItem::create() {
     return stage::createWithInit<PowerUpItem>(&PowerUpItem::init);
 }
 
-PowerUpItem::~PowerUpItem() = default;
-
 PowerUpItemManager* PowerUpItemManager::sharedManager() {
     static PowerUpItemManager* instance = [] {
         auto* m = new PowerUpItemManager();

@@ -6,8 +6,6 @@ PrizeItem* PrizeItem::create() {
     return stage::createWithInit<PrizeItem>(&PrizeItem::init);
 }
 
-PrizeItem::~PrizeItem() = default;
-
 PrizeItemManager* PrizeItemManager::sharedManager() {
     static PrizeItemManager* instance = [] {
         auto* m = new PrizeItemManager();

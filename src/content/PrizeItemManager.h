@@ -8,26 +8,17 @@
 #include "base/Dictionary.h"
 #include "base/Ref.h"
 #include "content/BaseManager.h"
+#include "content/StoreItem.h"
 
-class PrizeItem : public stage::Ref {
+class PrizeItem : public StoreItem {
 public:
     static PrizeItem* create();
-    ~PrizeItem() override;
     bool init() { return true; }
 
-    virtual const std::string& getName() const { return name_; }
-    virtual void setName(const std::string& v) { name_ = v; }
-    virtual const std::string& getCode() const { return code_; }
-    virtual void setCode(const std::string& v) { code_ = v; }
-    virtual int getCost() const { return cost_; }
-    virtual void setCost(int v) { cost_ = v; }
     virtual const std::string& getPrizeCode() const { return prizeCode_; }
     virtual void setPrizeCode(const std::string& v) { prizeCode_ = v; }
 
 private:
-    std::string name_;
-    std::string code_;
-    int cost_ = 0;
     std::string prizeCode_;
 };
 

@@ -25,7 +25,7 @@ void UGCHintItemManager::loadData() {
     addAll(TOVIBridgeCpp::loadUGCHintItems());
 }
 std::string UGCHintItem::locFor(const std::string& language) const {
-    return locFromTranslations(translatedDict_, language, name_);
+    return locFromTranslations(translatedDict_, language, getName());
 }
 
 UGCHintItem* UGCHintItemManager::getUGCHintItem(const std::string& code) {

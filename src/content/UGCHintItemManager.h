@@ -8,19 +8,14 @@
 #include "base/Dictionary.h"
 #include "base/Ref.h"
 #include "content/BaseManager.h"
+#include "content/StoreItem.h"
 
-class UGCHintItem : public stage::Ref {
+class UGCHintItem : public StoreItem {
 public:
     static UGCHintItem* create();
     ~UGCHintItem() override;
     bool init() { return true; }
 
-    virtual const std::string& getName() const { return name_; }
-    virtual void setName(const std::string& v) { name_ = v; }
-    virtual const std::string& getCode() const { return code_; }
-    virtual void setCode(const std::string& v) { code_ = v; }
-    virtual int getCost() const { return cost_; }
-    virtual void setCost(int v) { cost_ = v; }
     virtual int getCategoryId() const { return categoryId_; }
     virtual void setCategoryId(int v) { categoryId_ = v; }
     virtual stage::Dictionary* getTranslatedDict() const { return translatedDict_; }
@@ -31,9 +26,6 @@ public:
     std::string locFor(const std::string& language) const;
 
 private:
-    std::string name_;
-    std::string code_;
-    int cost_ = 0;
     int categoryId_ = 0;
     stage::Dictionary* translatedDict_ = nullptr;
 };

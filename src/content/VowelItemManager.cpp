@@ -6,8 +6,6 @@ VowelItem* VowelItem::create() {
     return stage::createWithInit<VowelItem>(&VowelItem::init);
 }
 
-VowelItem::~VowelItem() = default;
-
 VowelItemManager* VowelItemManager::sharedManager() {
     static VowelItemManager* instance = [] {
         auto* m = new VowelItemManager();

@@ -201,7 +201,10 @@ void GameController::usePowerSpinAgain() {
 }
 
 void GameController::addEducateMove(const std::string& letter) {
-    currentMoveData_->addGuess(GuessData::GuessDataWithData(letter, 0, GuessEducate));
+    // The revealed letter scored the wheel value in play; the move carries it
+    // so that the other device scores it the same.
+    const int value = lastValue_ >= 1 ? lastValue_ : 0;
+    currentMoveData_->addGuess(GuessData::GuessDataWithData(letter, value, GuessEducate));
     if (checkWin() != 0) endRoundWon();
 }
 

@@ -184,6 +184,9 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
                 "GameController::replayMoves found current client data, not replaying last move");
             updateMoveData(last, mine);
             maxSpins_ = 3;
+            // A wrong attempt's typed letters go, as after every earlier move;
+            // otherwise they would unmark tiles the pending move reveals next.
+            if (!last->getEndsRound() && s) s->resetSolveAttempt();
         } else {
             if (gameType_ == 1 && !isPlayer1()) {
                 if (s) s->showUGCSummaryWithType(1);

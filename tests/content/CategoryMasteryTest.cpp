@@ -263,4 +263,26 @@ TEST_F(CategoryMasteryTest, UnlockedCountAndStoreListGrant) {
     EXPECT_EQ(host.count("trackCount"), 0u);  // no promotional art available
 }
 
+TEST_F(CategoryMasteryTest, StoreListKeepsItsOrderUntilTheIdsAreListedAgain) {
+    load({good(1, "a", true), good(2, "b", true), good(3, "c")});
+    EXPECT_EQ(listedIds(), (std::vector<int>{1, 2, 3}));  // none owned at load
+    host.inventory = {{"a", 1}};
+    host.clearCalls();
+    // Only the public categories up to the first unowned one are asked about.
+    EXPECT_EQ(idsOf(CategoryManager::sharedManager()->getAllAvailableCategories()),
+              (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(host.count("isGoodInInventory"), 2u);
+    EXPECT_EQ(host.count("grantPublicCategories"), 1u);
+
+    // Listing the ids sorts again, in place: the list the store holds is the
+    // catalogue's own, and the owned category moves behind the others.
+    stage::RefPtr<stage::Array> held(CategoryManager::sharedManager()->getAllAvailableCategories());
+    stage::Array* ids = CategoryManager::sharedManager()->getAllCategoryIds();
+    ASSERT_EQ(ids->count(), 3u);
+    EXPECT_EQ(ids->at<stage::Integer>(0)->getValue(), 2);
+    EXPECT_EQ(ids->at<stage::Integer>(2)->getValue(), 1);
+    EXPECT_EQ(held.get(), CategoryManager::sharedManager()->getObjects());
+    EXPECT_EQ(idsOf(held.get()), (std::vector<int>{2, 3, 1}));
+}
+
 }  // namespace

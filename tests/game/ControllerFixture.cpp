@@ -1,5 +1,7 @@
 #include "ControllerFixture.h"
 
+#include <cstdlib>
+
 #include "base/Value.h"
 #include "content/PowerUpItemManager.h"
 #include "content/ProtoGlobalManager.h"
@@ -96,6 +98,8 @@ void ControllerFixture::SetUp() {
     reloadItems();
     gc()->setCurrentGameId(0);
     gc()->setInTutorial(false);
+    // Power-ups draw their letters from the system generator: fixed here.
+    srand48(7);
 }
 
 void ControllerFixture::TearDown() {

@@ -141,6 +141,17 @@ TEST_F(CustomGameTest, GuesserWhoTypesThePhraseWins) {
     EXPECT_EQ(host.winner, 2);
 }
 
+TEST_F(CustomGameTest, WaitingAndEndedChallengesShowTheirSummaries) {
+    loadSettings({{"vowel_points", 0}});
+    createChallenge("TOO");
+    open(1);  // the creator waits for the guess
+    EXPECT_TRUE(scene->called("showUGCSummaryWithType(7)"));
+    pickLetters({"T", "B", "C", "D", "F"}, {"O", "E"});
+    creatorCloses();
+    open(2);
+    EXPECT_TRUE(scene->called("showUGCSummaryWithType(8)"));
+}
+
 TEST_F(CustomGameTest, GuesserWhoMissesLoses) {
     loadSettings({{"vowel_points", 0}});
     createChallenge("BIG BAD WOLF");

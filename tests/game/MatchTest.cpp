@@ -79,6 +79,13 @@ protected:
         open(mover);
         EXPECT_NE(gc()->getPlayState(), 7);
         View before = view();
+        if (!overBefore) {
+            // Reopening rebuilds exactly what was played.
+            EXPECT_EQ(before.mine, live.mine) << "rebuilt after move " << moves;
+            EXPECT_EQ(before.theirs, live.theirs) << "rebuilt after move " << moves;
+            EXPECT_EQ(before.myTotal, live.myTotal);
+            EXPECT_EQ(before.theirTotal, live.theirTotal);
+        }
         long long next = host.other(mover);
         open(next);
         if (scene->replayMove) playReplay();
@@ -179,6 +186,20 @@ protected:
             } else if (action == 8) {
                 ++seen["wrong_solve"];
                 solve("XQZ");
+            } else if (pick(3) == 0) {
+                // The player leaves mid-turn and opens the game again.
+                ++seen["reopen"];
+                const View before = view();
+                const bool started = gc()->getCurrentMoveData()->takenAnyActions();
+                open(host.currentUser);
+                if (started) {
+                    EXPECT_TRUE(scene->called("continueAfterReplay(false)"));
+                    EXPECT_EQ(view(), before) << "restored turn";
+                } else {
+                    // Nothing to restore: the opponent's turn is shown again.
+                    if (scene->replayMove) playReplay();
+                    startRoundIfNeeded();
+                }
             }
         }
         if (!sent()) {
@@ -285,6 +306,25 @@ TEST_F(MatchTest, BombsCostTheOpponentOnBothDevices) {
     handOver(1);
 }
 
+TEST_F(MatchTest, BombsDoNotOutliveTheirRound) {
+    loadSettings({{"vowel_points", 0}});
+    open(1);
+    chooseCategory(5);  // QUIZ
+    gc()->usePowerBomb();
+    for (const char* l : {"B", "D", "G"}) gc()->pressedKey(LetterTile::letterWithValue(l));
+    spin(100);
+    guess("Q");
+    solve("UIZ");
+    handOver(1);
+    chooseCategory(3);  // BIG BAD WOLF: the round-1 bombs are gone
+    spin(300);
+    guess("B");
+    EXPECT_EQ(roundUser(2), 600);
+    gc()->skipTurn();
+    handOver(2);
+    EXPECT_EQ(roundOpp(2), 600);
+}
+
 TEST_F(MatchTest, ResignationEndsTheMatch) {
     open(1);
     chooseCategory(6);
@@ -304,7 +344,7 @@ TEST_F(MatchTest, ResignationEndsTheMatch) {
 
 TEST_F(MatchTest, SeededRandomMatches) {
     loadSettings({{"vowel_points", 50}});
-    for (unsigned seed = 1; seed <= 40; ++seed) {
+    for (unsigned seed = 1; seed <= 200; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
         host = MatchHost();
@@ -332,7 +372,7 @@ TEST_F(MatchTest, SeededRandomMatches) {
         }
     }
     for (const char* kind : {"letter", "bankrupt", "lose", "vowel", "educate", "eliminate", "bomb",
-                             "spin_again", "solve", "wrong_solve", "pass"}) {
+                             "spin_again", "solve", "wrong_solve", "pass", "reopen"}) {
         EXPECT_GT(seen[kind], 0) << kind;
     }
 }

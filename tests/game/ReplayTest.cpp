@@ -408,3 +408,30 @@ TEST_F(BackgroundTest, GoingToTheBackgroundKeepsTheTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+class RestoreTest : public ControllerFixture {};
+
+TEST_F(RestoreTest, OpponentsWrongAttemptDoesNotUnmarkTheRestoredTurn) {
+    MoveText wrong;
+    wrong.userID = "1";
+    wrong.phrase = "QUIZ";
+    wrong.solveAttempt = "XXXX";
+    host.addMoveText(wrong.json(), 1);
+    host.turn = 2;
+    MoveText saved;
+    saved.userID = "2";
+    saved.guesses = {{"U", 0, 0}};
+    host.users[2].clientData = saved.json();
+    open(2);
+    EXPECT_EQ(revealed(), "_U__");
+    solve("QIZ");
+    ASSERT_EQ(host.moves.size(), 2u);
+    auto* sent = MoveData::moveDataWithJson(host.moves[1].data);
+    ASSERT_NE(sent, nullptr);
+    EXPECT_TRUE(sent->getEndsRound());
+    EXPECT_TRUE(scene->called("showCorrectSolve"));
+}
+
+}  // namespace

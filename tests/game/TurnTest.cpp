@@ -316,6 +316,8 @@ TEST_F(TurnTest, CorrectTileRevealsAndCanEndTheRound) {
     auto* last = sent->getGuesses()->at<GuessData>(sent->getGuesses()->count() - 1);
     EXPECT_EQ(last->getGuessType(), 6u);
     EXPECT_EQ(last->getLetter(), "Z");
+    // The value it scored travels with it, so the other device scores it too.
+    EXPECT_EQ(last->getSpinValue(), 400);
     EXPECT_EQ(gc()->getScoreboard()->getCurrentUserPointTotal(), 100 + 400);
 }
 
