@@ -77,7 +77,7 @@ int chunkClass(std::size_t capacity) {
 // Freed chunks kept for the next document. Without it every large document
 // lands on memory the allocator has just handed back to the system, and
 // faulting those pages in again costs more than reading the text. Bounded,
-// so a burst of big documents does not pin memory for the life of the game.
+// so a burst of big documents leaves at most the limit behind.
 // One cache for all threads: a document may die on another thread than the
 // one that read it.
 class ChunkCache {
@@ -87,9 +87,13 @@ public:
         releaseAll();
     }
 
+    // Set once the cache is destroyed at exit: documents that die later free
+    // their chunks directly.
+    static bool closed() { return closed_.load(); }
+
     Chunk* take(std::size_t capacity) {
         int cls = chunkClass(capacity);
-        if (cls < 0 || closed_.load()) return nullptr;
+        if (cls < 0) return nullptr;
         std::lock_guard<std::mutex> lock(mutex_);
         Chunk* chunk = free_[cls];
         if (chunk) {
@@ -102,7 +106,7 @@ public:
     // False when the chunk is not kept; the caller frees it.
     bool put(Chunk* chunk) {
         int cls = chunkClass(chunk->capacity);
-        if (cls < 0 || closed_.load()) return false;
+        if (cls < 0) return false;
         std::lock_guard<std::mutex> lock(mutex_);
         if (bytes_ + chunk->capacity > kChunkCacheLimit) return false;
         chunk->nextFree = free_[cls];
@@ -140,21 +144,23 @@ private:
     std::mutex mutex_;
     Chunk* free_[kChunkClasses] = {};
     std::size_t bytes_ = 0;
-    // Set once the cache is destroyed at exit: documents that die later free
-    // their chunks directly. Kept apart from the cache so it can still be read.
     static std::atomic<bool> closed_;
 };
 
 std::atomic<bool> ChunkCache::closed_{false};
-// Constant-initialized, so documents read during static initialization
-// elsewhere already find it.
-ChunkCache gChunkCache;
+
+// Built on first use, so documents read during static initialization
+// elsewhere find it too.
+ChunkCache& chunkCache() {
+    static ChunkCache cache;
+    return cache;
+}
 
 void freeChunk(Chunk* chunk) {
     // The whole chunk is poisoned again before it is kept, so a stale pointer
     // into a cached chunk is still caught.
     CWJSON_POISON(chunk->data(), chunk->capacity);
-    if (gChunkCache.put(chunk)) return;
+    if (!ChunkCache::closed() && chunkCache().put(chunk)) return;
     CWJSON_UNPOISON(chunk->data(), chunk->capacity);
     std::free(chunk);
 }
@@ -164,7 +170,7 @@ void releaseChunk(Chunk* chunk) {
 }
 
 Chunk* newChunk(std::size_t capacity) {
-    Chunk* chunk = gChunkCache.take(capacity);
+    Chunk* chunk = ChunkCache::closed() ? nullptr : chunkCache().take(capacity);
     if (!chunk) {
         chunk = static_cast<Chunk*>(std::malloc(sizeof(Chunk) + capacity));
         if (!chunk) throw std::bad_alloc();
@@ -179,10 +185,11 @@ Chunk* newChunk(std::size_t capacity) {
 
 class Arena {
 public:
-    // `textLength` sizes the first chunk: a long text skips the small ones.
+    // `textLength` sizes the first chunk: nodes take several times the bytes
+    // of their text, so a text longer than a chunk skips the smaller ones.
     explicit Arena(std::size_t textLength) : previous_(current_) {
         current_ = this;
-        while (nextCapacity_ < kLargestChunk && nextCapacity_ * kBytesPerChunkStep < textLength) {
+        while (nextCapacity_ < kLargestChunk && nextCapacity_ < textLength) {
             nextCapacity_ *= 2;
         }
     }
@@ -207,10 +214,6 @@ public:
     }
 
 private:
-    // Text bytes per chunk byte before a bigger first chunk is worth it; nodes
-    // take a few times the bytes of the text that describes them.
-    static constexpr std::size_t kBytesPerChunkStep = 1;
-
     void grow(std::size_t block) {
         // Small documents (a move) stay in one small chunk; big ones (a phrase
         // file) settle on 64 KB chunks.
@@ -232,11 +235,11 @@ thread_local Arena* Arena::current_ = nullptr;
 }  // namespace
 
 std::size_t cachedChunkBytes() {
-    return gChunkCache.bytes();
+    return ChunkCache::closed() ? 0 : chunkCache().bytes();
 }
 
 void releaseCachedChunks() {
-    gChunkCache.releaseAll();
+    if (!ChunkCache::closed()) chunkCache().releaseAll();
 }
 
 void* Value::operator new(std::size_t size) {
