@@ -991,6 +991,51 @@ TEST_F(QLBindingsJni, PlainTypedLayerPassesMinusOneWhenTheUserIsUnknown) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+struct LookupCase {
+    const char* classPath;  // "" for the host's
+    const char* method;
+    const char* signature;
+    bool found;
+    std::vector<std::string> lines;
+};
+
+TEST_F(QLBindingsJni, FindHostStaticMethodFillsTheRecordOrSaysWhy) {
+    const std::vector<LookupCase> cases = {
+        {"", "getUserId", "()J", true, {}},
+        {"", "getUserId", "()I", false, {"Failed to find static method id of 'getUserId'."}},
+        {"", "noSuchMethod", "()V", false, {"Failed to find static method id of 'noSuchMethod'."}},
+        {"com/orvane/missing/QLBindings",
+         "getUserId",
+         "()J",
+         false,
+         {"Failed to find class of 'com/orvane/missing/QLBindings'."}},
+    };
+    for (const LookupCase& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + c.signature + " in " + c.classPath);
+        QLBindingsJNI::setHostClassPathForTesting(c.classPath);
+        log.clear();
+        HostMethodRef ref;
+        ref.methodID = reinterpret_cast<jmethodID>(1);  // stale values are cleared
+        EXPECT_EQ(QLBindingsJNI::findHostStaticMethod(ref, c.method, c.signature), c.found);
+        EXPECT_EQ(linesOf("JNI"), c.lines);
+        if (c.found) {
+            EXPECT_EQ(ref.env, e);
+            ASSERT_NE(ref.classID, nullptr);
+            EXPECT_NE(ref.methodID, nullptr);
+            jclass host = e->FindClass("com/orvane/qlframework/jni/QLBindings");
+            EXPECT_TRUE(e->IsSameObject(ref.classID, host));
+            e->DeleteLocalRef(host);
+            e->DeleteLocalRef(ref.classID);
+        } else {
+            EXPECT_EQ(ref.env, nullptr);
+            EXPECT_EQ(ref.classID, nullptr);
+            EXPECT_EQ(ref.methodID, nullptr);
+        }
+        EXPECT_FALSE(e->ExceptionCheck());
+    }
+    EXPECT_TRUE(calls().empty());
+}
+
 TEST_F(QLBindingsJni, HostExceptionBecomesAPendingIllegalStateException) {
     scriptThrow("getUserId");
     scriptThrow("getGameData");
