@@ -98,6 +98,8 @@ TEST_F(JniHost, ItemCatalogues) {
     EXPECT_EQ(gifts[1].cost, 60);
     ASSERT_TRUE(host->loadPrizeItems(prizes));
     ASSERT_EQ(prizes.size(), 1u);
+    EXPECT_EQ(prizes[0].code, "pi");
+    EXPECT_EQ(prizes[0].cost, 5);
     EXPECT_EQ(prizes[0].name, "");
     EXPECT_EQ(prizes[0].prizeCode, "");
 
@@ -107,6 +109,8 @@ TEST_F(JniHost, ItemCatalogues) {
     ASSERT_TRUE(host->loadPowerUpItems(powerUps));
     ASSERT_EQ(misc.size(), 1u);
     EXPECT_EQ(misc[0].code, "shuffle");
+    EXPECT_EQ(misc[0].name, "Shuffle");
+    EXPECT_EQ(misc[0].cost, 20);
     ASSERT_EQ(vowels.size(), 1u);
     EXPECT_EQ(vowels[0].cost, 250);
     ASSERT_EQ(powerUps.size(), 2u);
@@ -118,6 +122,7 @@ TEST_F(JniHost, ItemCatalogues) {
     ASSERT_TRUE(host->loadUGCHintItems(hints));
     ASSERT_EQ(hints.size(), 1u);  // the plain item in the array is not a hint
     EXPECT_EQ(hints[0].code, "hint_1");
+    EXPECT_EQ(hints[0].name, "Hint");
     EXPECT_EQ(hints[0].cost, 30);
     EXPECT_EQ(hints[0].categoryId, 12);
     EXPECT_EQ(hints[0].translatedDict, (HostTextMap{{"en", "Hint"}, {"fr", "Indice"}}));
@@ -126,6 +131,8 @@ TEST_F(JniHost, ItemCatalogues) {
     std::vector<HostCategoryItem> categories;
     ASSERT_TRUE(host->loadCategoryItems(categories));
     ASSERT_EQ(categories.size(), 2u);
+    EXPECT_EQ(categories[0].code, "ci");
+    EXPECT_EQ(categories[0].name, "Cat item");
     EXPECT_EQ(categories[0].description, "desc");
     EXPECT_EQ(categories[0].cost, 500);
     EXPECT_EQ(categories[0].categoryCodes, (std::vector<std::string>{"cat_a"}));
