@@ -279,8 +279,9 @@ TEST_F(ReplayTest, UndeliveredWinningTurnIsTheUsersAndGoesOutAgain) {
     const struct Case {
         const char* label;
         std::function<void()> finish;
+        int userTotal;
     } cases[] = {
-        {"solve", [this] { solve("OCKO"); }},
+        {"solve", [this] { solve("OCKO"); }, 800},
         {"last letter",
          [this] {
              spin(100);
@@ -288,7 +289,8 @@ TEST_F(ReplayTest, UndeliveredWinningTurnIsTheUsersAndGoesOutAgain) {
              spin(100);
              guess("K");
              buyVowel("O");
-         }},
+         },
+         800 + 100 + 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -309,7 +311,7 @@ TEST_F(ReplayTest, UndeliveredWinningTurnIsTheUsersAndGoesOutAgain) {
         Roundscore* round1 = gc()->getScoreboard()->getRoundscoreForRoundNumber(1);
         EXPECT_EQ(round1->getWinner(), RoundWinnerCurrentUser);
         EXPECT_EQ(gc()->getScoreboard()->getOpponentPointTotal(), 0);
-        EXPECT_GE(gc()->getScoreboard()->getCurrentUserPointTotal(), 800);
+        EXPECT_EQ(gc()->getScoreboard()->getCurrentUserPointTotal(), c.userTotal);
         EXPECT_FALSE(scene->called("continueAfterReplay(true)"));
         // The finished turn went out this time, and nothing of it stays saved.
         ASSERT_EQ(host.moves.size(), 2u);
