@@ -386,6 +386,9 @@ void GameController::onReplayedEnded() {
     } else {
         if (s) s->resetSolveAttempt();
         bool restoring = !inTutorial_ && currentMoveData_->takenAnyActions();
+        // The turn resumes outside solving: a solution typed but never
+        // confirmed goes with the scene's, or a new solve would start after it.
+        if (restoring) currentMoveData_->setSolveAttempt("");
         if (s && s->getCurrencyLayer()) s->getCurrencyLayer()->resetGuessNode(true);
         if (Roundscore* score = scoreboard_->getRoundscoreForRoundNumber(static_cast<int>(r))) {
             score->setWouldBeUserPoints(score->getCurrentUserPoints());

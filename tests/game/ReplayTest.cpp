@@ -323,6 +323,40 @@ TEST_F(ReplayTest, UndeliveredWinningTurnIsTheUsersAndGoesOutAgain) {
     }
 }
 
+TEST_F(ReplayTest, SolutionTypedButNotConfirmedIsDroppedOnReopening) {
+    // Player 2 starts typing the solution and leaves before confirming it.
+    const struct Case {
+        const char* label;
+        bool background;
+    } cases[] = {{"background", true}, {"reopened", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        newMatch();
+        add(opening(), 1);
+        host.turn = 2;
+        open(2);
+        playReplay();
+        spin(400);
+        guess("L");
+        typeSolve("OC");
+        if (c.background) gc()->applicationDidEnterBackground();
+        open(2);
+        EXPECT_EQ(pending()->getSolveAttempt(), "");
+        EXPECT_EQ(revealed(), "R___ & R_LL");
+        ASSERT_EQ(pending()->getGuesses()->count(), 1u);
+
+        // The whole solution typed again is right, and only it goes out.
+        solve("OCKO");
+        EXPECT_EQ(gc()->getScoreboard()->getRoundscoreForRoundNumber(1)->getWinner(),
+                  RoundWinnerCurrentUser);
+        ASSERT_EQ(host.moves.size(), 2u);
+        auto* sent = MoveData::moveDataWithJson(host.moves.back().data);
+        ASSERT_NE(sent, nullptr);
+        EXPECT_EQ(sent->getSolveAttempt(), "OCKO");
+        EXPECT_TRUE(sent->getEndsRound());
+    }
+}
+
 TEST_F(ReplayTest, MoverIsWhoTheHostSaysNotWhatTheTextClaims) {
     MoveText forged = opening();
     forged.userID = "2";  // written by player 1's device, claiming to be player 2
