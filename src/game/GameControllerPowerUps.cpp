@@ -9,6 +9,7 @@
 #include "content/ProtoGlobalManager.h"
 #include "content/VowelItemManager.h"
 #include "game/GameController.h"
+#include "game/GameControllerUtil.h"
 #include "game/LetterRules.h"
 #include "game/SceneController.h"
 #include "game/TileBoard.h"
@@ -23,7 +24,6 @@ constexpr PowerUpType kEducate = PowerUpEducate;
 constexpr PowerUpType kEliminate = PowerUpEliminate;
 constexpr PowerUpType kBomb = PowerUpBomb;
 constexpr PowerUpType kSpinAgain = PowerUpSpinAgain;
-constexpr int kBombsPerPowerUp = 3;
 constexpr int kCoinsTab = 1;
 
 PowerUpItem* storeItemForType(PowerUpType type) {
@@ -184,7 +184,7 @@ void GameController::placeBombOnKey(LetterTile* tile) {
     if (s) s->setBombOnLetter(letter);
     playSound(64);
     addBombMove(letter);
-    if (bombsSet_ >= kBombsPerPowerUp) {
+    if (bombsSet_ >= gamecontroller::kBombsPerPowerUp) {
         playState_ = 6;
         if (s) s->finishedPlacingBombs();
     }

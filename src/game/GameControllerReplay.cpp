@@ -45,6 +45,21 @@ MoveData* readMoveAt(std::int64_t gameId, int index) {
     return move;
 }
 
+// Bombs paid for in a restored turn but not yet placed are placed now.
+void resumePlacingBombs(GameController* gc) {
+    MoveData* pending = gc->getCurrentMoveData();
+    int owed = pending->getPowerUpData()->getPowerUpsCountForType(PowerUpBomb) *
+               gamecontroller::kBombsPerPowerUp;
+    for (stage::Ref* item : *pending->getGuesses()) {
+        auto* guess = dynamic_cast<GuessData*>(item);
+        if (guess && guess->getGuessType() == GuessBomb) --owed;
+    }
+    if (owed <= 0) return;
+    gc->setBombsSet(std::max(0, gamecontroller::kBombsPerPowerUp - owed));
+    gc->setPlayState(8);
+    if (GameScene* s = SceneController::sharedController()->getGameScene()) s->startPlacingBombs();
+}
+
 }  // namespace
 
 PowerUps* GameController::powerUpDataToPowerUps(PowerUpData* data) {
@@ -393,13 +408,18 @@ void GameController::onReplayedEnded() {
         if (Roundscore* score = scoreboard_->getRoundscoreForRoundNumber(static_cast<int>(r))) {
             score->setWouldBeUserPoints(score->getCurrentUserPoints());
         }
-        if (restoring) {
-            int spinAgains = currentMoveData_->getPowerUpData()->getPowerUpsCountForType(4);
+        // Power-ups bought this turn count even when nothing else was played.
+        PowerUpData* bought = currentMoveData_->getPowerUpData();
+        const bool anyBought = !inTutorial_ && bought->getPowerUps()->count() > 0;
+        if (restoring || anyBought) {
+            int spinAgains = bought->getPowerUpsCountForType(4);
             for (int i = 0; i < spinAgains; ++i) {
                 ++maxSpins_;
                 updateSpinLeftInScene();
                 if (s && s->getCurrencyLayer()) s->getCurrencyLayer()->increaseMaxGuesses();
             }
+        }
+        if (restoring) {
             for (stage::Ref* item : *currentMoveData_->getGuesses()) {
                 auto* guess = dynamic_cast<GuessData*>(item);
                 if (!guess) continue;
@@ -413,6 +433,7 @@ void GameController::onReplayedEnded() {
             }
         }
         if (s) s->continueAfterReplay(false);
+        if (anyBought) resumePlacingBombs(this);
     }
     lastValue_ = kWheelNone;
     timesBusted_ = 0;

@@ -7,6 +7,9 @@
 // Shared helpers of the controller's translation units.
 namespace gamecontroller {
 
+// Letters one bomb power-up hides bombs under.
+constexpr int kBombsPerPowerUp = 3;
+
 // Scores are ints on the wire and in the records: sums and products are
 // computed in 64 bits and clamped.
 inline int saturate(std::int64_t value) {

@@ -14,6 +14,7 @@
 #include "records/RoundData.h"
 #include "records/Roundscore.h"
 #include "records/Scoreboard.h"
+#include "screen/LetterTile.h"
 
 namespace {
 
@@ -226,18 +227,32 @@ TEST_F(ReplayTest, SavedTurnThatStartedTheNextRoundIsRestored) {
 }
 
 TEST_F(ReplayTest, SavedTurnRestoresSpinsAndBoughtSpins) {
-    add(opening(), 1);
-    host.turn = 2;
-    MoveText saved;
-    saved.userID = "2";
-    saved.guesses = {{"L", 100, 0}, {"", -1, 1}};
-    saved.powerUps = {4};
-    host.users[2].clientData = saved.json();
-    open(2);
-    EXPECT_EQ(gc()->getMaxSpins(), 4);
-    EXPECT_EQ(gc()->getTimesSpin(), 2);
-    EXPECT_TRUE(scene->called("currency.increaseMaxGuesses"));
-    EXPECT_EQ(gc()->getPowerUps()->getPowerUpsCountForType(4), 1);
+    const struct Case {
+        const char* label;
+        std::vector<GuessText> guesses;
+        int timesSpin;
+    } cases[] = {
+        {"letter and lost turn", {{"L", 100, 0}, {"", -1, 1}}, 2},
+        // A bought spin counts even before anything was played with it.
+        {"only the bought spin", {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        newMatch();
+        add(opening(), 1);
+        host.turn = 2;
+        MoveText saved;
+        saved.userID = "2";
+        saved.guesses = c.guesses;
+        saved.powerUps = {4};
+        host.users[2].clientData = saved.json();
+        open(2);
+        if (scene->replayMove) playReplay();
+        EXPECT_EQ(gc()->getMaxSpins(), 4);
+        EXPECT_EQ(gc()->getTimesSpin(), c.timesSpin);
+        EXPECT_TRUE(scene->called("currency.increaseMaxGuesses"));
+        EXPECT_EQ(gc()->getPowerUps()->getPowerUpsCountForType(4), 1);
+    }
 }
 
 TEST_F(ReplayTest, UnreadableSavedMoveStartsAnEmptyTurn) {
@@ -354,6 +369,40 @@ TEST_F(ReplayTest, SolutionTypedButNotConfirmedIsDroppedOnReopening) {
         ASSERT_NE(sent, nullptr);
         EXPECT_EQ(sent->getSolveAttempt(), "OCKO");
         EXPECT_TRUE(sent->getEndsRound());
+    }
+}
+
+TEST_F(ReplayTest, BombsPaidForButNotPlacedAreOfferedAgain) {
+    const std::vector<std::string> keys = {"T", "S", "N"};
+    for (std::size_t placed = 0; placed <= keys.size(); ++placed) {
+        SCOPED_TRACE(placed);
+        newMatch();
+        add(opening(), 1);
+        host.turn = 2;
+        open(2);
+        playReplay();
+        host.me().purchases.clear();
+        gc()->usePowerBomb();
+        for (std::size_t i = 0; i < placed; ++i)
+            gc()->pressedKey(LetterTile::letterWithValue(keys[i]));
+        gc()->applicationDidEnterBackground();
+        open(2);
+        if (scene->replayMove) playReplay();  // nothing played yet: shown again
+        const bool owed = placed < keys.size();
+        EXPECT_EQ(scene->called("startPlacingBombs"), owed);
+        EXPECT_EQ(gc()->getPlayState() == 8, owed);
+        EXPECT_EQ(gc()->getBombsSet(), static_cast<int>(placed));
+        for (std::size_t i = placed; owed && i < keys.size(); ++i)
+            gc()->pressedKey(LetterTile::letterWithValue(keys[i]));
+        EXPECT_TRUE(owed ? scene->called("finishedPlacingBombs") : true);
+        EXPECT_EQ(gc()->getPlayState(), 6);
+        std::vector<std::string> bombs;
+        for (stage::Ref* item : *pending()->getGuesses()) {
+            auto* g = dynamic_cast<GuessData*>(item);
+            if (g && g->getGuessType() == 5) bombs.push_back(g->getLetter());
+        }
+        EXPECT_EQ(bombs, keys);
+        EXPECT_EQ(host.me().purchases, std::vector<std::string>{"powerup:bomb"});
     }
 }
 
