@@ -151,9 +151,20 @@ void GameController::advanceTutorialSolveAutoSelection(float dt) {
             schedule_selector(GameController::advanceTutorialSolveAutoSelection), this);
         return;
     }
-    LetterTile* key = s->getSolvingKeyForLetter(letter);
-    appendSolveAttempt(key ? key->getLetterValue() : letter);
-    if (key) s->solvingWithKey(key);
+    KeyboardLayer* keyboard = s->getSolvingKeyboardLayer();
+    LetterTile* key = keyboard ? keyboard->getLetterTileByChar(letter) : nullptr;
+    if (!key) {
+        // Typing the letter without its key would leave the board's solving
+        // position where it is and repeat the same letter for ever.
+        stage::log("GameController::advanceTutorialSolveAutoSelection no key for %s",
+                   letter.c_str());
+        scheduler()->unscheduleSelector(
+            schedule_selector(GameController::advanceTutorialSolveAutoSelection), this);
+        return;
+    }
+    appendSolveAttempt(key->getLetterValue());
+    s->solvingWithKey(key);
+    keyboard->squashKey(key);
     // Scheduling it again only changes the interval.
     scheduler()->scheduleSelector(
         schedule_selector(GameController::advanceTutorialSolveAutoSelection), this, 0.5f, false);
@@ -165,10 +176,12 @@ void GameController::endTutorial() {
     tutorialSolveStarted_ = false;
     if (GameScene* s = scene()) s->reset();
     SceneController::sharedController()->leaveGameScene();
-    if (stage::TextureCache::sharedTextureCache()->textureForKey("atlas_ftue_01.png")) {
-        stage::SpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(
-            "atlas_ftue_01.plist");
-        stage::TextureCache::sharedTextureCache()->removeTextureForKey("atlas_ftue_01.png");
+    stage::TextureCache* textures = stage::TextureCache::sharedTextureCache();
+    if (stage::Texture2D* texture = textures->textureForKey("atlas_ftue_01.png")) {
+        stage::SpriteFrameCache* frames = stage::SpriteFrameCache::sharedSpriteFrameCache();
+        frames->removeSpriteFramesFromFile("atlas_ftue_01.plist");
+        frames->removeSpriteFramesFromTexture(texture);
+        textures->removeTextureForKey("atlas_ftue_01.png");
     }
 }
 

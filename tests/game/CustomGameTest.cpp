@@ -2,6 +2,11 @@
 // purchases outside a turn.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "ControllerFixture.h"
 #include "MoveText.h"
 #include "base/Log.h"
@@ -109,6 +114,35 @@ TEST_F(CustomGameTest, TypedHintAndTheDeleteKey) {
     EXPECT_EQ(sent->getRoundPhrase()->getUGCHint()->getString(), "PETS");
     EXPECT_EQ(sent->getRoundPhrase()->getCatID(), -1);
     EXPECT_EQ(host.tracking.back(), "game_actions|click|category|ugc_phrase_custom|PETS|CAT|1|1");
+}
+
+TEST_F(CustomGameTest, DeleteKeyRemovesWholeCharacters) {
+    struct Case {
+        std::vector<std::string> keys;
+        int deletes;
+        std::string left;
+    } cases[] = {
+        {{"C", "A", "T", "S"}, 1, "CAT"},
+        {{"C", "A", "F", "\xC3\x89"}, 1, "CAF"},  // É
+        {{"N", "\xC3\x91", "O"}, 2, "N"},         // Ñ
+        {{"\xC3\x89", "\xC3\x89"}, 1, "\xC3\x89"},
+        {{"A"}, 3, ""},  // deleting past the start is harmless
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        newMatch();
+        open(1);
+        gc()->enterCustomPhrase(7);
+        for (const auto& k : c.keys) press(k);
+        for (int i = 0; i < c.deletes; ++i) gc()->pressedBackKey();
+        EXPECT_EQ(gc()->getTileBoard()->getPhrase()->getAnswer()->getString(), c.left);
+        gc()->customEnterKeyPressed();
+        ASSERT_EQ(host.moves.size(), 1u);
+        // The other device reads exactly what is left.
+        auto* sent = MoveData::moveDataWithJson(host.moves[0].data);
+        ASSERT_NE(sent, nullptr);
+        EXPECT_EQ(sent->getRoundPhrase()->getAnswer()->getString(), c.left);
+    }
 }
 
 TEST_F(CustomGameTest, PhraseLongerThanTheBoardIsRefused) {
@@ -330,6 +364,40 @@ TEST_F(StoreTest, OnlyTheFirstPromotionalCategoryAwards) {
     EXPECT_FALSE(gc()->confirmPromoBonus(CategoryManager::sharedManager()->getCategory(11)));
 }
 
+TEST_F(StoreTest, PromotionalBonusTextFollowsTheInterfaceLanguage) {
+    struct Case {
+        const char* language;
+        std::map<std::string, std::string> bonusTexts;  // none: no bonus text at all
+        std::string shown;
+    } cases[] = {
+        {"fr", {{"en", "Bonus %d coins"}, {"fr", "Prime de %d pieces"}}, "Prime de 0 pieces"},
+        {"en", {{"en", "Bonus %d coins"}, {"fr", "Prime de %d pieces"}}, "Bonus 0 coins"},
+        {"de", {{"en", "Bonus %d coins"}, {"fr", "Prime de %d pieces"}}, "Bonus 0 coins"},
+        {"fr", {}, "More coins 0"},
+        // A caption from the host is filled, never run as a printf format.
+        {"fr", {{"fr", "%n%s%s %d"}}, "%n0%s %d"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language + std::string(" ") + c.shown);
+        auto* promo = stage::Dictionary::create();
+        if (!c.bonusTexts.empty()) {
+            auto* texts = stage::Dictionary::create();
+            for (const auto& t : c.bonusTexts)
+                texts->setObject(stage::String::create(t.second), t.first);
+            promo->setObject(texts, "bonus_text");
+        }
+        CategoryManager::sharedManager()->getCategory(11)->setPromoDict(promo);
+        host.uiLanguage = c.language;
+        open(1);
+        stage::Array* ids = stage::Array::create();
+        ids->addObject(stage::Integer::create(11));
+        gc()->tryShowPromoBonus(ids);
+        EXPECT_EQ(scene->countPrefix("displaySimpleConfirmationLayer"), 1u);
+        EXPECT_TRUE(scene->called("displaySimpleConfirmationLayer(WTP!," + c.shown + ")"))
+            << (scene->calls.empty() ? std::string() : scene->calls.back());
+    }
+}
+
 class TutorialTest : public ControllerFixture {
 protected:
     void press(const std::string& letter) { gc()->pressedKey(LetterTile::letterWithValue(letter)); }
@@ -389,6 +457,46 @@ TEST_F(TutorialTest, ASecondTutorialStartsItsSolveAgain) {
         press("G");  // the player left before the solve finished
         EXPECT_EQ(gc()->getCurrentMoveData()->getSolveAttempt(), "G");
         EXPECT_TRUE(gc()->getTutorialSolveStarted());
+    }
+}
+
+TEST_F(TutorialTest, AutomaticSolveTypesWithTheSolvingKeys) {
+    struct Case {
+        std::string phrase;
+        std::set<std::string> missingKeys;
+        std::string typed;         // the attempt once the timer has run out
+        std::string lastSquashed;  // "" when no key was pressed for the player
+    } cases[] = {
+        {"GO", {}, "GO", "O"},
+        // An accented letter is typed with its plain letter's key.
+        {"CAF\xC3\x89", {}, "CAFE", "E"},
+        // Without a key the solve stops instead of repeating the letter.
+        {"GOOD", {"O"}, "G", ""},
+    };
+    host.gameId = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phrase);
+        host.texts["FTUEPhrase1"] = c.phrase;
+        open(1);
+        auto* solving = static_cast<RecordingKeyboard*>(scene->getSolvingKeyboardLayer());
+        solving->missingKeys = c.missingKeys;
+        gc()->loadPhraseWithCategoryID(1);
+        gc()->solvePuzzle();
+        press(c.phrase.substr(0, 1));
+        stage::LogCapture logs;
+        RecordingScene::advance(10.0f);
+        EXPECT_EQ(gc()->getCurrentMoveData()->getSolveAttempt(), c.typed);
+        if (c.lastSquashed.empty()) {
+            EXPECT_FALSE(scene->calledPrefix("solving.squashKey"));
+            EXPECT_TRUE(logs.containsSubstring("no key for O"));
+        } else {
+            EXPECT_EQ(scene->countPrefix("solving.squashKey"), c.typed.size() - 1);
+            EXPECT_TRUE(scene->called("solving.squashKey(" + c.lastSquashed + ")"));
+        }
+        // Nothing is left scheduled: more time types nothing more.
+        RecordingScene::advance(2.0f);
+        EXPECT_EQ(gc()->getCurrentMoveData()->getSolveAttempt(), c.typed);
+        gc()->endTutorial();
     }
 }
 
