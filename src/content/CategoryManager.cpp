@@ -232,9 +232,11 @@ void CategoryManager::sortCategoryIds() {
                         category->getCategoryType(), category->getCategoryID()});
     }
     std::sort(keys.begin(), keys.end(), sortsBefore);
-    stage::Array* sorted = stage::Array::createWithCapacity(keys.size());
-    for (const SortKey& key : keys) sorted->addObject(key.category);
-    setObjects(sorted);
+    // In place: whoever holds the list (the store screen) sees the new order
+    // and never a released array. Each category is held while it moves.
+    for (const SortKey& key : keys) key.category->retain();
+    for (std::size_t i = 0; i < keys.size(); ++i) list->replaceObjectAtIndex(i, keys[i].category);
+    for (const SortKey& key : keys) key.category->release();
 }
 
 stage::Array* CategoryManager::getAllAvailableCategories() {

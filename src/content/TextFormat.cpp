@@ -21,21 +21,21 @@ std::string TextFormat::format(const std::string& format, std::initializer_list<
             out.push_back(c);
             continue;
         }
-        char spec = format[i + 1];
-        if (spec == '%') {
+        char conversion = format[i + 1];
+        if (conversion == '%') {
             out.push_back('%');
             ++i;
             continue;
         }
-        bool wantsNumber = spec == 'd' || spec == 'i';
-        bool wantsText = spec == 's' || spec == '@';
+        bool wantsNumber = conversion == 'd' || conversion == 'i';
+        bool wantsText = conversion == 's' || conversion == '@';
         if (!wantsNumber && !wantsText) {
             out.push_back(c);  // unknown sequence: copied as it stands
             continue;
         }
         if (next >= values.size() || (wantsNumber && values[next]->isText())) {
             out.push_back(c);
-            out.push_back(spec);
+            out.push_back(conversion);
             ++i;
             continue;
         }

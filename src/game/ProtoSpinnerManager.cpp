@@ -65,7 +65,14 @@ void ProtoSpinnerManager::addBlocksToSpinners() {
     for (stage::Ref* r : *getProtos()) {
         auto* spinner = dynamic_cast<ProtoSpinner*>(r);
         if (!spinner) continue;
-        stage::Array* blocks = stage::Array::create();
+        // The wheel's own array is refilled, so a view holding it sees the
+        // relinked blocks.
+        stage::Array* blocks = spinner->getBlocks();
+        if (!blocks) {
+            blocks = stage::Array::create();
+            spinner->setBlocks(blocks);
+        }
+        blocks->removeAllObjects();
         for (stage::Ref* idRef : *spinner->getBlockIDs()) {
             auto* id = dynamic_cast<ProtoSpinnerBlockID*>(idRef);
             if (!id) continue;
@@ -77,7 +84,6 @@ void ProtoSpinnerManager::addBlocksToSpinners() {
                            spinner->getProtoID(), id->getBlockID());
             }
         }
-        spinner->setBlocks(blocks);
     }
 }
 

@@ -274,13 +274,15 @@ TEST_F(CategoryMasteryTest, StoreListKeepsItsOrderUntilTheIdsAreListedAgain) {
     EXPECT_EQ(host.count("isGoodInInventory"), 2u);
     EXPECT_EQ(host.count("grantPublicCategories"), 1u);
 
-    // Listing the ids sorts again: the owned category moves behind the others.
+    // Listing the ids sorts again, in place: the list the store holds is the
+    // catalogue's own, and the owned category moves behind the others.
+    stage::RefPtr<stage::Array> held(CategoryManager::sharedManager()->getAllAvailableCategories());
     stage::Array* ids = CategoryManager::sharedManager()->getAllCategoryIds();
     ASSERT_EQ(ids->count(), 3u);
     EXPECT_EQ(ids->at<stage::Integer>(0)->getValue(), 2);
     EXPECT_EQ(ids->at<stage::Integer>(2)->getValue(), 1);
-    EXPECT_EQ(idsOf(CategoryManager::sharedManager()->getAllAvailableCategories()),
-              (std::vector<int>{2, 3, 1}));
+    EXPECT_EQ(held.get(), CategoryManager::sharedManager()->getObjects());
+    EXPECT_EQ(idsOf(held.get()), (std::vector<int>{2, 3, 1}));
 }
 
 }  // namespace

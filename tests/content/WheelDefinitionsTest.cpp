@@ -136,6 +136,15 @@ TEST_F(WheelDefinitionsTest, WheelsLinkTheirBlocksInOrder) {
     EXPECT_EQ(manager->getHighestValueByRound(2), 0);  // all values below 1
     EXPECT_EQ(manager->getHighestValueByRound(7), 0);  // no wheel
     EXPECT_EQ(manager->getSpinnerByRound(7), nullptr);
+
+    // Linking again after more blocks arrive refills each wheel's own array.
+    stage::RefPtr<stage::Array> held(first->getBlocks());
+    manager->generateProtoSpinnerBlocksWithJson(
+        R"({"protos":[{"proto_spinner_block_id":"99","value":"900","type":"number"}]})");
+    manager->addBlocksToSpinners();
+    EXPECT_EQ(first->getBlocks(), held.get());
+    EXPECT_EQ(held->count(), 5u);
+    EXPECT_EQ(first->getHighestValue(), 900);
 }
 
 TEST_F(WheelDefinitionsTest, ABadElementStopsItsDocumentKeepingEarlierOnes) {
