@@ -198,6 +198,24 @@ TEST_F(CustomGameTest, GuesserWhoMissesLoses) {
     EXPECT_EQ(host.winner, 1);
 }
 
+TEST_F(CustomGameTest, GuesserWhoLeftMidSolveStartsTheQuickRoundAfresh) {
+    loadSettings({{"vowel_points", 0}});
+    createChallenge("BIG BAD WOLF");
+    pickLetters({"B", "G", "D", "W", "L"}, {"I", "A"});
+    typeSolve("U");
+    gc()->applicationDidEnterBackground();  // the turn in progress is saved
+    pickLetters({"B", "G", "D", "W", "L"}, {"I", "A"});
+    typeSolve("OF");
+    gc()->sendSolveAttempt();
+    ASSERT_EQ(host.moves.size(), 2u);
+    auto* sent = MoveData::moveDataWithJson(host.moves[1].data);
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->getSolveAttempt(), "OF");
+    EXPECT_EQ(sent->getGuesses()->count(), 7u);
+    creatorCloses();
+    EXPECT_EQ(host.winner, 2);
+}
+
 TEST_F(CustomGameTest, PicksThatRevealEverythingWinWithoutTyping) {
     loadSettings({{"vowel_points", 0}});
     createChallenge("TOO");
