@@ -262,11 +262,17 @@ void postCoins() {
     stage::NotificationCenter::sharedNotificationCenter()->postNotification(
         "UPDATE_PLAYER_COINS_NOTIFICATION");
 }
+
+// A store item the catalogue lacks cannot be priced: nothing is bought.
+bool inCatalogue(const stage::Ref* item, const char* operation, const std::string& code) {
+    if (!item) stage::log("GameController::%s no store item %s", operation, code.c_str());
+    return item != nullptr;
+}
 }  // namespace
 
 bool GameController::buyUGCHint(const std::string& code) {
     UGCHintItem* item = UGCHintItemManager::sharedManager()->getUGCHintItem(code);
-    if (!item || getMyCoins() < item->getCost()) return false;
+    if (!inCatalogue(item, "buyUGCHint", code) || getMyCoins() < item->getCost()) return false;
     TOVIBridgeCpp::purchaseUGCHint(code);
     currentMoveData_->getCategoryBought()->addObject(stage::Integer::create(item->getCategoryId()));
     postCoins();
@@ -275,7 +281,8 @@ bool GameController::buyUGCHint(const std::string& code) {
 
 bool GameController::buyCustomUGCHint() {
     MiscItem* item = MiscItemManager::sharedManager()->getCustomUGCHint();
-    if (!item || getMyCoins() < item->getCost()) return false;
+    if (!inCatalogue(item, "buyCustomUGCHint", "custom hint") || getMyCoins() < item->getCost())
+        return false;
     TOVIBridgeCpp::purchaseCustomUGCHint();
     currentMoveData_->getCategoryBought()->addObject(stage::Integer::create(-1));
     postCoins();
@@ -284,7 +291,9 @@ bool GameController::buyCustomUGCHint() {
 
 bool GameController::shuffleCustomCategory() {
     MiscItem* item = MiscItemManager::sharedManager()->getCustomUGCShuffle();
-    if (!item || getMyCoins() < item->getCost()) return false;
+    if (!inCatalogue(item, "shuffleCustomCategory", "custom hint swap") ||
+        getMyCoins() < item->getCost())
+        return false;
     TOVIBridgeCpp::purchaseCustomUGCShuffle();
     currentMoveData_->setUGCShuffleCount(currentMoveData_->getUGCShuffleCount() + 1);
     track("game_actions", "click", "category", "ugc_phrase_custom", "", "hint_swap", "1", "");

@@ -2,6 +2,7 @@
 // purchases outside a turn.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -253,6 +254,16 @@ TEST_F(CustomGameTest, BadChallengeTextsDoNotBreakTheRebuild) {
         EXPECT_LE(gc()->getTileBoard()->tileCount(), MoveData::kMaxPhraseBytes);
         scene->endReplay();
         EXPECT_TRUE(scene->called("startLightningRound"));
+        // The quick round and the solve play on that board to the end.
+        for (const char* l : {"T", "H", "\xC3\x89", "#", "B"}) press(l);
+        gc()->setPlayState(5);
+        for (const char* l : {"A", "\xC3\xA9"}) pressVowel(l);
+        if (gc()->getPlayState() == 2) {
+            for (const char* l : {"\xC3\x89", "T", "Z"}) press(l);
+            gc()->sendSolveAttempt();
+        }
+        ASSERT_EQ(host.moves.size(), 2u);
+        creatorCloses();
     }
 }
 
@@ -297,6 +308,54 @@ TEST_F(CustomGameTest, OpeningTheStoreFromTheCurrencyBar) {
     EXPECT_TRUE(gc()->getIsBackButtonArrow());
     EXPECT_EQ(host.events.front(), "fireEvent(iapStoreView,true)");
     EXPECT_EQ(host.tracking.back(), "game_actions|view|store||iapmenu|currency_bar|1|");
+}
+
+// A store catalogue that lacks the items: nothing can be priced or bought.
+class EmptyStoreTest : public ControllerFixture {
+protected:
+    void SetUp() override {
+        ControllerFixture::SetUp();
+        resetStore();
+    }
+    void TearDown() override {
+        resetStore();
+        ControllerFixture::TearDown();
+    }
+    static void resetStore() {
+        UGCHintItemManager::sharedManager()->reset();
+        MiscItemManager::sharedManager()->reset();
+        PrizeItemManager::sharedManager()->reset();
+        CategoryItemManager::sharedManager()->reset();
+    }
+};
+
+TEST_F(EmptyStoreTest, ItemsMissingFromTheCatalogueAreRefusedAndLogged) {
+    struct Case {
+        const char* name;
+        std::function<bool()> buy;
+    } cases[] = {
+        {"buyUGCHint", [this] { return gc()->buyUGCHint("com.orvane.tovi.ugc.hint7"); }},
+        {"buyCustomUGCHint", [this] { return gc()->buyCustomUGCHint(); }},
+        {"shuffleCustomCategory", [this] { return gc()->shuffleCustomCategory(); }},
+        {"shuffleCategory", [this] { return gc()->shuffleCategory(); }},
+        {"hasEnoughForPrizeItem", [this] { return gc()->hasEnoughForPrizeItem("prize.cup"); }},
+        {"buyPrizeItem", [this] { return gc()->buyPrizeItem("prize.cup"); }},
+        {"buyCategoryItem", [this] { return gc()->buyCategoryItem("pack.three"); }},
+    };
+    open(1);
+    host.me().coins = 1000000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage::LogCapture logs;
+        EXPECT_FALSE(c.buy());
+        EXPECT_TRUE(logs.containsSubstring("no store item"));
+    }
+    EXPECT_TRUE(host.me().purchases.empty());
+    MoveData* move = gc()->getCurrentMoveData();
+    EXPECT_EQ(move->getCategoryBought()->count(), 0u);
+    EXPECT_EQ(move->getShuffleCount(), 0);
+    EXPECT_EQ(move->getUGCShuffleCount(), 0);
+    EXPECT_EQ(host.me().coins, 1000000);
 }
 
 class StoreTest : public ControllerFixture {
