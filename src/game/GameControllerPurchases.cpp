@@ -92,7 +92,11 @@ void GameController::tryShowPromoBonus(stage::Array* categoryIds) {
     if (!categoryIds) return;
     for (stage::Ref* ref : *categoryIds) {
         auto* id = dynamic_cast<stage::Integer*>(ref);
-        if (!id) continue;
+        if (!id) {
+            stage::log(
+                "GameController::tryShowPromoBonus skips a category id that is not a number");
+            continue;
+        }
         Category* category = CategoryManager::sharedManager()->getCategory(id->getValue());
         if (!category || !category->isPromo()) continue;
         if (!MasteryController::sharedManager()->canAwardBonusCoins(id->getValue())) continue;

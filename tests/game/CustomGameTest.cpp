@@ -428,8 +428,12 @@ TEST_F(StoreTest, OnlyTheFirstPromotionalCategoryAwards) {
     }
     open(1);
     stage::Array* ids = stage::Array::create();
+    ids->addObject(stage::String::create("12"));  // not an id: skipped
     for (int id : {13, 11, 12}) ids->addObject(stage::Integer::create(id));
+    stage::LogCapture logs;
     gc()->tryShowPromoBonus(ids);
+    EXPECT_TRUE(logs.containsSubstring("not a number"));
+    EXPECT_EQ(logs.count("TOVIBridgeCpp::addBonusCoins requires implementation"), 1u);
     EXPECT_EQ(scene->countPrefix("displaySimpleConfirmationLayer"), 1u);
     EXPECT_TRUE(scene->called("displaySimpleConfirmationLayer(WTP!,More coins 0)"));
     ASSERT_TRUE(scene->lastConfirmAction);
@@ -439,6 +443,40 @@ TEST_F(StoreTest, OnlyTheFirstPromotionalCategoryAwards) {
               "game_actions|click|sponsor_cat|round_1|Category 11|coin_accept|1|");
     // Without the dialog showing there is nothing to confirm.
     EXPECT_FALSE(gc()->confirmPromoBonus(CategoryManager::sharedManager()->getCategory(11)));
+}
+
+TEST_F(StoreTest, BonusGoesToTheFirstCategoryThatCanAwardIt) {
+    struct Case {
+        const char* mastery;  // XP earned per category; each may earn 0
+        std::string awarded;  // "" when none can award
+    } cases[] = {
+        {R"({"11":{"mastery_xp":0},"12":{"mastery_xp":0}})", "Category 11"},
+        {R"({"11":{"mastery_xp":5},"12":{"mastery_xp":0}})", "Category 12"},
+        {R"({"12":{"mastery_xp":0}})", "Category 12"},
+        {R"({"11":{"mastery_xp":5},"12":{"mastery_xp":9}})", ""},
+    };
+    for (int id : {11, 12}) {
+        CategoryManager::sharedManager()->getCategory(id)->setPromoDict(
+            stage::Dictionary::create());
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mastery);
+        host.masteryData = c.mastery;
+        MasteryController::sharedManager()->reset(nullptr);
+        open(1);
+        stage::Array* ids = stage::Array::create();
+        for (int id : {13, 11, 12}) ids->addObject(stage::Integer::create(id));
+        stage::LogCapture logs;
+        gc()->tryShowPromoBonus(ids);
+        const std::size_t awards = c.awarded.empty() ? 0u : 1u;
+        EXPECT_EQ(logs.count("TOVIBridgeCpp::addBonusCoins requires implementation"), awards);
+        EXPECT_EQ(scene->countPrefix("displaySimpleConfirmationLayer"), awards);
+        if (!awards) continue;
+        ASSERT_TRUE(scene->lastConfirmAction);
+        scene->lastConfirmAction();
+        EXPECT_EQ(host.tracking.back(),
+                  "game_actions|click|sponsor_cat|round_1|" + c.awarded + "|coin_accept|1|");
+    }
 }
 
 TEST_F(StoreTest, PromotionalBonusTextFollowsTheInterfaceLanguage) {
