@@ -33,7 +33,7 @@ void GameController::pressedLightningKey(LetterTile* tile) {
     GameScene* s = scene();
     playSound(41);
     lightningPicks_->addObject(stage::String::create(letter));
-    tile->setIsHighlight(true);
+    tile->highlightTile(true);
     if (s) s->disableKeyboardLetter(letter);
     const std::size_t picks = lightningPicks_->count();
     if (picks <= kConsonantPicks) {

@@ -2,6 +2,7 @@
 // purchases outside a turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -166,6 +167,26 @@ TEST_F(CustomGameTest, GuesserWhoTypesThePhraseWins) {
     EXPECT_TRUE(scene->called("scrollInKeyboard(2)"));
     EXPECT_TRUE(scene->called("revealLightningPicks"));
     EXPECT_EQ(revealed(), "BIG BAD W_L_");
+    std::vector<std::string> messages;
+    for (const auto& call : scene->calls) {
+        if (call.rfind("updateMessageWithLetter", 0) == 0) messages.push_back(call);
+    }
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{
+                  "updateMessageWithLetter(B,false,4)", "updateMessageWithLetter(G,false,3)",
+                  "updateMessageWithLetter(D,false,2)", "updateMessageWithLetter(W,false,1)",
+                  "updateMessageWithLetter(L,true,2)", "updateMessageWithLetter(I,true,1)",
+                  "updateMessageWithLetter(A,true,0)"}));
+    // Each pick is counted for tracking as a consonant or a vowel.
+    EXPECT_EQ(std::count_if(host.tracking.begin(), host.tracking.end(),
+                            [](const std::string& t) {
+                                return t.rfind("game_actions|click|consonants|round_1|custom_game|",
+                                               0) == 0;
+                            }),
+              5);
+    EXPECT_TRUE(std::find(host.tracking.begin(), host.tracking.end(),
+                          "game_actions|click|vowels|round_1|custom_game|A|1|") !=
+                host.tracking.end());
     EXPECT_EQ(gc()->getPlayState(), 2);  // the solve opened
     typeSolve("OF");
     gc()->sendSolveAttempt();
