@@ -19,6 +19,8 @@
 #include "content/PrizeItemManager.h"
 #include "content/UGCHintItemManager.h"
 #include "core/Director.h"
+#include "core/Sprite.h"
+#include "core/Texture.h"
 #include "game/SceneController.h"
 #include "game/TileBoard.h"
 #include "game/TilePiece.h"
@@ -187,7 +189,9 @@ TEST_F(CustomGameTest, GuesserWhoTypesThePhraseWins) {
     EXPECT_TRUE(std::find(host.tracking.begin(), host.tracking.end(),
                           "game_actions|click|vowels|round_1|custom_game|A|1|") !=
                 host.tracking.end());
-    EXPECT_EQ(gc()->getPlayState(), 2);  // the solve opened
+    EXPECT_EQ(gc()->getPlayState(), 2);        // the solve opened
+    EXPECT_TRUE(host.me().purchases.empty());  // the quick round's vowels are free
+    EXPECT_EQ(host.me().coins, 1000);
     typeSolve("OF");
     gc()->sendSolveAttempt();
     ASSERT_EQ(host.moves.size(), 2u);
@@ -594,6 +598,26 @@ TEST_F(TutorialTest, ASecondTutorialStartsItsSolveAgain) {
         EXPECT_EQ(gc()->getCurrentMoveData()->getSolveAttempt(), "G");
         EXPECT_TRUE(gc()->getTutorialSolveStarted());
     }
+}
+
+TEST_F(TutorialTest, LeavingDropsTheTutorialArt) {
+    host.gameId = -1;
+    open(1);
+    stage::ImageData image;
+    image.width = 4;
+    image.height = 4;
+    image.rgba.assign(4 * 4 * 4, 255);
+    stage::Texture2D* texture =
+        stage::TextureCache::sharedTextureCache()->addImageData(image, "atlas_ftue_01.png");
+    ASSERT_NE(texture, nullptr);
+    // A frame cut from the tutorial texture outside its sheet goes as well.
+    stage::SpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(
+        stage::SpriteFrame::createWithTexture(texture, stage::Rect(0, 0, 2, 2)), "ftue_extra.png");
+    gc()->endTutorial();
+    EXPECT_EQ(stage::TextureCache::sharedTextureCache()->textureForKey("atlas_ftue_01.png"),
+              nullptr);
+    EXPECT_FALSE(
+        stage::SpriteFrameCache::sharedSpriteFrameCache()->hasSpriteFrame("ftue_extra.png"));
 }
 
 TEST_F(TutorialTest, AutomaticSolveTypesWithTheSolvingKeys) {
