@@ -12,6 +12,7 @@
 #include "ControllerFixture.h"
 #include "MoveText.h"
 #include "base/Log.h"
+#include "base/NotificationCenter.h"
 #include "content/CategoryItemManager.h"
 #include "content/CategoryManager.h"
 #include "content/MasteryController.h"
@@ -324,6 +325,36 @@ TEST_F(CustomGameTest, PurchasesCheckTheBalanceFirst) {
     EXPECT_EQ(host.me().purchases,
               (std::vector<std::string>{"shuffle", "prize:com.orvane.tovi.prizes.cup"}));
     EXPECT_FALSE(gc()->buyPrizeItem("no.such.item"));
+}
+
+TEST_F(CustomGameTest, OnlyAPurchaseThatGoesThroughTellsTheCoinBar) {
+    struct Case {
+        const char* name;
+        std::function<bool()> buy;
+    } cases[] = {
+        {"buyUGCHint", [this] { return gc()->buyUGCHint("com.orvane.tovi.ugc.hint7"); }},
+        {"buyCustomUGCHint", [this] { return gc()->buyCustomUGCHint(); }},
+        {"shuffleCustomCategory", [this] { return gc()->shuffleCustomCategory(); }},
+        {"shuffleCategory", [this] { return gc()->shuffleCategory(); }},
+        {"buyPrizeItem", [this] { return gc()->buyPrizeItem("com.orvane.tovi.prizes.cup"); }},
+    };
+    open(1);
+    stage::RefPtr<stage::Ref> observer(stage::String::create("coin bar"));
+    int posts = 0;
+    stage::NotificationCenter::sharedNotificationCenter()->addObserver(
+        observer.get(), "UPDATE_PLAYER_COINS_NOTIFICATION", [&posts](stage::Ref*) { ++posts; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.me().coins = 1;
+        posts = 0;
+        EXPECT_FALSE(c.buy());
+        EXPECT_EQ(posts, 0);
+        host.me().coins = 1000;
+        EXPECT_TRUE(c.buy());
+        EXPECT_EQ(posts, 1);
+    }
+    stage::NotificationCenter::sharedNotificationCenter()->removeAllObservers(observer.get());
+    EXPECT_EQ(host.me().purchases.size(), 5u);
 }
 
 TEST_F(CustomGameTest, OpeningTheStoreFromTheCurrencyBar) {
