@@ -366,6 +366,27 @@ TEST_F(CustomGameTest, OpeningTheStoreFromTheCurrencyBar) {
     EXPECT_EQ(host.tracking.back(), "game_actions|view|store||iapmenu|currency_bar|1|");
 }
 
+TEST_F(CustomGameTest, OutOfCoinsOpensTheStoreAfterTheDialogCloses) {
+    open(1);
+    for (bool wasArrow : {false, true}) {
+        SCOPED_TRACE(wasArrow);
+        gc()->updateBackButtonToArrow(wasArrow);
+        host.events.clear();
+        gc()->tryJumpingToIAP();
+        EXPECT_EQ(gc()->getButtonWasArrow(), wasArrow);
+        EXPECT_TRUE(gc()->getIsBackButtonArrow());
+        EXPECT_EQ(host.tracking.back(), "game_actions|view|store||iapmenu|insufficient_coins|1|");
+        auto storeOpened = [&] {
+            return std::find(host.events.begin(), host.events.end(),
+                             "fireEvent(iapStoreView,true)") != host.events.end();
+        };
+        RecordingScene::advance(0.1f);
+        EXPECT_FALSE(storeOpened());
+        RecordingScene::advance(0.15f);
+        EXPECT_TRUE(storeOpened());
+    }
+}
+
 // A store catalogue that lacks the items: nothing can be priced or bought.
 class EmptyStoreTest : public ControllerFixture {
 protected:
