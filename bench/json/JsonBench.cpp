@@ -6,6 +6,7 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -77,6 +78,26 @@ std::string phraseFile() {
     return text;
 }
 
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Page faults per iteration: fresh pages are much of the cost of a big parse.
+class FaultCount {
+public:
+    explicit FaultCount(benchmark::State& state) : state_(state), start_(minorFaults()) {}
+    ~FaultCount() {
+        state_.counters["faults"] = benchmark::Counter(static_cast<double>(minorFaults() - start_),
+                                                       benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    benchmark::State& state_;
+    long start_;
+};
+
 void setBytes(benchmark::State& state, const std::string& text) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(text.size()));
@@ -137,6 +158,7 @@ void BM_Move_Record_ReadWrite(benchmark::State& state) {
 
 void BM_Large_Parse_cwjson(benchmark::State& state) {
     const std::string text = phraseFile();
+    FaultCount faults(state);
     for (auto _ : state) {
         cwjson::Root root;
         root.parse(text.c_str());
@@ -147,6 +169,7 @@ void BM_Large_Parse_cwjson(benchmark::State& state) {
 
 void BM_Large_Parse_RapidJSON(benchmark::State& state) {
     const std::string text = phraseFile();
+    FaultCount faults(state);
     for (auto _ : state) {
         rapidjson::Document doc;
         doc.Parse(text.c_str());
@@ -157,6 +180,7 @@ void BM_Large_Parse_RapidJSON(benchmark::State& state) {
 
 void BM_Large_Parse_nlohmann(benchmark::State& state) {
     const std::string text = phraseFile();
+    FaultCount faults(state);
     for (auto _ : state) {
         nlohmann::json doc = nlohmann::json::parse(text);
         benchmark::DoNotOptimize(doc.is_object());

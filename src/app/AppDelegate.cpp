@@ -5,6 +5,7 @@
 #include "core/Director.h"
 #include "game/GameController.h"
 #include "game/SceneController.h"
+#include "json/cwjsonMemory.h"
 
 bool AppDelegate::applicationDidFinishLaunching(float windowWidth, float windowHeight) {
     stage::Director* director = stage::Director::sharedDirector();
@@ -30,4 +31,5 @@ void AppDelegate::applicationWillEnterForeground() {
 void AppDelegate::applicationDidReceiveMemoryWarning() {
     stage::log("received mem warning... purging cached data");
     stage::Director::sharedDirector()->purgeCachedData();
+    cwjson::releaseCachedChunks();
 }

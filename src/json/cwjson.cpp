@@ -1,13 +1,17 @@
 #include "json/cwjson.h"
 
+#include <atomic>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "json/cwjsonMemory.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CWJSON_ASAN 1
@@ -31,10 +35,11 @@ namespace cwjson {
 // Node allocation
 //
 // Every value is preceded by a header naming the chunk it was cut from (none
-// for heap values). A chunk counts its live values and is freed when the last
-// one goes and the reader has moved on, so destroying a document costs one
-// decrement per node and one free per chunk. Chunks are used by one document
-// on one thread, like the document itself.
+// for heap values). A chunk counts its live values and is given back when the
+// last one goes and the reader has moved on, so destroying a document costs
+// one decrement per node and one release per chunk. A chunk in use belongs to
+// one document on one thread, like the document itself; only the cache of
+// released chunks is shared.
 
 namespace {
 
@@ -50,20 +55,144 @@ struct alignas(std::max_align_t) Chunk {
     std::size_t live;  // values not yet deleted, plus one while the arena uses it
     std::size_t used;
     std::size_t capacity;
+    Chunk* nextFree;  // link while the chunk sits in the cache
     char* data() { return reinterpret_cast<char*>(this) + sizeof(Chunk); }
 };
 static_assert(sizeof(Chunk) % alignof(std::max_align_t) == 0, "chunk data stays aligned");
 
-void releaseChunk(Chunk* chunk) {
-    if (--chunk->live == 0) {
-        CWJSON_UNPOISON(chunk->data(), chunk->capacity);
-        std::free(chunk);
+constexpr std::size_t kFirstChunk = 8192;
+constexpr std::size_t kLargestChunk = 65536;
+constexpr int kChunkClasses = 4;  // 8, 16, 32 and 64 KB
+
+// Returns the size class of a capacity, or -1 for odd sizes (one oversized
+// value), which are not kept.
+int chunkClass(std::size_t capacity) {
+    std::size_t c = kFirstChunk;
+    for (int i = 0; i < kChunkClasses; ++i, c *= 2) {
+        if (capacity == c) return i;
     }
+    return -1;
+}
+
+// Freed chunks kept for the next document. Without it every large document
+// lands on memory the allocator has just handed back to the system, and
+// faulting those pages in again costs more than reading the text. Bounded,
+// so a burst of big documents leaves at most the limit behind.
+// One cache for all threads: a document may die on another thread than the
+// one that read it.
+class ChunkCache {
+public:
+    ~ChunkCache() {
+        closed_.store(true);
+        releaseAll();
+    }
+
+    // Set once the cache is destroyed at exit: documents that die later free
+    // their chunks directly.
+    static bool closed() { return closed_.load(); }
+
+    Chunk* take(std::size_t capacity) {
+        int cls = chunkClass(capacity);
+        if (cls < 0) return nullptr;
+        std::lock_guard<std::mutex> lock(mutex_);
+        Chunk* chunk = free_[cls];
+        if (chunk) {
+            free_[cls] = chunk->nextFree;
+            bytes_ -= chunk->capacity;
+        }
+        return chunk;
+    }
+
+    // False when the chunk is not kept; the caller frees it.
+    bool put(Chunk* chunk) {
+        int cls = chunkClass(chunk->capacity);
+        if (cls < 0) return false;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (bytes_ + chunk->capacity > kChunkCacheLimit) return false;
+        chunk->nextFree = free_[cls];
+        free_[cls] = chunk;
+        bytes_ += chunk->capacity;
+        return true;
+    }
+
+    void releaseAll() {
+        Chunk* all[kChunkClasses];
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (int i = 0; i < kChunkClasses; ++i) {
+                all[i] = free_[i];
+                free_[i] = nullptr;
+            }
+            bytes_ = 0;
+        }
+        for (Chunk* chunk : all) {
+            while (chunk) {
+                Chunk* next = chunk->nextFree;
+                CWJSON_UNPOISON(chunk->data(), chunk->capacity);
+                std::free(chunk);
+                chunk = next;
+            }
+        }
+    }
+
+    std::size_t bytes() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return bytes_;
+    }
+
+private:
+    std::mutex mutex_;
+    Chunk* free_[kChunkClasses] = {};
+    std::size_t bytes_ = 0;
+    static std::atomic<bool> closed_;
+};
+
+std::atomic<bool> ChunkCache::closed_{false};
+
+// Built on first use, so documents read during static initialization
+// elsewhere find it too.
+ChunkCache& chunkCache() {
+    static ChunkCache cache;
+    return cache;
+}
+
+void freeChunk(Chunk* chunk) {
+    // The whole chunk is poisoned again before it is kept, so a stale pointer
+    // into a cached chunk is still caught.
+    CWJSON_POISON(chunk->data(), chunk->capacity);
+    if (!ChunkCache::closed() && chunkCache().put(chunk)) return;
+    CWJSON_UNPOISON(chunk->data(), chunk->capacity);
+    std::free(chunk);
+}
+
+void releaseChunk(Chunk* chunk) {
+    if (--chunk->live == 0) freeChunk(chunk);
+}
+
+Chunk* newChunk(std::size_t capacity) {
+    Chunk* chunk = ChunkCache::closed() ? nullptr : chunkCache().take(capacity);
+    if (!chunk) {
+        chunk = static_cast<Chunk*>(std::malloc(sizeof(Chunk) + capacity));
+        if (!chunk) throw std::bad_alloc();
+        chunk->capacity = capacity;
+        CWJSON_POISON(chunk->data(), capacity);
+    }
+    chunk->live = 1;
+    chunk->used = 0;
+    chunk->nextFree = nullptr;
+    return chunk;
 }
 
 class Arena {
 public:
-    Arena() : previous_(current_) { current_ = this; }
+    // `textLength` sizes the first chunk: nodes take several times the bytes
+    // of their text, so a text longer than a chunk skips the smaller ones.
+    explicit Arena(std::size_t textLength) : previous_(current_) {
+        current_ = this;
+        while (nextCapacity_ < kLargestChunk && nextCapacity_ < textLength) {
+            nextCapacity_ *= 2;
+        }
+    }
     ~Arena() {
         current_ = previous_;
         if (chunk_) releaseChunk(chunk_);
@@ -88,14 +217,9 @@ private:
     void grow(std::size_t block) {
         // Small documents (a move) stay in one small chunk; big ones (a phrase
         // file) settle on 64 KB chunks.
-        nextCapacity_ = nextCapacity_ < 65536 ? nextCapacity_ * 2 : 65536;
-        std::size_t capacity = nextCapacity_ > block ? nextCapacity_ : block;
-        auto* chunk = static_cast<Chunk*>(std::malloc(sizeof(Chunk) + capacity));
-        if (!chunk) throw std::bad_alloc();
-        chunk->live = 1;
-        chunk->used = 0;
-        chunk->capacity = capacity;
-        CWJSON_POISON(chunk->data(), capacity);
+        std::size_t capacity = nextCapacity_ >= block ? nextCapacity_ : block;
+        if (nextCapacity_ < kLargestChunk) nextCapacity_ *= 2;
+        Chunk* chunk = newChunk(capacity);
         if (chunk_) releaseChunk(chunk_);
         chunk_ = chunk;
     }
@@ -103,12 +227,20 @@ private:
     static thread_local Arena* current_;
     Arena* previous_;
     Chunk* chunk_ = nullptr;
-    std::size_t nextCapacity_ = 4096;
+    std::size_t nextCapacity_ = kFirstChunk;
 };
 
 thread_local Arena* Arena::current_ = nullptr;
 
 }  // namespace
+
+std::size_t cachedChunkBytes() {
+    return ChunkCache::closed() ? 0 : chunkCache().bytes();
+}
+
+void releaseCachedChunks() {
+    if (!ChunkCache::closed()) chunkCache().releaseAll();
+}
 
 void* Value::operator new(std::size_t size) {
     if (Arena* arena = Arena::current()) return arena->allocate(size);
@@ -823,7 +955,7 @@ Value* Root::clone() const {
 void Root::parse(const char* text) {
     if (!text) return;
     linkValue(nullptr);
-    Arena arena;
+    Arena arena(std::strlen(text));
     Reader(text).readInto(*this);
 }
 

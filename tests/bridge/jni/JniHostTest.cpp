@@ -1,12 +1,17 @@
 // The default host: host record objects read into plain records, host arrays
 // both ways, and the facade over the real bridges.
 
+#include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "JvmFixture.h"
+#include "base/Array.h"
+#include "base/Dictionary.h"
 #include "base/Ref.h"
+#include "base/Value.h"
 #include "bridge/QLBindingsJNI.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "bridge/TOVIHost.h"
@@ -93,6 +98,8 @@ TEST_F(JniHost, ItemCatalogues) {
     EXPECT_EQ(gifts[1].cost, 60);
     ASSERT_TRUE(host->loadPrizeItems(prizes));
     ASSERT_EQ(prizes.size(), 1u);
+    EXPECT_EQ(prizes[0].code, "pi");
+    EXPECT_EQ(prizes[0].cost, 5);
     EXPECT_EQ(prizes[0].name, "");
     EXPECT_EQ(prizes[0].prizeCode, "");
 
@@ -102,6 +109,8 @@ TEST_F(JniHost, ItemCatalogues) {
     ASSERT_TRUE(host->loadPowerUpItems(powerUps));
     ASSERT_EQ(misc.size(), 1u);
     EXPECT_EQ(misc[0].code, "shuffle");
+    EXPECT_EQ(misc[0].name, "Shuffle");
+    EXPECT_EQ(misc[0].cost, 20);
     ASSERT_EQ(vowels.size(), 1u);
     EXPECT_EQ(vowels[0].cost, 250);
     ASSERT_EQ(powerUps.size(), 2u);
@@ -113,6 +122,7 @@ TEST_F(JniHost, ItemCatalogues) {
     ASSERT_TRUE(host->loadUGCHintItems(hints));
     ASSERT_EQ(hints.size(), 1u);  // the plain item in the array is not a hint
     EXPECT_EQ(hints[0].code, "hint_1");
+    EXPECT_EQ(hints[0].name, "Hint");
     EXPECT_EQ(hints[0].cost, 30);
     EXPECT_EQ(hints[0].categoryId, 12);
     EXPECT_EQ(hints[0].translatedDict, (HostTextMap{{"en", "Hint"}, {"fr", "Indice"}}));
@@ -121,6 +131,8 @@ TEST_F(JniHost, ItemCatalogues) {
     std::vector<HostCategoryItem> categories;
     ASSERT_TRUE(host->loadCategoryItems(categories));
     ASSERT_EQ(categories.size(), 2u);
+    EXPECT_EQ(categories[0].code, "ci");
+    EXPECT_EQ(categories[0].name, "Cat item");
     EXPECT_EQ(categories[0].description, "desc");
     EXPECT_EQ(categories[0].cost, 500);
     EXPECT_EQ(categories[0].categoryCodes, (std::vector<std::string>{"cat_a"}));
@@ -225,6 +237,426 @@ TEST_F(JniHost, AnExceptionPendingBeforeReadingRecordsIsKept) {
     jthrowable pending = e->ExceptionOccurred();
     e->ExceptionClear();
     EXPECT_TRUE(e->IsSameObject(e->GetObjectClass(pending), runtime));
+}
+
+// Each facade operation that forwards reaches its host method (through the
+// default host and the real bridges) with its arguments in order.
+struct FacadeRow {
+    const char* label;
+    std::function<std::string()> call;
+    std::vector<std::pair<const char*, const char*>> scripts;
+    std::vector<std::pair<std::string, std::vector<JText>>> hostCalls;
+    std::string result;
+};
+
+std::string flagText(bool v) {
+    return v ? "true" : "false";
+}
+
+std::vector<FacadeRow> facadeRows() {
+    using F = TOVIBridgeCpp;
+    const JText null = std::nullopt;
+    const JText game = text("9");
+    auto none = [](const std::function<void()>& f) {
+        return [f] {
+            f();
+            return std::string();
+        };
+    };
+    auto count = [](stage::Dictionary* d) { return std::to_string(d->count()); };
+    return {
+        {"getCurrentUserId",
+         [] { return std::to_string(F::getCurrentUserId()); },
+         {{"getUserId", "5000000000"}},
+         {{"getUserId", {}}},
+         "5000000000"},
+        {"getCurrentUserIdAsStr",
+         [] { return F::getCurrentUserIdAsStr(); },
+         {{"getUserId", "5000000000"}},
+         {{"getUserId", {}}},
+         "5000000000"},
+        {"getPlayer1UserId",
+         [] { return std::to_string(F::getPlayer1UserId(9)); },
+         {{"getCreatedByUserId", "77"}},
+         {{"getCreatedByUserId", {game}}},
+         "77"},
+        {"getOpponentServerIDForGame",
+         [] { return std::to_string(F::getOpponentServerIDForGame(9)); },
+         {{"getOpponentServerIDForGame", "6000000001"}},
+         {{"getOpponentServerIDForGame", {game}}},
+         "6000000001"},
+        {"getUserDisplayNameForGame",
+         [] { return F::getUserDisplayNameForGame(6000000001LL, 9); },
+         {{"getUserDisplayName", "Them"}},
+         {{"getUserDisplayName", {text("6000000001")}}},
+         "Them"},
+        {"getCurrentUserDisplayNameForGame",
+         [] { return F::getCurrentUserDisplayNameForGame(9); },
+         {{"getUserId", "5000000000"}, {"getUserDisplayName", "Me"}},
+         {{"getUserId", {}}, {"getUserDisplayName", {text("5000000000")}}},
+         "Me"},
+        {"isUsersTurn",
+         [] { return flagText(F::isUsersTurn(9)); },
+         {{"isUsersTurn", "true"}},
+         {{"isUsersTurn", {game}}},
+         "true"},
+        {"isGameOver",
+         [] { return flagText(F::isGameOver(9)); },
+         {{"isGameOver", "true"}},
+         {{"isGameOver", {}}},
+         "true"},
+        {"getNumberOfMovesInGame",
+         [] { return std::to_string(F::getNumberOfMovesInGame(9)); },
+         {{"getMoveCount", "4"}},
+         {{"getMoveCount", {}}},
+         "4"},
+        {"getDataForMoveInGame",
+         [] { return F::getDataForMoveInGame(9, 2); },
+         {{"getMoveData", "{\"m\":2}"}},
+         {{"getMoveData", {text("2")}}},
+         "{\"m\":2}"},
+        {"resignedUserInGame",
+         [] { return std::to_string(F::resignedUserInGame(9)); },
+         {{"resignedUserInGame", "6000000001"}},
+         {{"resignedUserInGame", {game}}},
+         "6000000001"},
+        {"getIsSendingMove",
+         [] { return flagText(F::getIsSendingMove(9)); },
+         {{"isSendingMove", "true"}},
+         {{"isSendingMove", {game}}},
+         "true"},
+        {"getGameData",
+         [] { return F::getGameData(9); },
+         {{"getGameData", "gd"}},
+         {{"getGameData", {}}},
+         "gd"},
+        {"getClientGameData",
+         [] { return F::getClientGameData(9); },
+         {{"getClientGameData", "cd"}},
+         {{"getClientGameData", {game}}},
+         "cd"},
+        {"resetClientGameData",
+         [] { return flagText(F::resetClientGameData(9)); },
+         {{"resetClientGameData", "true"}},
+         {{"resetClientGameData", {game}}},
+         "true"},
+        {"saveGameStateLocally",
+         [] { return flagText(F::saveGameStateLocally(9, "st")); },
+         {{"saveGameStateLocally", "true"}},
+         {{"saveGameStateLocally", {game, text("st")}}},
+         "true"},
+        {"resignGame", none([] { F::resignGame(9); }), {}, {{"resignGame", {}}}, ""},
+        {"rematchGame", none([] { F::rematchGame(9); }), {}, {{"rematch", {}}}, ""},
+        {"dismissTutorial", none([] { F::dismissTutorial(); }), {}, {{"returnToGameList", {}}}, ""},
+        {"backButtonPressedFinishedTurn",
+         none([] { F::backButtonPressedFinishedTurn(); }),
+         {},
+         {{"returnToGameList", {}}},
+         ""},
+        {"hideTopBarChatButton",
+         none([] { F::hideTopBarChatButton(true); }),
+         {},
+         {{"hideTopBarChatButton", {text("true")}}},
+         ""},
+        {"setBackButtonEnabled",
+         none([] { F::setBackButtonEnabled(false); }),
+         {},
+         {{"setBackButtonEnabled", {text("false")}}},
+         ""},
+        {"showAd", none([] { F::showAd(); }), {}, {{"showAd", {text("true")}}}, ""},
+        {"playSound",
+         [] { return std::to_string(F::playSound(41)); },
+         {{"playSound", "3"}},
+         {{"playSound", {text("41")}}},
+         "3"},
+        {"playMusic",
+         none([] { F::playMusic("solving_loop.mp3"); }),
+         {},
+         {{"playMusic", {text("solving_loop.mp3")}}},
+         ""},
+        {"stopMusic", none([] { F::stopMusic(); }), {}, {{"stopMusic", {}}}, ""},
+        {"playIntroMovie", none([] { F::playIntroMovie(); }), {}, {{"playIntroMovie", {}}}, ""},
+        {"getProtoDataForType",
+         [] { return F::getProtoDataForType(3); },
+         {{"getProtoDataForType", "blocks"}},
+         {{"getProtoDataForType", {text("3")}}},
+         "blocks"},
+        {"getMasteryData",
+         [] { return F::getMasteryData(); },
+         {{"getMasteryData", "md"}},
+         {{"getMasteryData", {}}},
+         "md"},
+        {"getLocData",
+         [] { return F::getLocData(); },
+         {{"getLocData", "ld"}},
+         {{"getLocData", {}}},
+         "ld"},
+        {"getPhrasesFromFile",
+         [] { return F::getPhrasesFromFile("phrases_en.json"); },
+         {{"getPhrasesFromFile", "[]"}},
+         {{"getPhrasesFromFile", {text("phrases_en.json")}}},
+         "[]"},
+        {"getCurrUILanguageID",
+         [] { return F::getCurrUILanguageID(); },
+         {{"getCurrUILanguageID", "fr"}},
+         {{"getCurrUILanguageID", {}}},
+         "fr"},
+        {"getLocalizationOverrideFor(key)",
+         [] { return F::getLocalizationOverrideFor("k"); },
+         {{"getLocalizationOverrideFor", "t"}},
+         {{"getLocalizationOverrideFor", {text("k")}}},
+         "t"},
+        {"getLocalizationOverrideFor(key, value)",
+         [] { return F::getLocalizationOverrideFor("k", "v"); },
+         {{"getLocalizationOverrideFor", "tv"}},
+         {{"getLocalizationOverrideFor", {text("k"), text("v")}}},
+         "tv"},
+        {"checkFileAvailable",
+         [] { return flagText(F::checkFileAvailable("/f.png")); },
+         {{"checkFileAvailable", "false"}},
+         {{"checkFileAvailable", {text("/f.png")}}},
+         "false"},
+        {"getCoins",
+         [] { return std::to_string(F::getCoins()); },
+         {{"getUserCoins", "9000000000"}},
+         {{"getUserCoins", {}}},
+         "9000000000"},
+        {"getPoints",
+         [] { return std::to_string(F::getPoints()); },
+         {{"getUserPoints", "320"}},
+         {{"getUserPoints", {}}},
+         "320"},
+        {"isGoodInInventory",
+         [] { return flagText(F::isGoodInInventory("bomb")); },
+         {{"isGoodInInventory", "true"}},
+         {{"isGoodInInventory", {text("bomb")}}},
+         "true"},
+        {"quantityOfGoodInInventory",
+         [] { return std::to_string(F::quantityOfGoodInInventory("bomb")); },
+         {{"getQuantityOfGoodInInventory", "3"}},
+         {{"getQuantityOfGoodInInventory", {text("bomb")}}},
+         "3"},
+        {"shouldOfferItemForPurchase",
+         [] { return flagText(F::shouldOfferItemForPurchase("v")); },
+         {{"shouldOfferItemForPurchase", "true"}},
+         {{"shouldOfferItemForPurchase", {text("v")}}},
+         "true"},
+        {"grantCategoryByMastery",
+         none([] { F::grantCategoryByMastery("c"); }),
+         {},
+         {{"grantCategoryByMastery", {text("c")}}},
+         ""},
+        {"grantPublicCategories",
+         none([] { F::grantPublicCategories(); }),
+         {},
+         {{"grantPublicCategories", {}}},
+         ""},
+        {"grantBonusRoundCoins",
+         none([] { F::grantBonusRoundCoins(50); }),
+         {},
+         {{"grantBonusRoundCoins", {text("50")}}},
+         ""},
+        {"grantBonusRoundCoinsAndPrize",
+         none([] { F::grantBonusRoundCoinsAndPrize(50, "p"); }),
+         {},
+         {{"grantBonusRoundCoinsAndPrize", {text("50"), text("p")}}},
+         ""},
+        {"purchasePrize",
+         none([] { F::purchasePrize("a"); }),
+         {},
+         {{"purchasePrize", {text("a")}}},
+         ""},
+        {"purchasePowerUp",
+         none([] { F::purchasePowerUp("b"); }),
+         {},
+         {{"purchasePowerUp", {text("b")}}},
+         ""},
+        {"purchaseVowel",
+         none([] { F::purchaseVowel("c"); }),
+         {},
+         {{"purchaseVowel", {text("c")}}},
+         ""},
+        {"purchaseCategory",
+         none([] { F::purchaseCategory("d"); }),
+         {},
+         {{"purchaseCategory", {text("d")}}},
+         ""},
+        {"purchaseUGCHint",
+         none([] { F::purchaseUGCHint("e"); }),
+         {},
+         {{"purchaseUGCHint", {text("e")}}},
+         ""},
+        {"purchaseCoinPack",
+         none([] { F::purchaseCoinPack("f"); }),
+         {},
+         {{"purchaseCoinPack", {text("f")}}},
+         ""},
+        {"purchaseCategoryShuffle",
+         none([] { F::purchaseCategoryShuffle(); }),
+         {},
+         {{"purchaseCategoryShuffle", {}}},
+         ""},
+        {"purchaseCustomUGCHint",
+         none([] { F::purchaseCustomUGCHint(); }),
+         {},
+         {{"purchaseCustomUGCHint", {}}},
+         ""},
+        {"purchaseCustomUGCShuffle",
+         none([] { F::purchaseCustomUGCShuffle(); }),
+         {},
+         {{"purchaseCustomUGCShuffle", {}}},
+         ""},
+        {"unlockCategory",
+         none([] {
+             stage::Array* codes = stage::Array::create();
+             codes->addObject(stage::String::create("p1"));
+             codes->addObject(stage::String::create("p2"));
+             F::unlockCategory("cat", codes);
+         }),
+         {},
+         {{"unlockCategory", {text("cat"), text("p1|p2")}}},
+         ""},
+        {"getPrizesToConsume",
+         [] { return std::string(F::getPrizesToConsume("cat") ? "array" : "none"); },
+         {},
+         {{"getPrizesToConsume", {text("cat")}}},
+         "none"},
+        {"acceptGiftsFromSender",
+         none([] { F::acceptGiftsFromSender(8); }),
+         {},
+         {{"acceptGiftsFromSender", {text("8")}}},
+         ""},
+        {"getNumberOfPendingGiftsFromUser",
+         [] { return std::to_string(F::getNumberOfPendingGiftsFromUser(8)); },
+         {{"getNumberOfPendingGiftsFromUser", "2"}},
+         {{"getNumberOfPendingGiftsFromUser", {text("8")}}},
+         "2"},
+        {"isCurrentUserFacebookImageAvailable",
+         [] { return flagText(F::isCurrentUserFacebookImageAvailable(9)); },
+         {{"getCurrentUserFacebookImageForGame", "/me.png"}},
+         {{"getCurrentUserFacebookImageForGame", {game}}},
+         "true"},
+        {"isOpponentFacebookImageAvailable",
+         [] { return flagText(F::isOpponentFacebookImageAvailable(9)); },
+         {},
+         {{"getOpponentFacebookImageForGame", {game}}},
+         "false"},
+        {"fireEvent",
+         none([] { F::fireEvent("ev", true); }),
+         {},
+         {{"fireNativeEvent", {text("ev"), text("true")}}},
+         ""},
+        {"tallyoCount",
+         none([] { F::tallyoCount("a", "b", "", "d", "e", "f", "g", "", false, 0); }),
+         {},
+         {{"trackCount",
+           {text("a"), text("b"), null, text("d"), text("e"), text("f"), text("g"), null,
+            text("false"), text("0")}}},
+         ""},
+        {"tallyoFinishTutorial",
+         none([] { F::tallyoFinishTutorial(); }),
+         {},
+         {{"trackFinishTutorial", {}}},
+         ""},
+        {"loadPrizeGoods",
+         [=] { return count(F::loadPrizeGoods()); },
+         {},
+         {{"loadPrizeGoods", {}}},
+         "0"},
+        {"loadCategoryGoods",
+         [=] { return count(F::loadCategoryGoods()); },
+         {},
+         {{"loadCategoryGoods", {}}},
+         "0"},
+        {"loadGiftItems",
+         [=] { return count(F::loadGiftItems()); },
+         {},
+         {{"loadGiftItems", {}}},
+         "0"},
+        {"loadMiscItems",
+         [=] { return count(F::loadMiscItems()); },
+         {},
+         {{"loadMiscItems", {}}},
+         "0"},
+        {"loadPrizeItems",
+         [=] { return count(F::loadPrizeItems()); },
+         {},
+         {{"loadPrizeItems", {}}},
+         "0"},
+        {"loadVowelItems",
+         [=] { return count(F::loadVowelItems()); },
+         {},
+         {{"loadVowelItems", {}}},
+         "0"},
+        {"loadPowerUpItems",
+         [=] { return count(F::loadPowerUpItems()); },
+         {},
+         {{"loadPowerUpItems", {}}},
+         "0"},
+        {"loadUGCHintItems",
+         [=] { return count(F::loadUGCHintItems()); },
+         {},
+         {{"loadUGCHintItems", {}}},
+         "0"},
+        {"loadCategoryItems",
+         [=] { return count(F::loadCategoryItems()); },
+         {},
+         {{"loadCategoryItems", {}}},
+         "0"},
+        {"loadCoinPackItems",
+         [=] { return count(F::loadCoinPackItems()); },
+         {},
+         {{"loadCoinPackItems", {}}},
+         "0"},
+    };
+}
+
+TEST_F(JniHost, FacadeReachesEachHostMethod) {
+    for (const FacadeRow& r : facadeRows()) {
+        SCOPED_TRACE(r.label);
+        stage::AutoreleasePool pool;
+        reset();
+        for (const auto& sc : r.scripts) script(sc.first, sc.second);
+        EXPECT_EQ(r.call(), r.result);
+        auto c = calls();
+        ASSERT_EQ(c.size(), r.hostCalls.size());
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            EXPECT_EQ(c[i].name, r.hostCalls[i].first) << i;
+            EXPECT_EQ(c[i].args, r.hostCalls[i].second) << i;
+        }
+    }
+}
+
+struct GameOverRow {
+    int state;
+    const char* method;
+    std::vector<JText> args;
+};
+
+TEST_F(JniHost, FacadeSendsTheMoveTheGameOverStateCalls) {
+    // The current user 5000000000 created the game; the opponent is 6000000001.
+    const std::vector<GameOverRow> rows = {
+        {0, "sendMove", {text("{\"m\":1}"), text("")}},
+        {1, "sendDrawMove", {text(""), text("")}},
+        {2, "sendGameOverMove", {text("5000000000"), text(""), text("")}},
+        {3, "sendGameOverMove", {text("6000000001"), text(""), text("")}},
+    };
+    for (const GameOverRow& r : rows) {
+        SCOPED_TRACE(r.state);
+        reset();
+        script("getUserId", "5000000000");
+        script("getCreatedByUserId", "5000000000");
+        script("getOpponentServerIDForGame", "6000000001");
+        TOVIGameHooks hooks;
+        hooks.readyToSendGameOverState = [&r](long long) { return r.state; };
+        TOVIBridgeCpp::setGameHooks(hooks);
+        EXPECT_TRUE(TOVIBridgeCpp::sendMoveWithData(9, "{\"m\":1}"));
+        TOVIBridgeCpp::setGameHooks(TOVIGameHooks());
+        auto c = calls();
+        ASSERT_FALSE(c.empty());
+        EXPECT_EQ(c.back().name, r.method);
+        EXPECT_EQ(c.back().args, r.args);
+    }
 }
 
 TEST_F(JniHost, FacadeTellsWhetherTheMoveReachedTheHost) {

@@ -565,6 +565,387 @@ TEST_F(QLBindingsJni, MissingClassLogsAndAnswersTheFailureValue) {
     EXPECT_TRUE(calls().empty());
 }
 
+// The plain-typed layer: each operation reaches its own host method with its
+// arguments in order; the rows that add the current user ask for it first.
+struct PlainRow {
+    const char* label;
+    std::function<std::string()> call;
+    const char* method;
+    std::string scripted;  // "" for none
+    std::vector<JText> args;
+    std::string result;
+    bool addsUser = false;
+};
+
+std::vector<PlainRow> plainRows() {
+    using C = QuilloBindingsC;
+    const JText null = std::nullopt;
+    const JText me = text("5000000000");
+    auto none = [](const std::function<void()>& f) {
+        return [f] {
+            f();
+            return std::string();
+        };
+    };
+    return {
+        {"getUserId", [] { return s(C::getUserId()); }, "getUserId", "", {}, "5000000000"},
+        {"getGameCreatorUserId",
+         [] { return s(C::getGameCreatorUserId()); },
+         "getGameCreatorUserId",
+         "21",
+         {},
+         "21"},
+        {"getPlayerUserId",
+         [] { return s(C::getPlayerUserId(1)); },
+         "getPlayerUserId",
+         "22",
+         {text("1")},
+         "22"},
+        {"getChatUserId",
+         [] { return s(C::getChatUserId(2)); },
+         "getChatUserId",
+         "23",
+         {text("2")},
+         "23"},
+        {"getMoveUserId",
+         [] { return s(C::getMoveUserId(3)); },
+         "getMoveUserId",
+         "24",
+         {text("3")},
+         "24"},
+        {"getUserDisplayName()",
+         [] { return C::getUserDisplayName(); },
+         "getUserDisplayName",
+         "Ann",
+         {},
+         "Ann"},
+        {"getUserDisplayName(id)",
+         [] { return C::getUserDisplayName(6000000000LL); },
+         "getUserDisplayName",
+         "Bob",
+         {text("6000000000")},
+         "Bob"},
+        {"getUserData()", [] { return C::getUserData(); }, "getUserData", "ud", {me}, "ud", true},
+        {"getUserData(id)",
+         [] { return C::getUserData(7); },
+         "getUserData",
+         "ud7",
+         {text("7")},
+         "ud7"},
+        {"getUserDataObject(key)",
+         [] { return C::getUserDataObject("k"); },
+         "getUserDataObject",
+         "uo",
+         {me, text("k")},
+         "uo",
+         true},
+        {"getUserDataObject(id, key)",
+         [] { return C::getUserDataObject(7, "k"); },
+         "getUserDataObject",
+         "uo7",
+         {text("7"), text("k")},
+         "uo7"},
+        {"getGameId", [] { return s(C::getGameId()); }, "getGameId", "900", {}, "900"},
+        {"getGameData", [] { return C::getGameData(); }, "getGameData", "gd", {}, "gd"},
+        {"setGameData",
+         [] { return b(C::setGameData("d")); },
+         "setGameData",
+         "true",
+         {text("d")},
+         "true"},
+        {"getGameDataObject",
+         [] { return C::getGameDataObject("k"); },
+         "getGameDataObject",
+         "go",
+         {text("k")},
+         "go"},
+        {"setGameDataObject",
+         [] { return b(C::setGameDataObject("k", "v")); },
+         "setGameDataObject",
+         "true",
+         {text("k"), text("v")},
+         "true"},
+        {"removeGameDataObject",
+         [] { return b(C::removeGameDataObject("k")); },
+         "removeGameDataObject",
+         "true",
+         {text("k")},
+         "true"},
+        {"getTransientData",
+         [] { return C::getTransientData(); },
+         "getTransientData",
+         "td",
+         {},
+         "td"},
+        {"setTransientData",
+         [] { return b(C::setTransientData("t")); },
+         "setTransientData",
+         "true",
+         {text("t")},
+         "true"},
+        {"getTransientDataObject",
+         [] { return C::getTransientDataObject("k"); },
+         "getTransientDataObject",
+         "to",
+         {text("k")},
+         "to"},
+        {"setTransientDataObject",
+         [] { return b(C::setTransientDataObject("k", "v")); },
+         "setTransientDataObject",
+         "true",
+         {text("k"), text("v")},
+         "true"},
+        {"removeTransientDataObject",
+         [] { return b(C::removeTransientDataObject("k")); },
+         "removeTransientDataObject",
+         "true",
+         {text("k")},
+         "true"},
+        {"getChatCount", [] { return s(C::getChatCount()); }, "getChatCount", "4", {}, "4"},
+        {"getChatTimestamp",
+         [] { return s(C::getChatTimestamp(5)); },
+         "getChatTimestamp",
+         "5000000001",
+         {text("5")},
+         "5000000001"},
+        {"getChatText", [] { return C::getChatText(6); }, "getChatText", "hey", {text("6")}, "hey"},
+        {"sendChatText",
+         none([] { C::sendChatText("hi", "there"); }),
+         "sendChatText",
+         "",
+         {text("hi"), text("there")},
+         ""},
+        {"getYourTurnGameCount",
+         [] { return s(C::getYourTurnGameCount(false)); },
+         "getYourTurnGameCount",
+         "3",
+         {text("false")},
+         "3"},
+        {"markGameAsOutOfSync",
+         none([] { C::markGameAsOutOfSync("why"); }),
+         "markGameAsOutOfSync",
+         "",
+         {text("why")},
+         ""},
+        {"getSeed", [] { return s(C::getSeed()); }, "getSeed", "8000000000", {}, "8000000000"},
+        {"isGamePassAndPlay",
+         [] { return b(C::isGamePassAndPlay()); },
+         "isGamePassAndPlay",
+         "true",
+         {},
+         "true"},
+        {"isGameOver", [] { return b(C::isGameOver()); }, "isGameOver", "true", {}, "true"},
+        {"isGameWon()", [] { return b(C::isGameWon()); }, "isGameWon", "true", {me}, "true", true},
+        {"isGameWon(id)",
+         [] { return b(C::isGameWon(7)); },
+         "isGameWon",
+         "true",
+         {text("7")},
+         "true"},
+        {"isGameDraw", [] { return b(C::isGameDraw()); }, "isGameDraw", "true", {}, "true"},
+        {"rematchGame", none([] { C::rematchGame("r"); }), "rematchGame", "", {text("r")}, ""},
+        {"isInviteDeclined",
+         [] { return b(C::isInviteDeclined(7)); },
+         "isInviteDeclined",
+         "true",
+         {text("7")},
+         "true"},
+        {"getMoveCount", [] { return s(C::getMoveCount()); }, "getMoveCount", "6", {}, "6"},
+        {"getMoveData", [] { return C::getMoveData(2); }, "getMoveData", "{}", {text("2")}, "{}"},
+        {"getMoveType", [] { return s(C::getMoveType(2)); }, "getMoveType", "1", {text("2")}, "1"},
+        {"canSendGameOverMove",
+         [] { return b(C::canSendGameOverMove()); },
+         "canSendGameOverMove",
+         "true",
+         {},
+         "true"},
+        {"sendMove",
+         none([] { C::sendMove("{}", "x"); }),
+         "sendMove",
+         "",
+         {text("{}"), text("x")},
+         ""},
+        {"sendDrawMove(text)",
+         none([] { C::sendDrawMove("a"); }),
+         "sendDrawMove",
+         "",
+         {text("a")},
+         ""},
+        {"sendDrawMove(text, text)",
+         none([] { C::sendDrawMove("a", "b"); }),
+         "sendDrawMove",
+         "",
+         {text("a"), text("b")},
+         ""},
+        {"sendGameOverMove(text)",
+         none([] { C::sendGameOverMove("a"); }),
+         "sendGameOverMove",
+         "",
+         {me, text("a")},
+         "",
+         true},
+        {"sendGameOverMove(text, text)",
+         none([] { C::sendGameOverMove("a", "b"); }),
+         "sendGameOverMove",
+         "",
+         {me, text("a"), text("b")},
+         "",
+         true},
+        {"sendGameOverMove(id, text)",
+         none([] { C::sendGameOverMove(7, "a"); }),
+         "sendGameOverMove",
+         "",
+         {text("7"), text("a")},
+         ""},
+        {"sendGameOverMove(id, text, text)",
+         none([] { C::sendGameOverMove(7, "a", "b"); }),
+         "sendGameOverMove",
+         "",
+         {text("7"), text("a"), text("b")},
+         ""},
+        {"sendResignMove(text)",
+         none([] { C::sendResignMove("a"); }),
+         "sendResignMove",
+         "",
+         {text("a")},
+         ""},
+        {"sendResignMove(text, text)",
+         none([] { C::sendResignMove("a", "b"); }),
+         "sendResignMove",
+         "",
+         {text("a"), text("b")},
+         ""},
+        {"sendDeclineInviteMove(text)",
+         none([] { C::sendDeclineInviteMove("a"); }),
+         "sendDeclineInviteMove",
+         "",
+         {text("a")},
+         ""},
+        {"sendDeclineInviteMove(text, text)",
+         none([] { C::sendDeclineInviteMove("a", "b"); }),
+         "sendDeclineInviteMove",
+         "",
+         {text("a"), text("b")},
+         ""},
+        {"getRandomFloat",
+         [] { return std::to_string(C::getRandomFloat()); },
+         "getRandomFloat",
+         "0.5",
+         {},
+         "0.500000"},
+        {"getRandomInt", [] { return s(C::getRandomInt()); }, "getRandomInt", "-9", {}, "-9"},
+        {"playSound", [] { return s(C::playSound(41)); }, "playSound", "2", {text("41")}, "2"},
+        {"startMusic", [] { return s(C::startMusic(3)); }, "startMusic", "5", {text("3")}, "5"},
+        {"isMusicPlaying",
+         [] { return b(C::isMusicPlaying()); },
+         "isMusicPlaying",
+         "false",
+         {},
+         "false"},
+        {"stopMusic", none([] { C::stopMusic(); }), "stopMusic", "", {}, ""},
+        {"returnToGameList",
+         [] { return b(C::returnToGameList()); },
+         "returnToGameList",
+         "true",
+         {},
+         "true"},
+        {"goToNextYourTurnGame",
+         none([] { C::goToNextYourTurnGame(true, "x"); }),
+         "goToNextYourTurnGame",
+         "",
+         {text("true"), text("x")},
+         ""},
+        {"showChat",
+         [] { return b(C::showChat(true)); },
+         "showChat",
+         "true",
+         {text("true")},
+         "true"},
+        {"hideChat",
+         [] { return b(C::hideChat(false)); },
+         "hideChat",
+         "true",
+         {text("false")},
+         "true"},
+        {"showStore",
+         [] { return b(C::showStore(true)); },
+         "showStore",
+         "true",
+         {text("true")},
+         "true"},
+        {"hideStore",
+         [] { return b(C::hideStore(false)); },
+         "hideStore",
+         "true",
+         {text("false")},
+         "true"},
+        {"showAd", [] { return b(C::showAd(true)); }, "showAd", "true", {text("true")}, "true"},
+        {"hideAd", [] { return b(C::hideAd(false)); }, "hideAd", "true", {text("false")}, "true"},
+        {"getConfig", [] { return C::getConfig(); }, "getConfig", "cfg", {}, "cfg"},
+        {"getConfigValue",
+         [] { return C::getConfigValue("k"); },
+         "getConfigValue",
+         "cv",
+         {text("k")},
+         "cv"},
+        {"startGameMode",
+         [] { return b(C::startGameMode("m")); },
+         "startGameMode",
+         "true",
+         {text("m")},
+         "true"},
+        {"finishGameMode",
+         [] { return b(C::finishGameMode("m")); },
+         "finishGameMode",
+         "true",
+         {text("m")},
+         "true"},
+        {"cpuCountDetail",
+         none([] { C::cpuCountDetail("c", 9); }),
+         "cpuCountDetail",
+         "",
+         {text("c"), text("9")},
+         ""},
+        {"getVariantForExperiment",
+         [] { return s(C::getVariantForExperiment("e")); },
+         "getVariantForExperiment",
+         "2",
+         {text("e")},
+         "2"},
+        {"trackCount",
+         none([] { C::trackCount("1", "2", "", "4", "5", "6", "7", "", true, 3); }),
+         "trackCount",
+         "",
+         {text("1"), text("2"), null, text("4"), text("5"), text("6"), text("7"), null,
+          text("true"), text("3")},
+         ""},
+        {"trackAssociate",
+         none([] { C::trackAssociate(7, "a", "", "c", "d", "e", false); }),
+         "trackAssociate",
+         "",
+         {text("7"), text("a"), null, text("c"), text("d"), text("e"), text("false")},
+         ""},
+    };
+}
+
+TEST_F(QLBindingsJni, PlainTypedLayerReachesEachHostMethod) {
+    for (const PlainRow& r : plainRows()) {
+        SCOPED_TRACE(r.label);
+        reset();
+        script("getUserId", "5000000000");
+        if (!r.scripted.empty()) script(r.method, r.scripted);
+        EXPECT_EQ(r.call(), r.result);
+        auto c = calls();
+        ASSERT_EQ(c.size(), r.addsUser ? 2u : 1u);
+        if (r.addsUser) {
+            EXPECT_EQ(c[0].name, "getUserId");
+            EXPECT_TRUE(c[0].args.empty());
+        }
+        EXPECT_EQ(c.back().name, r.method);
+        EXPECT_EQ(c.back().args, r.args);
+    }
+}
+
 TEST_F(QLBindingsJni, PlainTypedLayerAddsTheCurrentUser) {
     script("getUserId", "5000000000");
     script("getUserData", "data");
@@ -608,6 +989,51 @@ TEST_F(QLBindingsJni, PlainTypedLayerPassesMinusOneWhenTheUserIsUnknown) {
     QuilloBindingsC::setNavigationBarIsVisible(true);
     EXPECT_TRUE(calls().empty());
     EXPECT_TRUE(log.lines().empty());
+}
+
+struct LookupCase {
+    const char* classPath;  // "" for the host's
+    const char* method;
+    const char* signature;
+    bool found;
+    std::vector<std::string> lines;
+};
+
+TEST_F(QLBindingsJni, FindHostStaticMethodFillsTheRecordOrSaysWhy) {
+    const std::vector<LookupCase> cases = {
+        {"", "getUserId", "()J", true, {}},
+        {"", "getUserId", "()I", false, {"Failed to find static method id of 'getUserId'."}},
+        {"", "noSuchMethod", "()V", false, {"Failed to find static method id of 'noSuchMethod'."}},
+        {"com/orvane/missing/QLBindings",
+         "getUserId",
+         "()J",
+         false,
+         {"Failed to find class of 'com/orvane/missing/QLBindings'."}},
+    };
+    for (const LookupCase& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + c.signature + " in " + c.classPath);
+        QLBindingsJNI::setHostClassPathForTesting(c.classPath);
+        log.clear();
+        HostMethodRef ref;
+        ref.methodID = reinterpret_cast<jmethodID>(1);  // stale values are cleared
+        EXPECT_EQ(QLBindingsJNI::findHostStaticMethod(ref, c.method, c.signature), c.found);
+        EXPECT_EQ(linesOf("JNI"), c.lines);
+        if (c.found) {
+            EXPECT_EQ(ref.env, e);
+            ASSERT_NE(ref.classID, nullptr);
+            EXPECT_NE(ref.methodID, nullptr);
+            jclass host = e->FindClass("com/orvane/qlframework/jni/QLBindings");
+            EXPECT_TRUE(e->IsSameObject(ref.classID, host));
+            e->DeleteLocalRef(host);
+            e->DeleteLocalRef(ref.classID);
+        } else {
+            EXPECT_EQ(ref.env, nullptr);
+            EXPECT_EQ(ref.classID, nullptr);
+            EXPECT_EQ(ref.methodID, nullptr);
+        }
+        EXPECT_FALSE(e->ExceptionCheck());
+    }
+    EXPECT_TRUE(calls().empty());
 }
 
 TEST_F(QLBindingsJni, HostExceptionBecomesAPendingIllegalStateException) {

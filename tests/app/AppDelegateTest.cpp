@@ -1,0 +1,20 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "json/cwjson.h"
+#include "json/cwjsonMemory.h"
+
+TEST(AppDelegate, MemoryWarningGivesBackTheJsonModelsKeptMemory) {
+    std::string text = "[";
+    for (int i = 0; i < 20000; ++i) text += "{\"id\" : 1, \"text\" : \"HELLO WORLD\"},";
+    text += "0]";
+    {
+        cwjson::Root root;
+        root.parse(text.c_str());
+    }
+    ASSERT_GT(cwjson::cachedChunkBytes(), 0u);
+    AppDelegate::applicationDidReceiveMemoryWarning();
+    EXPECT_EQ(cwjson::cachedChunkBytes(), 0u);
+}
