@@ -33,7 +33,7 @@ void GameController::pressedLightningKey(LetterTile* tile) {
     GameScene* s = scene();
     playSound(41);
     lightningPicks_->addObject(stage::String::create(letter));
-    tile->setIsHighlight(true);
+    tile->highlightTile(true);
     if (s) s->disableKeyboardLetter(letter);
     const std::size_t picks = lightningPicks_->count();
     if (picks <= kConsonantPicks) {
@@ -151,9 +151,20 @@ void GameController::advanceTutorialSolveAutoSelection(float dt) {
             schedule_selector(GameController::advanceTutorialSolveAutoSelection), this);
         return;
     }
-    LetterTile* key = s->getSolvingKeyForLetter(letter);
-    appendSolveAttempt(key ? key->getLetterValue() : letter);
-    if (key) s->solvingWithKey(key);
+    KeyboardLayer* keyboard = s->getSolvingKeyboardLayer();
+    LetterTile* key = keyboard ? keyboard->getLetterTileByChar(letter) : nullptr;
+    if (!key) {
+        // Typing the letter without its key would leave the board's solving
+        // position where it is and repeat the same letter for ever.
+        stage::log("GameController::advanceTutorialSolveAutoSelection no key for %s",
+                   letter.c_str());
+        scheduler()->unscheduleSelector(
+            schedule_selector(GameController::advanceTutorialSolveAutoSelection), this);
+        return;
+    }
+    appendSolveAttempt(key->getLetterValue());
+    s->solvingWithKey(key);
+    keyboard->squashKey(key);
     // Scheduling it again only changes the interval.
     scheduler()->scheduleSelector(
         schedule_selector(GameController::advanceTutorialSolveAutoSelection), this, 0.5f, false);
@@ -165,10 +176,12 @@ void GameController::endTutorial() {
     tutorialSolveStarted_ = false;
     if (GameScene* s = scene()) s->reset();
     SceneController::sharedController()->leaveGameScene();
-    if (stage::TextureCache::sharedTextureCache()->textureForKey("atlas_ftue_01.png")) {
-        stage::SpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(
-            "atlas_ftue_01.plist");
-        stage::TextureCache::sharedTextureCache()->removeTextureForKey("atlas_ftue_01.png");
+    stage::TextureCache* textures = stage::TextureCache::sharedTextureCache();
+    if (stage::Texture2D* texture = textures->textureForKey("atlas_ftue_01.png")) {
+        stage::SpriteFrameCache* frames = stage::SpriteFrameCache::sharedSpriteFrameCache();
+        frames->removeSpriteFramesFromFile("atlas_ftue_01.plist");
+        frames->removeSpriteFramesFromTexture(texture);
+        textures->removeTextureForKey("atlas_ftue_01.png");
     }
 }
 
@@ -249,11 +262,17 @@ void postCoins() {
     stage::NotificationCenter::sharedNotificationCenter()->postNotification(
         "UPDATE_PLAYER_COINS_NOTIFICATION");
 }
+
+// A store item the catalogue lacks cannot be priced: nothing is bought.
+bool inCatalogue(const stage::Ref* item, const char* operation, const std::string& code) {
+    if (!item) stage::log("GameController::%s no store item %s", operation, code.c_str());
+    return item != nullptr;
+}
 }  // namespace
 
 bool GameController::buyUGCHint(const std::string& code) {
     UGCHintItem* item = UGCHintItemManager::sharedManager()->getUGCHintItem(code);
-    if (!item || getMyCoins() < item->getCost()) return false;
+    if (!inCatalogue(item, "buyUGCHint", code) || getMyCoins() < item->getCost()) return false;
     TOVIBridgeCpp::purchaseUGCHint(code);
     currentMoveData_->getCategoryBought()->addObject(stage::Integer::create(item->getCategoryId()));
     postCoins();
@@ -262,7 +281,8 @@ bool GameController::buyUGCHint(const std::string& code) {
 
 bool GameController::buyCustomUGCHint() {
     MiscItem* item = MiscItemManager::sharedManager()->getCustomUGCHint();
-    if (!item || getMyCoins() < item->getCost()) return false;
+    if (!inCatalogue(item, "buyCustomUGCHint", "custom hint") || getMyCoins() < item->getCost())
+        return false;
     TOVIBridgeCpp::purchaseCustomUGCHint();
     currentMoveData_->getCategoryBought()->addObject(stage::Integer::create(-1));
     postCoins();
@@ -271,7 +291,9 @@ bool GameController::buyCustomUGCHint() {
 
 bool GameController::shuffleCustomCategory() {
     MiscItem* item = MiscItemManager::sharedManager()->getCustomUGCShuffle();
-    if (!item || getMyCoins() < item->getCost()) return false;
+    if (!inCatalogue(item, "shuffleCustomCategory", "custom hint swap") ||
+        getMyCoins() < item->getCost())
+        return false;
     TOVIBridgeCpp::purchaseCustomUGCShuffle();
     currentMoveData_->setUGCShuffleCount(currentMoveData_->getUGCShuffleCount() + 1);
     track("game_actions", "click", "category", "ugc_phrase_custom", "", "hint_swap", "1", "");

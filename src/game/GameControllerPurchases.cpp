@@ -23,14 +23,17 @@ void postCoinsChanged() {
     stage::NotificationCenter::sharedNotificationCenter()->postNotification(
         "UPDATE_PLAYER_COINS_NOTIFICATION");
 }
+
+// A store item the catalogue lacks cannot be priced: nothing is bought.
+bool inCatalogue(const stage::Ref* item, const char* operation, const std::string& code) {
+    if (!item) stage::log("GameController::%s no store item %s", operation, code.c_str());
+    return item != nullptr;
+}
 }  // namespace
 
 bool GameController::buyCategoryItem(const std::string& code) {
     CategoryItem* item = CategoryItemManager::sharedManager()->getCategoryItem(code);
-    if (!item) {
-        stage::log("GameController::buyCategoryItem no store item %s", code.c_str());
-        return false;
-    }
+    if (!inCatalogue(item, "buyCategoryItem", code)) return false;
     if (getMyCoins() < item->getCost()) return false;
     if (SceneController::sharedController()->isGameSceneRunning() && currentMoveData_) {
         for (stage::Ref* ref : *item->getCategoryCodes()) {
@@ -52,7 +55,8 @@ bool GameController::buyCategoryItem(const std::string& code) {
 
 bool GameController::shuffleCategory() {
     MiscItem* item = MiscItemManager::sharedManager()->getCategoryShuffle();
-    if (!item || getMyCoins() < item->getCost()) return false;
+    if (!inCatalogue(item, "shuffleCategory", "category swap") || getMyCoins() < item->getCost())
+        return false;
     if (currentMoveData_)
         currentMoveData_->setShuffleCount(currentMoveData_->getShuffleCount() + 1);
     TOVIBridgeCpp::purchaseCategoryShuffle();
@@ -63,7 +67,7 @@ bool GameController::shuffleCategory() {
 
 bool GameController::hasEnoughForPrizeItem(const std::string& code) {
     PrizeItem* item = PrizeItemManager::sharedManager()->getPrizeItem(code);
-    return item && getMyCoins() >= item->getCost();
+    return inCatalogue(item, "hasEnoughForPrizeItem", code) && getMyCoins() >= item->getCost();
 }
 
 bool GameController::buyPrizeItem(const std::string& code) {
@@ -88,7 +92,11 @@ void GameController::tryShowPromoBonus(stage::Array* categoryIds) {
     if (!categoryIds) return;
     for (stage::Ref* ref : *categoryIds) {
         auto* id = dynamic_cast<stage::Integer*>(ref);
-        if (!id) continue;
+        if (!id) {
+            stage::log(
+                "GameController::tryShowPromoBonus skips a category id that is not a number");
+            continue;
+        }
         Category* category = CategoryManager::sharedManager()->getCategory(id->getValue());
         if (!category || !category->isPromo()) continue;
         if (!MasteryController::sharedManager()->canAwardBonusCoins(id->getValue())) continue;

@@ -178,7 +178,12 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
     }
 
     if (s) s->setRoundNumber(static_cast<int>(currentRound_));
-    if (gameType_ == 1) currentMoveData_->getGuesses()->removeAllObjects();
+    if (gameType_ == 1) {
+        // The quick round starts again from its first pick: a solve typed
+        // before leaving goes too, or it would fill the new solve's slots.
+        currentMoveData_->getGuesses()->removeAllObjects();
+        currentMoveData_->setSolveAttempt("");
+    }
 
     bool replayingOnScreen = false;
     MoveData* last = moves.empty() ? nullptr : moves.back().move.get();

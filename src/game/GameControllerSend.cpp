@@ -193,7 +193,10 @@ void GameController::pressedBackKey() {
             if (tileBoard_ && tileBoard_->getPhrase()) {
                 Phrase* phrase = tileBoard_->getPhrase();
                 std::string answer = phraseAnswer(phrase);
-                if (!answer.empty()) answer.pop_back();
+                // Keys can be accented letters: drop the whole last character,
+                // never half of one, so the phrase stays valid UTF-8 on the wire.
+                if (!answer.empty())
+                    answer = moveText::cutAtCharacterBoundary(answer, answer.size() - 1);
                 setPhraseAnswer(phrase, answer);
                 tileBoard_->refreshPhrase();
                 if (GameScene* s = scene()) s->refreshTileBoardFaceUp();

@@ -5,6 +5,8 @@
 #include "base/Array.h"
 #include "base/Ref.h"
 
+class LetterTile;
+
 // The layers of the game scene that the match controller talks to. The
 // controller holds the rules; these only present.
 
@@ -38,4 +40,13 @@ public:
     virtual void setTouchEnabled(bool enabled) { (void)enabled; }
     virtual void disableLetterTilesNotInString(const std::string& text) { (void)text; }
     virtual bool isVisible() const { return false; }
+    // The key that types `letter`; an accented letter finds its base letter's
+    // key. None when the keyboard has no such key.
+    virtual LetterTile* getLetterTileByChar(const std::string& letter) {
+        (void)letter;
+        return nullptr;
+    }
+    // The press feedback: scale to (1.05, 0.95), to (0.95, 1.05) and back to
+    // (1, 1), 0.1 s each.
+    virtual void squashKey(LetterTile* key) { (void)key; }
 };

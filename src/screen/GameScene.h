@@ -159,10 +159,6 @@ public:
     virtual void hideReminder() {}
     // The tutorial's automatic solve reads the solving position.
     virtual std::string getLetterForCurrentSolvingIndex() { return std::string(); }
-    virtual LetterTile* getSolvingKeyForLetter(const std::string& letter) {
-        (void)letter;
-        return nullptr;
-    }
 
     // What the back button may close.
     virtual bool canDismissPopups() { return false; }

@@ -17,6 +17,8 @@ public:
     void setIsPowerUp(bool v) { isPowerUp_ = v; }
     bool getIsHighlight() const { return isHighlight_; }
     void setIsHighlight(bool v) { isHighlight_ = v; }
+    // Marks the key as picked (the quick round of a custom-phrase game).
+    void highlightTile(bool highlight) { setIsHighlight(highlight); }
     bool getHasBomb() const { return hasBomb_; }
     void setHasBomb(bool v) { hasBomb_ = v; }
 

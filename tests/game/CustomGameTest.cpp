@@ -2,9 +2,17 @@
 // purchases outside a turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "ControllerFixture.h"
 #include "MoveText.h"
 #include "base/Log.h"
+#include "base/NotificationCenter.h"
 #include "content/CategoryItemManager.h"
 #include "content/CategoryManager.h"
 #include "content/MasteryController.h"
@@ -12,6 +20,8 @@
 #include "content/PrizeItemManager.h"
 #include "content/UGCHintItemManager.h"
 #include "core/Director.h"
+#include "core/Sprite.h"
+#include "core/Texture.h"
 #include "game/SceneController.h"
 #include "game/TileBoard.h"
 #include "game/TilePiece.h"
@@ -111,6 +121,35 @@ TEST_F(CustomGameTest, TypedHintAndTheDeleteKey) {
     EXPECT_EQ(host.tracking.back(), "game_actions|click|category|ugc_phrase_custom|PETS|CAT|1|1");
 }
 
+TEST_F(CustomGameTest, DeleteKeyRemovesWholeCharacters) {
+    struct Case {
+        std::vector<std::string> keys;
+        int deletes;
+        std::string left;
+    } cases[] = {
+        {{"C", "A", "T", "S"}, 1, "CAT"},
+        {{"C", "A", "F", "\xC3\x89"}, 1, "CAF"},  // É
+        {{"N", "\xC3\x91", "O"}, 2, "N"},         // Ñ
+        {{"\xC3\x89", "\xC3\x89"}, 1, "\xC3\x89"},
+        {{"A"}, 3, ""},  // deleting past the start is harmless
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        newMatch();
+        open(1);
+        gc()->enterCustomPhrase(7);
+        for (const auto& k : c.keys) press(k);
+        for (int i = 0; i < c.deletes; ++i) gc()->pressedBackKey();
+        EXPECT_EQ(gc()->getTileBoard()->getPhrase()->getAnswer()->getString(), c.left);
+        gc()->customEnterKeyPressed();
+        ASSERT_EQ(host.moves.size(), 1u);
+        // The other device reads exactly what is left.
+        auto* sent = MoveData::moveDataWithJson(host.moves[0].data);
+        ASSERT_NE(sent, nullptr);
+        EXPECT_EQ(sent->getRoundPhrase()->getAnswer()->getString(), c.left);
+    }
+}
+
 TEST_F(CustomGameTest, PhraseLongerThanTheBoardIsRefused) {
     newMatch();
     open(1);
@@ -131,7 +170,29 @@ TEST_F(CustomGameTest, GuesserWhoTypesThePhraseWins) {
     EXPECT_TRUE(scene->called("scrollInKeyboard(2)"));
     EXPECT_TRUE(scene->called("revealLightningPicks"));
     EXPECT_EQ(revealed(), "BIG BAD W_L_");
-    EXPECT_EQ(gc()->getPlayState(), 2);  // the solve opened
+    std::vector<std::string> messages;
+    for (const auto& call : scene->calls) {
+        if (call.rfind("updateMessageWithLetter", 0) == 0) messages.push_back(call);
+    }
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{
+                  "updateMessageWithLetter(B,false,4)", "updateMessageWithLetter(G,false,3)",
+                  "updateMessageWithLetter(D,false,2)", "updateMessageWithLetter(W,false,1)",
+                  "updateMessageWithLetter(L,true,2)", "updateMessageWithLetter(I,true,1)",
+                  "updateMessageWithLetter(A,true,0)"}));
+    // Each pick is counted for tracking as a consonant or a vowel.
+    EXPECT_EQ(std::count_if(host.tracking.begin(), host.tracking.end(),
+                            [](const std::string& t) {
+                                return t.rfind("game_actions|click|consonants|round_1|custom_game|",
+                                               0) == 0;
+                            }),
+              5);
+    EXPECT_TRUE(std::find(host.tracking.begin(), host.tracking.end(),
+                          "game_actions|click|vowels|round_1|custom_game|A|1|") !=
+                host.tracking.end());
+    EXPECT_EQ(gc()->getPlayState(), 2);        // the solve opened
+    EXPECT_TRUE(host.me().purchases.empty());  // the quick round's vowels are free
+    EXPECT_EQ(host.me().coins, 1000);
     typeSolve("OF");
     gc()->sendSolveAttempt();
     ASSERT_EQ(host.moves.size(), 2u);
@@ -162,6 +223,24 @@ TEST_F(CustomGameTest, GuesserWhoMissesLoses) {
     ASSERT_EQ(host.moves.size(), 2u);
     creatorCloses();
     EXPECT_EQ(host.winner, 1);
+}
+
+TEST_F(CustomGameTest, GuesserWhoLeftMidSolveStartsTheQuickRoundAfresh) {
+    loadSettings({{"vowel_points", 0}});
+    createChallenge("BIG BAD WOLF");
+    pickLetters({"B", "G", "D", "W", "L"}, {"I", "A"});
+    typeSolve("U");
+    gc()->applicationDidEnterBackground();  // the turn in progress is saved
+    pickLetters({"B", "G", "D", "W", "L"}, {"I", "A"});
+    typeSolve("OF");
+    gc()->sendSolveAttempt();
+    ASSERT_EQ(host.moves.size(), 2u);
+    auto* sent = MoveData::moveDataWithJson(host.moves[1].data);
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->getSolveAttempt(), "OF");
+    EXPECT_EQ(sent->getGuesses()->count(), 7u);
+    creatorCloses();
+    EXPECT_EQ(host.winner, 2);
 }
 
 TEST_F(CustomGameTest, PicksThatRevealEverythingWinWithoutTyping) {
@@ -201,6 +280,16 @@ TEST_F(CustomGameTest, BadChallengeTextsDoNotBreakTheRebuild) {
         EXPECT_LE(gc()->getTileBoard()->tileCount(), MoveData::kMaxPhraseBytes);
         scene->endReplay();
         EXPECT_TRUE(scene->called("startLightningRound"));
+        // The quick round and the solve play on that board to the end.
+        for (const char* l : {"T", "H", "\xC3\x89", "#", "B"}) press(l);
+        gc()->setPlayState(5);
+        for (const char* l : {"A", "\xC3\xA9"}) pressVowel(l);
+        if (gc()->getPlayState() == 2) {
+            for (const char* l : {"\xC3\x89", "T", "Z"}) press(l);
+            gc()->sendSolveAttempt();
+        }
+        ASSERT_EQ(host.moves.size(), 2u);
+        creatorCloses();
     }
 }
 
@@ -238,6 +327,36 @@ TEST_F(CustomGameTest, PurchasesCheckTheBalanceFirst) {
     EXPECT_FALSE(gc()->buyPrizeItem("no.such.item"));
 }
 
+TEST_F(CustomGameTest, OnlyAPurchaseThatGoesThroughTellsTheCoinBar) {
+    struct Case {
+        const char* name;
+        std::function<bool()> buy;
+    } cases[] = {
+        {"buyUGCHint", [this] { return gc()->buyUGCHint("com.orvane.tovi.ugc.hint7"); }},
+        {"buyCustomUGCHint", [this] { return gc()->buyCustomUGCHint(); }},
+        {"shuffleCustomCategory", [this] { return gc()->shuffleCustomCategory(); }},
+        {"shuffleCategory", [this] { return gc()->shuffleCategory(); }},
+        {"buyPrizeItem", [this] { return gc()->buyPrizeItem("com.orvane.tovi.prizes.cup"); }},
+    };
+    open(1);
+    stage::RefPtr<stage::Ref> observer(stage::String::create("coin bar"));
+    int posts = 0;
+    stage::NotificationCenter::sharedNotificationCenter()->addObserver(
+        observer.get(), "UPDATE_PLAYER_COINS_NOTIFICATION", [&posts](stage::Ref*) { ++posts; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.me().coins = 1;
+        posts = 0;
+        EXPECT_FALSE(c.buy());
+        EXPECT_EQ(posts, 0);
+        host.me().coins = 1000;
+        EXPECT_TRUE(c.buy());
+        EXPECT_EQ(posts, 1);
+    }
+    stage::NotificationCenter::sharedNotificationCenter()->removeAllObservers(observer.get());
+    EXPECT_EQ(host.me().purchases.size(), 5u);
+}
+
 TEST_F(CustomGameTest, OpeningTheStoreFromTheCurrencyBar) {
     open(1);
     host.events.clear();
@@ -245,6 +364,75 @@ TEST_F(CustomGameTest, OpeningTheStoreFromTheCurrencyBar) {
     EXPECT_TRUE(gc()->getIsBackButtonArrow());
     EXPECT_EQ(host.events.front(), "fireEvent(iapStoreView,true)");
     EXPECT_EQ(host.tracking.back(), "game_actions|view|store||iapmenu|currency_bar|1|");
+}
+
+TEST_F(CustomGameTest, OutOfCoinsOpensTheStoreAfterTheDialogCloses) {
+    open(1);
+    for (bool wasArrow : {false, true}) {
+        SCOPED_TRACE(wasArrow);
+        gc()->updateBackButtonToArrow(wasArrow);
+        host.events.clear();
+        gc()->tryJumpingToIAP();
+        EXPECT_EQ(gc()->getButtonWasArrow(), wasArrow);
+        EXPECT_TRUE(gc()->getIsBackButtonArrow());
+        EXPECT_EQ(host.tracking.back(), "game_actions|view|store||iapmenu|insufficient_coins|1|");
+        auto storeOpened = [&] {
+            return std::find(host.events.begin(), host.events.end(),
+                             "fireEvent(iapStoreView,true)") != host.events.end();
+        };
+        RecordingScene::advance(0.1f);
+        EXPECT_FALSE(storeOpened());
+        RecordingScene::advance(0.15f);
+        EXPECT_TRUE(storeOpened());
+    }
+}
+
+// A store catalogue that lacks the items: nothing can be priced or bought.
+class EmptyStoreTest : public ControllerFixture {
+protected:
+    void SetUp() override {
+        ControllerFixture::SetUp();
+        resetStore();
+    }
+    void TearDown() override {
+        resetStore();
+        ControllerFixture::TearDown();
+    }
+    static void resetStore() {
+        UGCHintItemManager::sharedManager()->reset();
+        MiscItemManager::sharedManager()->reset();
+        PrizeItemManager::sharedManager()->reset();
+        CategoryItemManager::sharedManager()->reset();
+    }
+};
+
+TEST_F(EmptyStoreTest, ItemsMissingFromTheCatalogueAreRefusedAndLogged) {
+    struct Case {
+        const char* name;
+        std::function<bool()> buy;
+    } cases[] = {
+        {"buyUGCHint", [this] { return gc()->buyUGCHint("com.orvane.tovi.ugc.hint7"); }},
+        {"buyCustomUGCHint", [this] { return gc()->buyCustomUGCHint(); }},
+        {"shuffleCustomCategory", [this] { return gc()->shuffleCustomCategory(); }},
+        {"shuffleCategory", [this] { return gc()->shuffleCategory(); }},
+        {"hasEnoughForPrizeItem", [this] { return gc()->hasEnoughForPrizeItem("prize.cup"); }},
+        {"buyPrizeItem", [this] { return gc()->buyPrizeItem("prize.cup"); }},
+        {"buyCategoryItem", [this] { return gc()->buyCategoryItem("pack.three"); }},
+    };
+    open(1);
+    host.me().coins = 1000000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage::LogCapture logs;
+        EXPECT_FALSE(c.buy());
+        EXPECT_TRUE(logs.containsSubstring("no store item"));
+    }
+    EXPECT_TRUE(host.me().purchases.empty());
+    MoveData* move = gc()->getCurrentMoveData();
+    EXPECT_EQ(move->getCategoryBought()->count(), 0u);
+    EXPECT_EQ(move->getShuffleCount(), 0);
+    EXPECT_EQ(move->getUGCShuffleCount(), 0);
+    EXPECT_EQ(host.me().coins, 1000000);
 }
 
 class StoreTest : public ControllerFixture {
@@ -317,8 +505,12 @@ TEST_F(StoreTest, OnlyTheFirstPromotionalCategoryAwards) {
     }
     open(1);
     stage::Array* ids = stage::Array::create();
+    ids->addObject(stage::String::create("12"));  // not an id: skipped
     for (int id : {13, 11, 12}) ids->addObject(stage::Integer::create(id));
+    stage::LogCapture logs;
     gc()->tryShowPromoBonus(ids);
+    EXPECT_TRUE(logs.containsSubstring("not a number"));
+    EXPECT_EQ(logs.count("TOVIBridgeCpp::addBonusCoins requires implementation"), 1u);
     EXPECT_EQ(scene->countPrefix("displaySimpleConfirmationLayer"), 1u);
     EXPECT_TRUE(scene->called("displaySimpleConfirmationLayer(WTP!,More coins 0)"));
     ASSERT_TRUE(scene->lastConfirmAction);
@@ -328,6 +520,74 @@ TEST_F(StoreTest, OnlyTheFirstPromotionalCategoryAwards) {
               "game_actions|click|sponsor_cat|round_1|Category 11|coin_accept|1|");
     // Without the dialog showing there is nothing to confirm.
     EXPECT_FALSE(gc()->confirmPromoBonus(CategoryManager::sharedManager()->getCategory(11)));
+}
+
+TEST_F(StoreTest, BonusGoesToTheFirstCategoryThatCanAwardIt) {
+    struct Case {
+        const char* mastery;  // XP earned per category; each may earn 0
+        std::string awarded;  // "" when none can award
+    } cases[] = {
+        {R"({"11":{"mastery_xp":0},"12":{"mastery_xp":0}})", "Category 11"},
+        {R"({"11":{"mastery_xp":5},"12":{"mastery_xp":0}})", "Category 12"},
+        {R"({"12":{"mastery_xp":0}})", "Category 12"},
+        {R"({"11":{"mastery_xp":5},"12":{"mastery_xp":9}})", ""},
+    };
+    for (int id : {11, 12}) {
+        CategoryManager::sharedManager()->getCategory(id)->setPromoDict(
+            stage::Dictionary::create());
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mastery);
+        host.masteryData = c.mastery;
+        MasteryController::sharedManager()->reset(nullptr);
+        open(1);
+        stage::Array* ids = stage::Array::create();
+        for (int id : {13, 11, 12}) ids->addObject(stage::Integer::create(id));
+        stage::LogCapture logs;
+        gc()->tryShowPromoBonus(ids);
+        const std::size_t awards = c.awarded.empty() ? 0u : 1u;
+        EXPECT_EQ(logs.count("TOVIBridgeCpp::addBonusCoins requires implementation"), awards);
+        EXPECT_EQ(scene->countPrefix("displaySimpleConfirmationLayer"), awards);
+        if (!awards) continue;
+        ASSERT_TRUE(scene->lastConfirmAction);
+        scene->lastConfirmAction();
+        EXPECT_EQ(host.tracking.back(),
+                  "game_actions|click|sponsor_cat|round_1|" + c.awarded + "|coin_accept|1|");
+    }
+}
+
+TEST_F(StoreTest, PromotionalBonusTextFollowsTheInterfaceLanguage) {
+    struct Case {
+        const char* language;
+        std::map<std::string, std::string> bonusTexts;  // none: no bonus text at all
+        std::string shown;
+    } cases[] = {
+        {"fr", {{"en", "Bonus %d coins"}, {"fr", "Prime de %d pieces"}}, "Prime de 0 pieces"},
+        {"en", {{"en", "Bonus %d coins"}, {"fr", "Prime de %d pieces"}}, "Bonus 0 coins"},
+        {"de", {{"en", "Bonus %d coins"}, {"fr", "Prime de %d pieces"}}, "Bonus 0 coins"},
+        {"fr", {}, "More coins 0"},
+        // A caption from the host is filled, never run as a printf format.
+        {"fr", {{"fr", "%n%s%s %d"}}, "%n0%s %d"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language + std::string(" ") + c.shown);
+        auto* promo = stage::Dictionary::create();
+        if (!c.bonusTexts.empty()) {
+            auto* texts = stage::Dictionary::create();
+            for (const auto& t : c.bonusTexts)
+                texts->setObject(stage::String::create(t.second), t.first);
+            promo->setObject(texts, "bonus_text");
+        }
+        CategoryManager::sharedManager()->getCategory(11)->setPromoDict(promo);
+        host.uiLanguage = c.language;
+        open(1);
+        stage::Array* ids = stage::Array::create();
+        ids->addObject(stage::Integer::create(11));
+        gc()->tryShowPromoBonus(ids);
+        EXPECT_EQ(scene->countPrefix("displaySimpleConfirmationLayer"), 1u);
+        EXPECT_TRUE(scene->called("displaySimpleConfirmationLayer(WTP!," + c.shown + ")"))
+            << (scene->calls.empty() ? std::string() : scene->calls.back());
+    }
 }
 
 class TutorialTest : public ControllerFixture {
@@ -389,6 +649,66 @@ TEST_F(TutorialTest, ASecondTutorialStartsItsSolveAgain) {
         press("G");  // the player left before the solve finished
         EXPECT_EQ(gc()->getCurrentMoveData()->getSolveAttempt(), "G");
         EXPECT_TRUE(gc()->getTutorialSolveStarted());
+    }
+}
+
+TEST_F(TutorialTest, LeavingDropsTheTutorialArt) {
+    host.gameId = -1;
+    open(1);
+    stage::ImageData image;
+    image.width = 4;
+    image.height = 4;
+    image.rgba.assign(4 * 4 * 4, 255);
+    stage::Texture2D* texture =
+        stage::TextureCache::sharedTextureCache()->addImageData(image, "atlas_ftue_01.png");
+    ASSERT_NE(texture, nullptr);
+    // A frame cut from the tutorial texture outside its sheet goes as well.
+    stage::SpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(
+        stage::SpriteFrame::createWithTexture(texture, stage::Rect(0, 0, 2, 2)), "ftue_extra.png");
+    gc()->endTutorial();
+    EXPECT_EQ(stage::TextureCache::sharedTextureCache()->textureForKey("atlas_ftue_01.png"),
+              nullptr);
+    EXPECT_FALSE(
+        stage::SpriteFrameCache::sharedSpriteFrameCache()->hasSpriteFrame("ftue_extra.png"));
+}
+
+TEST_F(TutorialTest, AutomaticSolveTypesWithTheSolvingKeys) {
+    struct Case {
+        std::string phrase;
+        std::set<std::string> missingKeys;
+        std::string typed;         // the attempt once the timer has run out
+        std::string lastSquashed;  // "" when no key was pressed for the player
+    } cases[] = {
+        {"GO", {}, "GO", "O"},
+        // An accented letter is typed with its plain letter's key.
+        {"CAF\xC3\x89", {}, "CAFE", "E"},
+        // Without a key the solve stops instead of repeating the letter.
+        {"GOOD", {"O"}, "G", ""},
+    };
+    host.gameId = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phrase);
+        host.texts["FTUEPhrase1"] = c.phrase;
+        open(1);
+        auto* solving = static_cast<RecordingKeyboard*>(scene->getSolvingKeyboardLayer());
+        solving->missingKeys = c.missingKeys;
+        gc()->loadPhraseWithCategoryID(1);
+        gc()->solvePuzzle();
+        press(c.phrase.substr(0, 1));
+        stage::LogCapture logs;
+        RecordingScene::advance(10.0f);
+        EXPECT_EQ(gc()->getCurrentMoveData()->getSolveAttempt(), c.typed);
+        if (c.lastSquashed.empty()) {
+            EXPECT_FALSE(scene->calledPrefix("solving.squashKey"));
+            EXPECT_TRUE(logs.containsSubstring("no key for O"));
+        } else {
+            EXPECT_EQ(scene->countPrefix("solving.squashKey"), c.typed.size() - 1);
+            EXPECT_TRUE(scene->called("solving.squashKey(" + c.lastSquashed + ")"));
+        }
+        // Nothing is left scheduled: more time types nothing more.
+        RecordingScene::advance(2.0f);
+        EXPECT_EQ(gc()->getCurrentMoveData()->getSolveAttempt(), c.typed);
+        gc()->endTutorial();
     }
 }
 

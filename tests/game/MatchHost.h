@@ -54,6 +54,7 @@ public:
     std::vector<HostCategoryGood> categoryGoods;
     std::vector<HostPrizeCodeItem> prizeItems;
     std::map<std::string, std::string> texts;
+    std::string uiLanguage = "en";
     std::string masteryData;
     int sendCalls = 0;
     std::vector<std::string> tracking;
@@ -215,7 +216,7 @@ public:
     void sendGiftingRequest(int, int) override {}
     int getNumberOfPendingGiftsFromUser(int) override { return 0; }
     void acceptGiftsFromSender(int) override {}
-    std::string getCurrUILanguageID() override { return "en"; }
+    std::string getCurrUILanguageID() override { return uiLanguage; }
     void resignGame() override;
     void rematch() override { events.push_back("rematch"); }
     long long resignedUserInGame(long long) override { return resigned; }

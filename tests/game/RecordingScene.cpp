@@ -239,6 +239,13 @@ std::string RecordingScene::getLetterForCurrentSolvingIndex() {
     return std::string();
 }
 
-LetterTile* RecordingScene::getSolvingKeyForLetter(const std::string& letter) {
-    return LetterTile::letterWithValue(letter);
+LetterTile* RecordingKeyboard::getLetterTileByChar(const std::string& letter) {
+    const std::string plain = LetterRules::realLetter(letter);
+    const std::string keyLetter = plain.empty() ? letter : plain;
+    if (missingKeys.count(keyLetter)) return nullptr;
+    return LetterTile::letterWithValue(keyLetter);
+}
+
+void RecordingKeyboard::squashKey(LetterTile* key) {
+    scene_->rec(name_ + ".squashKey", key ? key->getLetterValue() : std::string());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -158,7 +159,6 @@ public:
     void showUGCSummaryWithType(int t) override { rec("showUGCSummaryWithType", t); }
     void refreshTileBoardFaceUp() override { rec("refreshTileBoardFaceUp"); }
     std::string getLetterForCurrentSolvingIndex() override;
-    LetterTile* getSolvingKeyForLetter(const std::string& letter) override;
 
     void rec(const std::string& name) { calls.push_back(name); }
     void rec(const std::string& name, int value) {
@@ -183,6 +183,11 @@ public:
         scene_->rec(name_ + ".disableLetterTilesNotInString", t);
     }
     bool isVisible() const override { return visible; }
+    // Keys for plain letters; an accented letter finds its plain letter's key.
+    // Letters in `missingKeys` have none.
+    std::set<std::string> missingKeys;
+    LetterTile* getLetterTileByChar(const std::string& letter) override;
+    void squashKey(LetterTile* key) override;
 
 private:
     RecordingScene* scene_;  // owns this keyboard
