@@ -10,6 +10,7 @@
 #include "core/Sprite.h"
 #include "core/Texture.h"
 #include "game/GameController.h"
+#include "game/GameControllerUtil.h"
 #include "game/LetterRules.h"
 #include "game/PhraseText.h"
 #include "game/SceneController.h"
@@ -257,46 +258,35 @@ void GameController::sendCustomGame() {
     if (GameScene* s = scene()) s->showUGCSummaryWithType(0);
 }
 
-namespace {
-void postCoins() {
-    stage::NotificationCenter::sharedNotificationCenter()->postNotification(
-        "UPDATE_PLAYER_COINS_NOTIFICATION");
-}
-
-// A store item the catalogue lacks cannot be priced: nothing is bought.
-bool inCatalogue(const stage::Ref* item, const char* operation, const std::string& code) {
-    if (!item) stage::log("GameController::%s no store item %s", operation, code.c_str());
-    return item != nullptr;
-}
-}  // namespace
-
 bool GameController::buyUGCHint(const std::string& code) {
     UGCHintItem* item = UGCHintItemManager::sharedManager()->getUGCHintItem(code);
-    if (!inCatalogue(item, "buyUGCHint", code) || getMyCoins() < item->getCost()) return false;
+    if (!gamecontroller::inCatalogue(item, "buyUGCHint", code) || getMyCoins() < item->getCost())
+        return false;
     TOVIBridgeCpp::purchaseUGCHint(code);
     currentMoveData_->getCategoryBought()->addObject(stage::Integer::create(item->getCategoryId()));
-    postCoins();
+    gamecontroller::postCoinsChanged();
     return true;
 }
 
 bool GameController::buyCustomUGCHint() {
     MiscItem* item = MiscItemManager::sharedManager()->getCustomUGCHint();
-    if (!inCatalogue(item, "buyCustomUGCHint", "custom hint") || getMyCoins() < item->getCost())
+    if (!gamecontroller::inCatalogue(item, "buyCustomUGCHint", "custom hint") ||
+        getMyCoins() < item->getCost())
         return false;
     TOVIBridgeCpp::purchaseCustomUGCHint();
     currentMoveData_->getCategoryBought()->addObject(stage::Integer::create(-1));
-    postCoins();
+    gamecontroller::postCoinsChanged();
     return true;
 }
 
 bool GameController::shuffleCustomCategory() {
     MiscItem* item = MiscItemManager::sharedManager()->getCustomUGCShuffle();
-    if (!inCatalogue(item, "shuffleCustomCategory", "custom hint swap") ||
+    if (!gamecontroller::inCatalogue(item, "shuffleCustomCategory", "custom hint swap") ||
         getMyCoins() < item->getCost())
         return false;
     TOVIBridgeCpp::purchaseCustomUGCShuffle();
     currentMoveData_->setUGCShuffleCount(currentMoveData_->getUGCShuffleCount() + 1);
     track("game_actions", "click", "category", "ugc_phrase_custom", "", "hint_swap", "1", "");
-    postCoins();
+    gamecontroller::postCoinsChanged();
     return true;
 }

@@ -57,11 +57,6 @@ const char* baseCodeForType(PowerUpType type) {
     }
 }
 
-void postCoinsChanged() {
-    stage::NotificationCenter::sharedNotificationCenter()->postNotification(
-        "UPDATE_PLAYER_COINS_NOTIFICATION");
-}
-
 }  // namespace
 
 int GameController::getPowerUpCostForType(PowerUpType type, const std::string& letter) {
@@ -95,7 +90,7 @@ void GameController::purchaseStep(PowerUpType type, const char* baseCode) {
             }
         }
     }
-    postCoinsChanged();
+    gamecontroller::postCoinsChanged();
     powerUps_->addPowerUp(type);
     currentMoveData_->getPowerUpData()->addPowerUp(type);
 }
@@ -255,7 +250,7 @@ void GameController::usePowerUpLetter(PowerLetterTile* tile) {
         } else {
             TOVIBridgeCpp::purchaseVowel(letter);
         }
-        postCoinsChanged();
+        gamecontroller::postCoinsChanged();
     }
     updateBackButtonToArrow(false);
     powerUps_->addPowerUp(kVowel);

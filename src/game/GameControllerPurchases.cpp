@@ -12,28 +12,18 @@
 #include "content/PrizeItemManager.h"
 #include "content/TextFormat.h"
 #include "game/GameController.h"
+#include "game/GameControllerUtil.h"
 #include "game/SceneController.h"
 #include "records/MoveData.h"
 #include "screen/GameScene.h"
 
 namespace {
 constexpr int kCoinsTab = 1;
-
-void postCoinsChanged() {
-    stage::NotificationCenter::sharedNotificationCenter()->postNotification(
-        "UPDATE_PLAYER_COINS_NOTIFICATION");
-}
-
-// A store item the catalogue lacks cannot be priced: nothing is bought.
-bool inCatalogue(const stage::Ref* item, const char* operation, const std::string& code) {
-    if (!item) stage::log("GameController::%s no store item %s", operation, code.c_str());
-    return item != nullptr;
-}
 }  // namespace
 
 bool GameController::buyCategoryItem(const std::string& code) {
     CategoryItem* item = CategoryItemManager::sharedManager()->getCategoryItem(code);
-    if (!inCatalogue(item, "buyCategoryItem", code)) return false;
+    if (!gamecontroller::inCatalogue(item, "buyCategoryItem", code)) return false;
     if (getMyCoins() < item->getCost()) return false;
     if (SceneController::sharedController()->isGameSceneRunning() && currentMoveData_) {
         for (stage::Ref* ref : *item->getCategoryCodes()) {
@@ -49,31 +39,33 @@ bool GameController::buyCategoryItem(const std::string& code) {
         }
     }
     TOVIBridgeCpp::purchaseCategory(code);
-    postCoinsChanged();
+    gamecontroller::postCoinsChanged();
     return true;
 }
 
 bool GameController::shuffleCategory() {
     MiscItem* item = MiscItemManager::sharedManager()->getCategoryShuffle();
-    if (!inCatalogue(item, "shuffleCategory", "category swap") || getMyCoins() < item->getCost())
+    if (!gamecontroller::inCatalogue(item, "shuffleCategory", "category swap") ||
+        getMyCoins() < item->getCost())
         return false;
     if (currentMoveData_)
         currentMoveData_->setShuffleCount(currentMoveData_->getShuffleCount() + 1);
     TOVIBridgeCpp::purchaseCategoryShuffle();
     track("game_actions", "click", "category", roundLabel(), "", "swap", "1", "");
-    postCoinsChanged();
+    gamecontroller::postCoinsChanged();
     return true;
 }
 
 bool GameController::hasEnoughForPrizeItem(const std::string& code) {
     PrizeItem* item = PrizeItemManager::sharedManager()->getPrizeItem(code);
-    return inCatalogue(item, "hasEnoughForPrizeItem", code) && getMyCoins() >= item->getCost();
+    return gamecontroller::inCatalogue(item, "hasEnoughForPrizeItem", code) &&
+           getMyCoins() >= item->getCost();
 }
 
 bool GameController::buyPrizeItem(const std::string& code) {
     if (!hasEnoughForPrizeItem(code)) return false;
     TOVIBridgeCpp::purchasePrize(code);
-    postCoinsChanged();
+    gamecontroller::postCoinsChanged();
     return true;
 }
 

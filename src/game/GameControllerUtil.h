@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Log.h"
+#include "base/NotificationCenter.h"
+
 // Shared helpers of the controller's translation units.
 namespace gamecontroller {
 
@@ -28,6 +31,18 @@ inline int toInt(double value) {
 
 inline std::string decimal(std::int64_t value) {
     return std::to_string(value);
+}
+
+// Tells the coin displays that the balance changed.
+inline void postCoinsChanged() {
+    stage::NotificationCenter::sharedNotificationCenter()->postNotification(
+        "UPDATE_PLAYER_COINS_NOTIFICATION");
+}
+
+// A store item the catalogue lacks cannot be priced: nothing is bought.
+inline bool inCatalogue(const stage::Ref* item, const char* operation, const std::string& code) {
+    if (!item) stage::log("GameController::%s no store item %s", operation, code.c_str());
+    return item != nullptr;
 }
 
 }  // namespace gamecontroller
