@@ -138,33 +138,27 @@ void Scheduler::unscheduleUpdateForTarget(Ref* target) {
 void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Ref* target, float interval,
                                  unsigned int repeat, float delay, bool paused) {
     if (!target || !selector) return;
-    if (Timer* existing = findTimer(target, selector, {})) {
-        existing->interval = interval;
-        return;
-    }
     auto timer = std::make_unique<Timer>();
-    timer->target = target;
     timer->selector = selector;
-    timer->interval = interval;
-    timer->delay = delay;
-    timer->repeat = repeat;
-    timer->useDelay = delay > 0.0f;
-    timer->runForever = repeat == kRepeatForever;
-    if (!findTarget(target)) targetState(target).paused = paused;
-    addTimer(std::move(timer));
+    scheduleTimer(std::move(timer), target, interval, repeat, delay, paused);
 }
 
 void Scheduler::schedule(std::function<void(float)> callback, Ref* target, float interval,
                          unsigned int repeat, float delay, bool paused, const std::string& key) {
     if (!target || !callback) return;
-    if (Timer* existing = findTimer(target, nullptr, key)) {
+    auto timer = std::make_unique<Timer>();
+    timer->key = key;
+    timer->callback = std::move(callback);
+    scheduleTimer(std::move(timer), target, interval, repeat, delay, paused);
+}
+
+void Scheduler::scheduleTimer(std::unique_ptr<Timer> timer, Ref* target, float interval,
+                              unsigned int repeat, float delay, bool paused) {
+    if (Timer* existing = findTimer(target, timer->selector, timer->key)) {
         existing->interval = interval;
         return;
     }
-    auto timer = std::make_unique<Timer>();
     timer->target = target;
-    timer->key = key;
-    timer->callback = std::move(callback);
     timer->interval = interval;
     timer->delay = delay;
     timer->repeat = repeat;

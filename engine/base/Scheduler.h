@@ -75,6 +75,9 @@ private:
     void dropTargetIfIdle(Ref* target);
     Timer* findTimer(Ref* target, SEL_SCHEDULE selector, const std::string& key) const;
     void addTimer(std::unique_ptr<Timer> timer);
+    // Adds the timer, or only changes the interval of the same one already scheduled.
+    void scheduleTimer(std::unique_ptr<Timer> timer, Ref* target, float interval,
+                       unsigned int repeat, float delay, bool paused);
 
     std::vector<std::unique_ptr<UpdateEntry>> updates_;
     std::vector<std::unique_ptr<Timer>> timers_;
