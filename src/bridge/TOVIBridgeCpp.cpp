@@ -8,6 +8,7 @@
 #include "base/NotificationCenter.h"
 #include "base/Value.h"
 #include "bridge/TOVIHost.h"
+#include "content/TextFormat.h"
 
 namespace {
 
@@ -228,7 +229,8 @@ std::string TOVIBridgeCpp::getLocData() {
 
 std::string TOVIBridgeCpp::getPhrasesFromFile(const std::string& fileName) {
     std::string phrases = host()->getPhrasesFromFile(fileName);
-    stage::log("Phrases: %s", phrases.c_str());
+    // A phrase file is up to megabytes: log its start only.
+    stage::log("Phrases: %s", TextFormat::excerpt(phrases).c_str());
     return phrases;
 }
 

@@ -40,9 +40,12 @@ public:
     static std::string format(const std::string& format, std::initializer_list<Arg> args);
     static std::string format(const stage::String* format, std::initializer_list<Arg> args);
 
-    // A whole document is too long for one log line: its first `max` bytes,
-    // followed by "..." when cut.
+    // A whole document is too long for one log line: its first `max` bytes
+    // (never half a character), followed by "..." when cut.
     static std::string excerpt(const std::string& text, std::size_t max = 512) {
-        return text.size() <= max ? text : text.substr(0, max) + "...";
+        if (text.size() <= max) return text;
+        std::size_t cut = max;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        return text.substr(0, cut) + "...";
     }
 };

@@ -646,6 +646,14 @@ TEST_F(FacadeTest, TextLogLines) {
     EXPECT_TRUE(log.contains("Phrases: {\"p\":[]}"));
     EXPECT_TRUE(log.contains("TOVIBridgeCpp::checkFileAvailable, /missing.png, 0"));
     EXPECT_TRUE(log.contains("TOVIBridgeCpp::checkFileAvailable, /here.png, 1"));
+
+    // A whole phrase file would be one line of megabytes: only its start is logged, cut
+    // at a character boundary, while the caller still gets every byte.
+    std::string big = std::string(511, 'A') + "\xC3\x89" + std::string(100000, 'B');
+    host.phraseFiles = {{"phrases_en.json", big}};
+    log.clear();
+    EXPECT_EQ(TOVIBridgeCpp::getPhrasesFromFile("phrases_en.json"), big);
+    EXPECT_TRUE(log.contains("Phrases: " + std::string(511, 'A') + "..."));
 }
 
 struct CoinsObserver : stage::Ref {
