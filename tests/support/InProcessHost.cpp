@@ -75,7 +75,7 @@ bool InProcessHost::isGameOver() {
 
 int InProcessHost::getMoveCount() {
     record("getMoveCount");
-    return static_cast<int>(moves.size());
+    return moveCount ? *moveCount : static_cast<int>(moves.size());
 }
 
 std::string InProcessHost::getMoveData(int index) {

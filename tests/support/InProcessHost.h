@@ -66,7 +66,8 @@ public:
     bool usersTurn = true;
     bool sendingMove = false;
     long long resignedUser = 0;
-    std::vector<Move> moves;  // out of range: "" and -1
+    std::vector<Move> moves;       // out of range: "" and -1
+    std::optional<int> moveCount;  // when set, answered instead of the number of moves
     std::map<long long, std::string> clientGameData;
     bool saveResult = true;
     bool resetResult = true;
@@ -212,8 +213,11 @@ public:
     std::uint32_t random32() override;
     long long currentTimeSeconds() override;
 
-private:
+protected:
+    // For hosts built on this one that answer an operation their own way.
     void record(const char* name, std::vector<std::string> args = {});
+
+private:
     void purchase(const char* name, const std::string& code, bool addsToInventory);
     std::uint64_t randomState_ = 0x2545F4914F6CDD1DULL;
 };
