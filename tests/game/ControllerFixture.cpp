@@ -80,7 +80,7 @@ void ControllerFixture::newMatch() {
     host.gameOver = false;
     host.result = MatchHost::Result::None;
     host.winner = 0;
-    host.resigned = 0;
+    host.resignedUser = 0;
     host.turn = host.player1;
     // The device left the previous game: nothing of it is kept.
     gc()->setCurrentGameId(0);
@@ -115,7 +115,7 @@ void ControllerFixture::TearDown() {
 
 RecordingScene* ControllerFixture::open(long long user) {
     // Another device: this one has left the game.
-    if (user != host.currentUser) gc()->setCurrentGameId(0);
+    if (user != host.userId) gc()->setCurrentGameId(0);
     host.switchTo(user);
     gc()->refreshWithGame(host.gameId);
     auto* s = dynamic_cast<RecordingScene*>(SceneController::sharedController()->getGameScene());
@@ -217,4 +217,26 @@ std::string ControllerFixture::revealed() {
 void ControllerFixture::reloadItems() {
     PowerUpItemManager::sharedManager()->reset();
     VowelItemManager::sharedManager()->reset();
+}
+
+std::vector<std::string> ControllerFixture::tracking() const {
+    std::vector<std::string> out;
+    for (const HostCall& c : host.callsNamed("trackCount")) {
+        std::string line;
+        for (std::size_t i = 0; i < 8 && i < c.args.size(); ++i) line += (i ? "|" : "") + c.args[i];
+        out.push_back(line);
+    }
+    return out;
+}
+
+std::vector<std::string> ControllerFixture::events() const {
+    std::vector<std::string> out;
+    for (const HostCall& c : host.calls) {
+        if (c.name == "fireNativeEvent" && c.args.size() == 2)
+            out.push_back("fireEvent(" + c.args[0] + "," + c.args[1] + ")");
+        else if (c.name == "stopMusic" || c.name == "returnToGameList" ||
+                 c.name == "playIntroMovie" || c.name == "rematch")
+            out.push_back(c.name);
+    }
+    return out;
 }

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "MatchHost.h"
 #include "RecordingScene.h"
@@ -47,6 +48,11 @@ protected:
     int roundUser(int round);
     int roundOpp(int round);
     std::string revealed();
+    // What the host was asked to track, one "t1|...|t8" line per call.
+    std::vector<std::string> tracking() const;
+    // The host's chrome in the order it was asked: "stopMusic",
+    // "returnToGameList", "playIntroMovie", "rematch" and "fireEvent(name,flag)".
+    std::vector<std::string> events() const;
 
     MatchHost host;
     RecordingScene* scene = nullptr;  // retained

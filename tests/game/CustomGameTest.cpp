@@ -36,7 +36,7 @@ class CustomGameTest : public ControllerFixture {
 protected:
     void SetUp() override {
         ControllerFixture::SetUp();
-        host.hintItems = {{"com.orvane.tovi.ugc.hint7", "Movies", 25, 7, {{"en", "A MOVIE"}}}};
+        host.ugcHintItems = {{"com.orvane.tovi.ugc.hint7", "Movies", 25, 7, {{"en", "A MOVIE"}}}};
         host.miscItems = {{"com.orvane.tovi.misc.category_shuffle", "Shuffle", 15},
                           {"com.orvane.tovi.misc.custom_ugc", "Own hint", 40},
                           {"com.orvane.tovi.misc.custom_ugc_shuffle", "Swap", 35}};
@@ -92,7 +92,7 @@ TEST_F(CustomGameTest, ChallengeTravelsWithItsPhraseAndHint) {
     EXPECT_EQ(sent->getRoundPhrase()->getCatID(), 7);
     EXPECT_TRUE(scene->called("showUGCSummaryWithType(0)"));
     EXPECT_TRUE(scene->called("createCustomPhraseWithHint(item)"));
-    EXPECT_EQ(host.tracking.back(),
+    EXPECT_EQ(tracking().back(),
               "game_actions|click|category|ugc_phrase_regular|A MOVIE|GO HOME|1|1");
 }
 
@@ -118,7 +118,7 @@ TEST_F(CustomGameTest, TypedHintAndTheDeleteKey) {
     EXPECT_EQ(sent->getRoundPhrase()->getAnswer()->getString(), "CAT");
     EXPECT_EQ(sent->getRoundPhrase()->getUGCHint()->getString(), "PETS");
     EXPECT_EQ(sent->getRoundPhrase()->getCatID(), -1);
-    EXPECT_EQ(host.tracking.back(), "game_actions|click|category|ugc_phrase_custom|PETS|CAT|1|1");
+    EXPECT_EQ(tracking().back(), "game_actions|click|category|ugc_phrase_custom|PETS|CAT|1|1");
 }
 
 TEST_F(CustomGameTest, DeleteKeyRemovesWholeCharacters) {
@@ -181,15 +181,15 @@ TEST_F(CustomGameTest, GuesserWhoTypesThePhraseWins) {
                   "updateMessageWithLetter(L,true,2)", "updateMessageWithLetter(I,true,1)",
                   "updateMessageWithLetter(A,true,0)"}));
     // Each pick is counted for tracking as a consonant or a vowel.
-    EXPECT_EQ(std::count_if(host.tracking.begin(), host.tracking.end(),
+    const std::vector<std::string> tracked = tracking();
+    EXPECT_EQ(std::count_if(tracked.begin(), tracked.end(),
                             [](const std::string& t) {
                                 return t.rfind("game_actions|click|consonants|round_1|custom_game|",
                                                0) == 0;
                             }),
               5);
-    EXPECT_TRUE(std::find(host.tracking.begin(), host.tracking.end(),
-                          "game_actions|click|vowels|round_1|custom_game|A|1|") !=
-                host.tracking.end());
+    EXPECT_TRUE(std::find(tracked.begin(), tracked.end(),
+                          "game_actions|click|vowels|round_1|custom_game|A|1|") != tracked.end());
     EXPECT_EQ(gc()->getPlayState(), 2);        // the solve opened
     EXPECT_TRUE(host.me().purchases.empty());  // the quick round's vowels are free
     EXPECT_EQ(host.me().coins, 1000);
@@ -359,11 +359,12 @@ TEST_F(CustomGameTest, OnlyAPurchaseThatGoesThroughTellsTheCoinBar) {
 
 TEST_F(CustomGameTest, OpeningTheStoreFromTheCurrencyBar) {
     open(1);
-    host.events.clear();
+    host.clearCalls();
     gc()->openIAPStore();
     EXPECT_TRUE(gc()->getIsBackButtonArrow());
-    EXPECT_EQ(host.events.front(), "fireEvent(iapStoreView,true)");
-    EXPECT_EQ(host.tracking.back(), "game_actions|view|store||iapmenu|currency_bar|1|");
+    EXPECT_EQ(events().front(), "fireEvent(iapStoreView,true)");
+    ASSERT_FALSE(tracking().empty());
+    EXPECT_EQ(tracking().back(), "game_actions|view|store||iapmenu|currency_bar|1|");
 }
 
 TEST_F(CustomGameTest, OutOfCoinsOpensTheStoreAfterTheDialogCloses) {
@@ -371,14 +372,16 @@ TEST_F(CustomGameTest, OutOfCoinsOpensTheStoreAfterTheDialogCloses) {
     for (bool wasArrow : {false, true}) {
         SCOPED_TRACE(wasArrow);
         gc()->updateBackButtonToArrow(wasArrow);
-        host.events.clear();
+        host.clearCalls();
         gc()->tryJumpingToIAP();
         EXPECT_EQ(gc()->getButtonWasArrow(), wasArrow);
         EXPECT_TRUE(gc()->getIsBackButtonArrow());
-        EXPECT_EQ(host.tracking.back(), "game_actions|view|store||iapmenu|insufficient_coins|1|");
+        ASSERT_FALSE(tracking().empty());
+        EXPECT_EQ(tracking().back(), "game_actions|view|store||iapmenu|insufficient_coins|1|");
         auto storeOpened = [&] {
-            return std::find(host.events.begin(), host.events.end(),
-                             "fireEvent(iapStoreView,true)") != host.events.end();
+            const std::vector<std::string> seen = events();
+            return std::find(seen.begin(), seen.end(), "fireEvent(iapStoreView,true)") !=
+                   seen.end();
         };
         RecordingScene::advance(0.1f);
         EXPECT_FALSE(storeOpened());
@@ -444,7 +447,7 @@ protected:
             good.code = "cat." + std::to_string(id);
             good.name = "Category " + std::to_string(id);
             good.categoryID = id;
-            host.categoryGoods.push_back(good);
+            host.categoryGoods->push_back(good);
         }
         host.categoryItems = {{"pack.three", "Three", "", 100, {"cat.11", "cat.12", "cat.13"}},
                               {"pack.bad", "Bad", "", 10, {"cat.11", "no.such"}}};
@@ -454,8 +457,8 @@ protected:
         MasteryController::sharedManager()->reset(nullptr);
     }
     void TearDown() override {
-        host.categoryGoods.clear();
-        host.categoryItems.clear();
+        host.categoryGoods->clear();
+        host.categoryItems->clear();
         host.masteryData.clear();
         CategoryManager::sharedManager()->reset();
         CategoryItemManager::sharedManager()->reset();
@@ -516,7 +519,7 @@ TEST_F(StoreTest, OnlyTheFirstPromotionalCategoryAwards) {
     ASSERT_TRUE(scene->lastConfirmAction);
     scene->lastConfirmAction();
     EXPECT_TRUE(scene->called("dismissSimpleConfirmationLayer"));
-    EXPECT_EQ(host.tracking.back(),
+    EXPECT_EQ(tracking().back(),
               "game_actions|click|sponsor_cat|round_1|Category 11|coin_accept|1|");
     // Without the dialog showing there is nothing to confirm.
     EXPECT_FALSE(gc()->confirmPromoBonus(CategoryManager::sharedManager()->getCategory(11)));
@@ -551,7 +554,7 @@ TEST_F(StoreTest, BonusGoesToTheFirstCategoryThatCanAwardIt) {
         if (!awards) continue;
         ASSERT_TRUE(scene->lastConfirmAction);
         scene->lastConfirmAction();
-        EXPECT_EQ(host.tracking.back(),
+        EXPECT_EQ(tracking().back(),
                   "game_actions|click|sponsor_cat|round_1|" + c.awarded + "|coin_accept|1|");
     }
 }
@@ -601,7 +604,7 @@ TEST_F(TutorialTest, PlaysThroughToTheAutomaticSolveWithoutTheHost) {
     host.texts["FTUECategory1"] = "WISHES";
     open(1);
     gc()->loadPhraseWithCategoryID(-1);
-    EXPECT_EQ(host.tracking.back(), "ftue|2_FTUE_TapSpin|||||1|");
+    EXPECT_EQ(tracking().back(), "ftue|2_FTUE_TapSpin|||||1|");
     spin(300);
     guess("D");
     EXPECT_EQ(roundUser(1), 300);
@@ -626,15 +629,15 @@ TEST_F(TutorialTest, PlaysThroughToTheAutomaticSolveWithoutTheHost) {
     gc()->sendSolveAttempt();
     EXPECT_TRUE(scene->called("showCorrectSolve"));
     EXPECT_EQ(gc()->getScoreboard()->getCurrentUserPointTotal(), 300);
-    EXPECT_EQ(host.sendCalls, 0);
-    EXPECT_EQ(host.moveRequests, 0);
+    EXPECT_EQ(host.count("sendMove") + host.count("sendDrawMove"), 0u);
+    EXPECT_EQ(host.count("getMoveData"), 0u);
     EXPECT_TRUE(host.moves.empty());
 
     gc()->hideTutorialIntro();
     EXPECT_TRUE(scene->called("removeTutorialIntro"));
     gc()->endTutorial();
     EXPECT_FALSE(gc()->getInTutorial());
-    EXPECT_EQ(host.events.back(), "returnToGameList");
+    EXPECT_EQ(events().back(), "returnToGameList");
     EXPECT_TRUE(scene->called("reset"));
 }
 

@@ -1,67 +1,152 @@
 #include "MatchHost.h"
 
 MatchHost::MatchHost() {
-    users[1] = User{1, "Ann", 1000, 0, "", {}};
-    users[2] = User{2, "Bob", 1000, 0, "", {}};
+    userId = player1;
+    creatorId = player1;
+    displayNames = {{player1, "Ann"}, {player2, "Bob"}};
+    users[player1] = User{};
+    users[player2] = User{};
+    gameData = "{\"game_lang\":\"en\"}";
+    // The store is open even where a test stocks nothing.
+    categoryGoods.emplace();
+    miscItems.emplace();
+    prizeItems.emplace();
+    vowelItems.emplace();
+    powerUpItems.emplace();
+    ugcHintItems.emplace();
+    categoryItems.emplace();
 }
 
-int MatchHost::getMoveCount() {
-    if (overrideCount) return countOverride;
-    return static_cast<int>(moves.size());
-}
-
-std::string MatchHost::getMoveData(int index) {
-    ++moveRequests;
-    if (index < 0 || static_cast<std::size_t>(index) >= moves.size()) return "(null)";
-    return moves[static_cast<std::size_t>(index)].data;
-}
-
-long long MatchHost::getMoveUserId(int index) {
-    if (!knowsMovers || index < 0 || static_cast<std::size_t>(index) >= moves.size()) return -1;
-    return moves[static_cast<std::size_t>(index)].userId;
-}
-
-bool MatchHost::sendMove(const std::string& data, const std::string&) {
-    ++sendCalls;
-    if (refuseSends) return false;
-    moves.push_back({data, currentUser});
-    turn = other(currentUser);
+bool MatchHost::sendMove(const std::string& data, const std::string& second) {
+    if (!InProcessHost::sendMove(data, second)) return false;
+    moves.push_back({data, userId});
+    turn = other(userId);
     return true;
 }
 
-bool MatchHost::sendDrawMove(const std::string&, const std::string&) {
-    ++sendCalls;
-    if (refuseSends) return false;
-    moves.push_back({"(null)", currentUser});
+bool MatchHost::sendDrawMove(const std::string& first, const std::string& second) {
+    if (!InProcessHost::sendDrawMove(first, second)) return false;
+    moves.push_back({"(null)", userId});
     gameOver = true;
     result = Result::Draw;
     return true;
 }
 
-bool MatchHost::sendGameOverMove(long long winnerId, const std::string&, const std::string&) {
-    if (refuseSends) return false;
-    moves.push_back({"(null)", currentUser});
+bool MatchHost::sendGameOverMove(long long winnerId, const std::string& first,
+                                 const std::string& second) {
+    if (!InProcessHost::sendGameOverMove(winnerId, first, second)) return false;
+    moves.push_back({"(null)", userId});
     gameOver = true;
     result = Result::GameOver;
     winner = winnerId;
     return true;
 }
 
+void MatchHost::resignGame() {
+    InProcessHost::resignGame();
+    resignedUser = userId;
+    gameOver = true;
+    result = Result::GameOver;
+    winner = other(userId);
+}
+
+bool MatchHost::isUsersTurn(long long id) {
+    InProcessHost::isUsersTurn(id);
+    return !gameOver && turn == userId;
+}
+
+long long MatchHost::getOpponentServerIdForGame(long long id) {
+    InProcessHost::getOpponentServerIdForGame(id);
+    return other(userId);
+}
+
+std::string MatchHost::getClientGameData(long long id) {
+    record("getClientGameData", {std::to_string(id)});
+    return me().clientData;
+}
+
+bool MatchHost::resetClientGameData(long long id) {
+    record("resetClientGameData", {std::to_string(id)});
+    me().clientData.clear();
+    return resetResult;
+}
+
+bool MatchHost::saveGameStateLocally(long long id, const std::string& state) {
+    record("saveGameStateLocally", {std::to_string(id), state});
+    if (saveResult) me().clientData = state;
+    return saveResult;
+}
+
+long long MatchHost::getUserCoins() {
+    InProcessHost::getUserCoins();
+    return me().coins;
+}
+
+int MatchHost::getUserPoints() {
+    InProcessHost::getUserPoints();
+    return me().points;
+}
+
+void MatchHost::grantBonusRoundCoins(int granted) {
+    record("grantBonusRoundCoins", {std::to_string(granted)});
+    me().coins += granted;
+}
+
+void MatchHost::grantBonusRoundCoinsAndPrize(int granted, const std::string& prizeCode) {
+    record("grantBonusRoundCoinsAndPrize", {std::to_string(granted), prizeCode});
+    me().coins += granted;
+}
+
+void MatchHost::buy(const char* name, const std::string& listed, const std::string& code) {
+    // Recorded without the plain host's inventory: a match keeps none.
+    record(name, {code});
+    me().purchases.push_back(listed);
+}
+
+void MatchHost::purchasePrize(const std::string& code) {
+    buy("purchasePrize", "prize:" + code, code);
+}
+
 void MatchHost::purchasePowerUp(const std::string& code) {
-    me().purchases.push_back("powerup:" + code);
-    for (const auto& item : powerUpItems) {
+    buy("purchasePowerUp", "powerup:" + code, code);
+    if (!powerUpItems) return;
+    for (const auto& item : *powerUpItems) {
         if (item.code == "com.orvane.tovi.powerups." + code) me().coins -= item.cost;
     }
 }
 
 void MatchHost::purchaseVowel(const std::string& code) {
-    me().purchases.push_back("vowel:" + code);
+    buy("purchaseVowel", "vowel:" + code, code);
     me().coins -= 10;
 }
 
-void MatchHost::resignGame() {
-    resigned = currentUser;
-    gameOver = true;
-    result = Result::GameOver;
-    winner = other(currentUser);
+void MatchHost::purchaseCategory(const std::string& code) {
+    buy("purchaseCategory", "category:" + code, code);
+}
+
+void MatchHost::purchaseUGCHint(const std::string& code) {
+    buy("purchaseUGCHint", "hint:" + code, code);
+}
+
+void MatchHost::purchaseCategoryShuffle() {
+    InProcessHost::purchaseCategoryShuffle();
+    me().purchases.push_back("shuffle");
+}
+
+void MatchHost::purchaseCustomUGCHint() {
+    InProcessHost::purchaseCustomUGCHint();
+    me().purchases.push_back("customHint");
+}
+
+void MatchHost::purchaseCustomUGCShuffle() {
+    InProcessHost::purchaseCustomUGCShuffle();
+    me().purchases.push_back("customShuffle");
+}
+
+void MatchHost::unlockCategory(const std::string& categoryCode,
+                               const std::vector<std::string>& prizeCodes) {
+    InProcessHost::unlockCategory(categoryCode, prizeCodes);
+    std::string list;
+    for (const auto& p : prizeCodes) list += (list.empty() ? "" : ",") + p;
+    me().purchases.push_back("unlock:" + categoryCode + ":" + list);
 }

@@ -191,7 +191,7 @@ protected:
                 ++seen["reopen"];
                 const View before = view();
                 const bool started = gc()->getCurrentMoveData()->takenAnyActions();
-                open(host.currentUser);
+                open(host.userId);
                 if (started) {
                     EXPECT_TRUE(scene->called("continueAfterReplay(false)"));
                     EXPECT_EQ(view(), before) << "restored turn";

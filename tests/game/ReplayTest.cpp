@@ -44,7 +44,7 @@ TEST_F(ReplayTest, NewGameOffersTheCategoryOnlyToTheMover) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.user);
         newMatch();
-        host.resigned = c.resigned;
+        host.resignedUser = c.resigned;
         open(c.user);
         EXPECT_TRUE(scene->called(c.shown));
         EXPECT_EQ(gc()->getIsNewRound(), c.newRound);
@@ -138,7 +138,7 @@ TEST_F(ReplayTest, EndedGameLeavesOutItsClosingMove) {
     host.gameOver = true;
     host.turn = 0;
     open(1);
-    EXPECT_EQ(host.moveRequests, 1 + 3);  // the move before the last, then three moves
+    EXPECT_EQ(host.count("getMoveData"), 1u + 3u);  // the move before the last, then three moves
     EXPECT_EQ(gc()->getScoreboard()->getCurrentUserPointTotal(), 700 + 900);
     EXPECT_EQ(gc()->getScoreboard()->getOpponentPointTotal(), 200);
     EXPECT_EQ(gc()->getCurrentRound(), 3u);
@@ -153,12 +153,12 @@ TEST_F(ReplayTest, EndedGamesWithTooFewMovesReadNothingBeforeTheList) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.moves);
         newMatch();
-        host.moveRequests = 0;
+        host.clearCalls();
         for (int i = 0; i < c.moves; ++i) add(opening(), 1);
         host.gameOver = true;
-        host.resigned = c.resigned;
+        host.resignedUser = c.resigned;
         open(1);
-        EXPECT_EQ(host.moveRequests, 0);
+        EXPECT_EQ(host.count("getMoveData"), 0u);
         EXPECT_TRUE(scene->called("showSummaryWithType(3)"));
         EXPECT_FALSE(scene->called("showCategorySelection"));
     }
@@ -316,11 +316,11 @@ TEST_F(ReplayTest, UndeliveredWinningTurnIsTheUsersAndGoesOutAgain) {
         playReplay();
         spin(400);
         guess("L");
-        host.refuseSends = true;
+        host.sendResult = false;
         c.finish();
         ASSERT_EQ(host.moves.size(), 1u);
         ASSERT_TRUE(pending()->getEndsRound());
-        host.refuseSends = false;
+        host.sendResult = true;
 
         open(2);
         Roundscore* round1 = gc()->getScoreboard()->getRoundscoreForRoundNumber(1);
@@ -420,7 +420,7 @@ TEST_F(ReplayTest, MoverIsWhoTheHostSaysNotWhatTheTextClaims) {
     EXPECT_EQ(roundUser(1), 1000);
     EXPECT_EQ(roundOpp(1), 0);
 
-    host.knowsMovers = false;  // then the text is all there is
+    for (auto& m : host.moves) m.userId = -1;  // the host cannot say: the text is all there is
     open(1);
     EXPECT_EQ(roundUser(1), 0);
     EXPECT_EQ(roundOpp(1), 1000);
@@ -428,11 +428,10 @@ TEST_F(ReplayTest, MoverIsWhoTheHostSaysNotWhatTheTextClaims) {
 
 TEST_F(ReplayTest, HostCountFailureRebuildsNothing) {
     add(opening(), 1);
-    host.overrideCount = true;
-    host.countOverride = -1;
+    host.moveCount = -1;
     host.turn = 2;
     open(2);
-    EXPECT_EQ(host.moveRequests, 0);
+    EXPECT_EQ(host.count("getMoveData"), 0u);
     EXPECT_TRUE(scene->called("showSummaryWithType(3)"));
     EXPECT_FALSE(scene->called("showCategorySelection"));
     EXPECT_NE(gc()->getPlayState(), 7);

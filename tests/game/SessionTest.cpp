@@ -52,8 +52,8 @@ TEST_F(SessionTest, OpeningResetsTheSessionAndTakesTheUsersId) {
     EXPECT_TRUE(scene->called("player.setPlayerName(Ann)"));
     EXPECT_TRUE(scene->called("player.setOpponentName(Bob)"));
     EXPECT_TRUE(scene->called("selection.updateSpinLeft(1)"));
-    EXPECT_EQ(host.events.front(), "fireEvent(refreshWithGame,true)");
-    EXPECT_EQ(host.events.back(), "fireEvent(refreshWithGame,false)");
+    EXPECT_EQ(events().front(), "fireEvent(refreshWithGame,true)");
+    EXPECT_EQ(events().back(), "fireEvent(refreshWithGame,false)");
     EXPECT_EQ(gc()->getCurrentGameId(), host.gameId);
 }
 
@@ -61,9 +61,9 @@ TEST_F(SessionTest, TutorialAsksTheHostForNoGame) {
     host.gameId = -1;
     open(1);
     EXPECT_TRUE(gc()->getInTutorial());
-    EXPECT_EQ(host.gameDataRequests, 0);
-    EXPECT_EQ(host.clientDataRequests, 0);
-    EXPECT_EQ(host.moveRequests, 0);
+    EXPECT_EQ(host.count("getGameData"), 0u);
+    EXPECT_EQ(host.count("getClientGameData"), 0u);
+    EXPECT_EQ(host.count("getMoveData"), 0u);
     EXPECT_EQ(gc()->getMyCoins(), 310);
     EXPECT_EQ(gc()->getMyPoints(), 0);
     EXPECT_TRUE(scene->called("player.setPlayerName(You)"));
@@ -264,7 +264,7 @@ TEST_F(SessionTest, BackButtonClosesTheTopmostThingFirst) {
 TEST_F(SessionTest, ForcedBackLeavesAtOnce) {
     open(1);
     gc()->backButtonPressedFinishedTurn();
-    EXPECT_EQ(host.events.back(), "returnToGameList");
+    EXPECT_EQ(events().back(), "returnToGameList");
     scene->popupsToDismiss = true;
     EXPECT_FALSE(gc()->handleBackButton());
     EXPECT_TRUE(scene->called("reset"));
@@ -287,11 +287,11 @@ TEST_F(SessionTest, ArrowStateFollowsWhatIsOpen) {
 TEST_F(SessionTest, ResignAndPlayAgain) {
     open(1);
     gc()->resignGame();
-    EXPECT_EQ(host.resigned, 1);
+    EXPECT_EQ(host.resignedUser, 1);
     EXPECT_EQ(host.winner, 2);
     gc()->playAgainPressed();
     EXPECT_TRUE(scene->called("reset"));
-    EXPECT_EQ(host.events.back(), "rematch");
+    EXPECT_EQ(events().back(), "rematch");
 }
 
 TEST_F(SessionTest, PowerUpLimitsComeFromTheSettingsWithOneForZero) {

@@ -104,7 +104,7 @@ TEST_F(TurnTest, BankruptAndLoseATurn) {
     EXPECT_EQ(gc()->getTimesBusted(), 1);
     EXPECT_EQ(gc()->getTimesSpin(), 3);
     EXPECT_TRUE(scene->called("setCurrentPlayerPoints(0)"));
-    EXPECT_EQ(host.tracking.back(), "game_actions|click|wheel|round_1||buster|1|");
+    EXPECT_EQ(tracking().back(), "game_actions|click|wheel|round_1||buster|1|");
 }
 
 TEST_F(TurnTest, OpponentBombCostsTheRoundLossOrBankrupts) {
@@ -216,7 +216,7 @@ TEST_F(TurnTest, PassSendsAnEndOfTurn) {
     ASSERT_EQ(sent->getGuesses()->count(), 2u);
     EXPECT_EQ(sent->getGuesses()->at<GuessData>(1)->getGuessType(), 4u);
     EXPECT_NE(sent->getRoundPhrase(), nullptr);
-    EXPECT_EQ(host.tracking.end()[-1], "round_stats|round_rollup|letters_played|round_1|||1|");
+    EXPECT_EQ(tracking().back(), "round_stats|round_rollup|letters_played|round_1|||1|");
 }
 
 TEST_F(TurnTest, VowelsAndWrongConsonantsReportNoLettersPlayed) {
@@ -225,9 +225,9 @@ TEST_F(TurnTest, VowelsAndWrongConsonantsReportNoLettersPlayed) {
     spin(300);
     guess("Z");
     buyVowel("O");
-    host.tracking.clear();
+    host.clearCalls();
     gc()->skipTurn();
-    for (const auto& t : host.tracking) EXPECT_EQ(t.find("letters_played"), std::string::npos) << t;
+    for (const auto& t : tracking()) EXPECT_EQ(t.find("letters_played"), std::string::npos) << t;
 }
 
 TEST_F(TurnTest, FailedSendKeepsTheTurn) {
@@ -235,7 +235,7 @@ TEST_F(TurnTest, FailedSendKeepsTheTurn) {
     spin(300);
     guess("R");
     gc()->getCurrentMoveData()->setLastSpinValue(400);
-    host.refuseSends = true;
+    host.sendResult = false;
     stage::LogCapture log;
     gc()->skipTurn();
     EXPECT_TRUE(log.containsSubstring("did not take the move"));
@@ -255,12 +255,12 @@ TEST_F(TurnTest, PowerUpChargesEscalate) {
                  {false, {"powerup:spin_again"}}};
     for (const auto& c : cases) {
         host.moves.clear();
-        host.powerUpItems.erase(
-            std::remove_if(host.powerUpItems.begin(), host.powerUpItems.end(),
+        host.powerUpItems->erase(
+            std::remove_if(host.powerUpItems->begin(), host.powerUpItems->end(),
                            [](const HostVantorItem& i) { return i.code.back() == '2'; }),
-            host.powerUpItems.end());
+            host.powerUpItems->end());
         if (c.numberedItem) {
-            host.powerUpItems.push_back({"com.orvane.tovi.powerups.spin_again2", "Spin 2", 80});
+            host.powerUpItems->push_back({"com.orvane.tovi.powerups.spin_again2", "Spin 2", 80});
         }
         startNewGame(1);
         reloadItems();
@@ -353,11 +353,11 @@ TEST_F(TurnTest, VowelLimitAndOutOfCoins) {
     EXPECT_TRUE(gc()->getIsBackButtonArrow());
     // The store opens 0.2 s later, when the director has run that long.
     EXPECT_EQ(scene->delayedSteps(), 1u);
-    host.events.clear();
+    host.clearCalls();
     RecordingScene::advance(0.1f);
-    EXPECT_TRUE(host.events.empty());
+    EXPECT_TRUE(events().empty());
     RecordingScene::advance(0.15f);
-    EXPECT_EQ(host.events.front(), "fireEvent(iapStoreView,true)");
+    EXPECT_EQ(events().front(), "fireEvent(iapStoreView,true)");
     EXPECT_EQ(scene->delayedSteps(), 0u);
 }
 
@@ -368,7 +368,7 @@ namespace {
 class MoreTurnTest : public ControllerFixture {};
 
 TEST_F(MoreTurnTest, PowerUpWithoutAStoreItemIsNotForSale) {
-    host.powerUpItems.erase(host.powerUpItems.begin() + 2);  // no bomb item
+    host.powerUpItems->erase(host.powerUpItems->begin() + 2);  // no bomb item
     reloadItems();
     newMatch();
     open(1);
