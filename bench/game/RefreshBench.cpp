@@ -45,6 +45,8 @@ struct Setup {
     TOVIHost* previous = nullptr;
     Setup() {
         previous = TOVIHost::install(&host);
+        // The game is measured, not the host's call log.
+        host.recordCalls = false;
         SceneController::sharedController()->setGameSceneFactory(
             [] { return static_cast<GameScene*>(RecordingScene::create()); });
     }

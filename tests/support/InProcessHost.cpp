@@ -23,6 +23,7 @@ bool serve(const std::optional<std::vector<T>>& source, std::vector<T>& out) {
 }  // namespace
 
 void InProcessHost::record(const char* name, std::vector<std::string> args) {
+    if (!recordCalls) return;
     calls.push_back(HostCall{name, std::move(args)});
     if (onCall) onCall(calls.back());
 }

@@ -26,7 +26,8 @@
 //   two-argument form puts the value in place of the first "%s".
 // - random32 serves randomValues first, then a fixed-seed sequence;
 //   currentTimeSeconds answers nowSeconds.
-// - onCall, when set, runs after each call is recorded (to script reactions).
+// - onCall, when set, runs after each call is recorded (to script reactions);
+//   with recordCalls false nothing is recorded.
 
 #include <cstdint>
 #include <deque>
@@ -120,6 +121,8 @@ public:
     long long nowSeconds = 1700000000;
 
     std::function<void(const HostCall&)> onCall;
+    // False: calls are neither kept nor passed to onCall (long benchmark loops).
+    bool recordCalls = true;
 
     // --- recorded calls ---
     std::vector<HostCall> calls;
