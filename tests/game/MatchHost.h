@@ -11,6 +11,9 @@
 // per user the coins, points, locally saved pending move and purchases.
 // `userId` is the user of the device being used; everything else (catalogues,
 // content, texts, recorded calls) is the plain in-process host's.
+// The plain host's single-user coins, points, clientGameData, usersTurn and
+// opponentId are answered from the world here and go unused; inventory stays
+// empty.
 class MatchHost : public InProcessHost {
 public:
     struct User {
