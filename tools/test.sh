@@ -8,19 +8,41 @@ out="${TOVI_BUILD_ROOT:-$here/build}"
 "$here/tools/setup.sh"
 
 jobs="$(nproc)"
+passed=0
+failed=0
+# Runs ctest in a build tree and adds its counts to the totals.
+run_ctest() {
+  local log
+  log="$(mktemp)"
+  local rc=0
+  (cd "$1" && ctest --output-on-failure -j "$jobs") 2>&1 | tee "$log" || rc=1
+  local total fails
+  total="$(sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)"
+  fails="$(sed -n 's/.*tests passed, \([0-9]*\) tests failed.*/\1/p' "$log" | tail -1)"
+  rm -f "$log"
+  passed=$((passed + ${total:-0} - ${fails:-0}))
+  failed=$((failed + ${fails:-0}))
+  if [ "$rc" -ne 0 ]; then
+    echo "$passed passed, $failed failed"
+    exit 1
+  fi
+}
 
 echo "== normal build"
 "$here/tools/build.sh" "$out/normal" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-(cd "$out/normal" && ctest --output-on-failure -j "$jobs")
+run_ctest "$out/normal"
 
-[ "${1:-}" = "--quick" ] && exit 0
+if [ "${1:-}" = "--quick" ]; then
+  echo "$passed passed, $failed failed"
+  exit 0
+fi
 
 echo "== sanitizer build (ASan + UBSan)"
 "$here/tools/build.sh" "$out/sanitize" -DCMAKE_BUILD_TYPE=Debug -DTOVI_SANITIZE=ON -DTOVI_BENCH=OFF
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$here/tools/lsan.supp:print_suppressions=0"
-(cd "$out/sanitize" && ctest --output-on-failure -j "$jobs")
+run_ctest "$out/sanitize"
 
 if [ -d "$here/fuzz" ]; then
   echo "== fuzzers"
@@ -37,3 +59,4 @@ if [ -d "$here/fuzz" ]; then
   done
 fi
 echo "all suites passed"
+echo "$passed passed, $failed failed"
