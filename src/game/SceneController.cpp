@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "bridge/TOVIBridgeCpp.h"
+#include "content/GiftingManager.h"
 #include "core/ActionManager.h"
 #include "core/Director.h"
 #include "core/Sprite.h"
@@ -65,6 +66,19 @@ void SceneController::openIAPMenuInGame(int iapType) {
     TOVIBridgeCpp::updateBackButtonToArrow(false);
     stage::log("SceneController::openIAPMenuInGame tab %d", iapType);
     TOVIBridgeCpp::fireEvent("iapStoreView", false);
+}
+
+void SceneController::tryShowingGiftsAcceptedConfirmationLayerAndroid(const std::string& json) {
+    GameScene* scene = getGameScene();
+    if (!scene) {
+        stage::log("NO GAME SCENE, ABORTED");
+        return;
+    }
+    stage::IntDictionary* gifts =
+        GiftingManager::sharedManager()->acceptedGiftsJsonParserAndroid(json);
+    if (!gifts || gifts->count() == 0) return;
+    scene->displayAcceptedGiftsConfirmationLayer(gifts);
+    setIsShowingAcceptedGiftsConfirmationPopup(true);
 }
 
 void SceneController::stopAllActions() {

@@ -29,6 +29,9 @@ public:
 
     // Opens the store over the game (tab: 0 prizes, 1 coins, 2 categories).
     virtual void openIAPMenuInGame(int iapType);
+    // The host's report of accepted gifts (JSON: prize id -> count); shown on
+    // the game scene when there is one and the text parses to something.
+    void tryShowingGiftsAcceptedConfirmationLayerAndroid(const std::string& json);
     // The prizes and store scene, when it is shown.
     virtual bool isPrizeSceneRunning() const { return false; }
     virtual bool prizesSceneCanDismissPopup() { return false; }

@@ -31,6 +31,8 @@ public:
     virtual void resetGuessNode(bool animated) { (void)animated; }
     virtual void increaseMaxGuesses() {}
     virtual void guessedLetter(const std::string& letter) { (void)letter; }
+    // Coins the host converted for the player (the bar shows it full).
+    virtual void showCoinsGainedAnimation() {}
 };
 
 // One keyboard (guessing, solving, vowels, typing).

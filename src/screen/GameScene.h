@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/Array.h"
+#include "base/Dictionary.h"
 #include "base/Ref.h"
 #include "core/Layer.h"
 #include "screen/GameLayers.h"
@@ -120,6 +121,8 @@ public:
         (void)onConfirm;
     }
     virtual void dismissSimpleConfirmationLayer() {}
+    // Gifts the host reports accepted: prize id -> count received.
+    virtual void displayAcceptedGiftsConfirmationLayer(stage::IntDictionary* gifts) { (void)gifts; }
     virtual bool isSimpleConfirmationShowing() { return false; }
 
     // Custom-phrase games.
