@@ -23,13 +23,17 @@ Array* Array::createWithArray(const Array* other) {
     return a;
 }
 
-Array::~Array() { removeAllObjects(); }
+Array::~Array() {
+    removeAllObjects();
+}
 
 Ref* Array::objectAtIndex(std::size_t index) const {
     return index < items_.size() ? items_[index] : nullptr;
 }
 
-Ref* Array::lastObject() const { return items_.empty() ? nullptr : items_.back(); }
+Ref* Array::lastObject() const {
+    return items_.empty() ? nullptr : items_.back();
+}
 
 void Array::addObject(Ref* object) {
     if (!object) return;
@@ -74,7 +78,9 @@ void Array::removeObjectAtIndex(std::size_t index) {
     old->release();
 }
 
-void Array::removeObject(Ref* object) { removeObjectAtIndex(indexOfObject(object)); }
+void Array::removeObject(Ref* object) {
+    removeObjectAtIndex(indexOfObject(object));
+}
 
 void Array::removeLastObject() {
     if (!items_.empty()) removeObjectAtIndex(items_.size() - 1);

@@ -1,11 +1,11 @@
 #include "base/FileUtils.h"
 
-#include <pugixml.hpp>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
+#include <pugixml.hpp>
 #include <sstream>
-#include <sys/stat.h>
 
 #include "base/Log.h"
 #include "base/Value.h"

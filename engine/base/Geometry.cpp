@@ -6,7 +6,9 @@
 
 namespace stage {
 
-float Point::length() const { return std::sqrt(x * x + y * y); }
+float Point::length() const {
+    return std::sqrt(x * x + y * y);
+}
 
 namespace {
 

@@ -70,6 +70,8 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
     }
 }
 
-std::size_t NotificationCenter::observerCount() const { return observers_.size(); }
+std::size_t NotificationCenter::observerCount() const {
+    return observers_.size();
+}
 
 }  // namespace stage

@@ -47,7 +47,9 @@ struct PoolStack {
     }
 };
 
-AutoreleasePool& AutoreleasePool::current() { return PoolStack::get().top(); }
+AutoreleasePool& AutoreleasePool::current() {
+    return PoolStack::get().top();
+}
 
 AutoreleasePool::AutoreleasePool(bool pushed) : impl_(new Impl), pushed_(pushed) {}
 
@@ -80,11 +82,12 @@ void AutoreleasePool::drain() {
     }
 }
 
-std::size_t AutoreleasePool::size() const { return impl_->objects.size(); }
+std::size_t AutoreleasePool::size() const {
+    return impl_->objects.size();
+}
 
 bool AutoreleasePool::contains(const Ref* object) const {
-    return std::find(impl_->objects.begin(), impl_->objects.end(), object) !=
-           impl_->objects.end();
+    return std::find(impl_->objects.begin(), impl_->objects.end(), object) != impl_->objects.end();
 }
 
 }  // namespace stage

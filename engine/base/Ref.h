@@ -133,5 +133,7 @@ private:
 }  // namespace stage
 
 // Declares `static T* create()` running `bool init()`.
-#define STAGE_CREATE_FUNC(T)                                  \
-    static T* create() { return ::stage::createWithInit<T>(&T::init); }
+#define STAGE_CREATE_FUNC(T)                         \
+    static T* create() {                             \
+        return ::stage::createWithInit<T>(&T::init); \
+    }

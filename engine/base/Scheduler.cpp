@@ -49,7 +49,9 @@ Scheduler* Scheduler::create() {
     return s;
 }
 
-Scheduler::~Scheduler() { unscheduleAll(); }
+Scheduler::~Scheduler() {
+    unscheduleAll();
+}
 
 Scheduler::TargetState* Scheduler::findTarget(Ref* target) const {
     for (const auto& t : targets_) {
@@ -68,8 +70,9 @@ Scheduler::TargetState& Scheduler::targetState(Ref* target) {
 }
 
 void Scheduler::dropTargetIfIdle(Ref* target) {
-    auto it = std::find_if(targets_.begin(), targets_.end(),
-                           [&](const std::unique_ptr<TargetState>& t) { return t->target == target; });
+    auto it =
+        std::find_if(targets_.begin(), targets_.end(),
+                     [&](const std::unique_ptr<TargetState>& t) { return t->target == target; });
     if (it == targets_.end() || (*it)->uses > 0) return;
     targets_.erase(it);
     target->release();
@@ -95,11 +98,11 @@ void Scheduler::scheduleUpdateForTarget(Ref* target, int priority, bool paused) 
     for (auto& u : updates_) {
         if (u->target == target && !u->invalid) {
             u->priority = priority;
-            std::stable_sort(updates_.begin(), updates_.end(),
-                             [](const std::unique_ptr<UpdateEntry>& a,
-                                const std::unique_ptr<UpdateEntry>& b) {
-                                 return a->priority < b->priority;
-                             });
+            std::stable_sort(
+                updates_.begin(), updates_.end(),
+                [](const std::unique_ptr<UpdateEntry>& a, const std::unique_ptr<UpdateEntry>& b) {
+                    return a->priority < b->priority;
+                });
             return;
         }
     }
@@ -110,10 +113,9 @@ void Scheduler::scheduleUpdateForTarget(Ref* target, int priority, bool paused) 
     entry->target = target;
     entry->priority = priority;
     // After every entry of the same or lower priority.
-    auto pos = std::upper_bound(updates_.begin(), updates_.end(), priority,
-                                [](int p, const std::unique_ptr<UpdateEntry>& e) {
-                                    return p < e->priority;
-                                });
+    auto pos = std::upper_bound(
+        updates_.begin(), updates_.end(), priority,
+        [](int p, const std::unique_ptr<UpdateEntry>& e) { return p < e->priority; });
     updates_.insert(pos, std::move(entry));
 }
 
@@ -171,8 +173,9 @@ void Scheduler::scheduleTimer(std::unique_ptr<Timer> timer, Ref* target, float i
 namespace {
 template <class T>
 void eraseInvalid(std::vector<std::unique_ptr<T>>& v) {
-    v.erase(std::remove_if(v.begin(), v.end(), [](const std::unique_ptr<T>& t) { return t->invalid; }),
-            v.end());
+    v.erase(
+        std::remove_if(v.begin(), v.end(), [](const std::unique_ptr<T>& t) { return t->invalid; }),
+        v.end());
 }
 }  // namespace
 

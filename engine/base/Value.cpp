@@ -57,14 +57,24 @@ unsigned int textToUInt(const char* text) {
     return static_cast<unsigned int>(v);
 }
 
-int String::intValue() const { return textToInt(text_.c_str()); }
+int String::intValue() const {
+    return textToInt(text_.c_str());
+}
 
-std::int64_t String::int64Value() const { return textToInt64(text_.c_str()); }
+std::int64_t String::int64Value() const {
+    return textToInt64(text_.c_str());
+}
 
-float String::floatValue() const { return text_.empty() ? 0.0f : std::strtof(text_.c_str(), nullptr); }
+float String::floatValue() const {
+    return text_.empty() ? 0.0f : std::strtof(text_.c_str(), nullptr);
+}
 
-double String::doubleValue() const { return text_.empty() ? 0.0 : std::atof(text_.c_str()); }
+double String::doubleValue() const {
+    return text_.empty() ? 0.0 : std::atof(text_.c_str());
+}
 
-bool String::boolValue() const { return !(text_.empty() || text_ == "0" || text_ == "false"); }
+bool String::boolValue() const {
+    return !(text_.empty() || text_ == "0" || text_ == "false");
+}
 
 }  // namespace stage

@@ -17,11 +17,21 @@ public:
 #endif
         ;
 
-    const std::string& getString() const { return text_; }
-    const char* getCString() const { return text_.c_str(); }
-    std::size_t length() const { return text_.size(); }
-    void setString(const std::string& text) { text_ = text; }
-    bool isEqual(const String* other) const { return other && other->text_ == text_; }
+    const std::string& getString() const {
+        return text_;
+    }
+    const char* getCString() const {
+        return text_.c_str();
+    }
+    std::size_t length() const {
+        return text_.size();
+    }
+    void setString(const std::string& text) {
+        text_ = text;
+    }
+    bool isEqual(const String* other) const {
+        return other && other->text_ == text_;
+    }
 
     // The system library's readings: leading number, 0 when none; values that
     // do not fit are clamped rather than undefined.

@@ -112,10 +112,14 @@ TEST(String, ConversionsReadLikeTheSystemLibraryAndClamp) {
         bool b;
     };
     const Case cases[] = {
-        {"42", 42, 42.0, true},        {"  -7xyz", -7, -7.0, true},
-        {"3.75", 3, 3.75, true},       {"", 0, 0.0, false},
-        {"abc", 0, 0.0, true},         {"0", 0, 0.0, false},
-        {"false", 0, 0.0, false},      {"99999999999", INT_MAX, 99999999999.0, true},
+        {"42", 42, 42.0, true},
+        {"  -7xyz", -7, -7.0, true},
+        {"3.75", 3, 3.75, true},
+        {"", 0, 0.0, false},
+        {"abc", 0, 0.0, true},
+        {"0", 0, 0.0, false},
+        {"false", 0, 0.0, false},
+        {"99999999999", INT_MAX, 99999999999.0, true},
         {"-99999999999", INT_MIN, -99999999999.0, true},
     };
     for (const auto& c : cases) {
@@ -138,9 +142,11 @@ TEST(Geometry, PointFromText) {
         Point expected;
     };
     const Case cases[] = {
-        {"{160, 240}", {160, 240}}, {"{-1.5,2}", {-1.5f, 2}}, {"{ 0 , 7 }", {0, 7}},
-        {"160, 240", {0, 0}},       {"{160}", {0, 0}},       {"{1, 2, 3}", {0, 0}},
-        {"{a, b}", {0, 0}},         {"", {0, 0}},             {"{1, 2", {0, 0}},
+        {"{160, 240}", {160, 240}}, {"{-1.5,2}", {-1.5f, 2}},
+        {"{ 0 , 7 }", {0, 7}},      {"160, 240", {0, 0}},
+        {"{160}", {0, 0}},          {"{1, 2, 3}", {0, 0}},
+        {"{a, b}", {0, 0}},         {"", {0, 0}},
+        {"{1, 2", {0, 0}},
     };
     for (const auto& c : cases) EXPECT_EQ(pointFromString(c.text), c.expected) << c.text;
     EXPECT_EQ(rectFromString("{{1, 2}, {30, 40}}"), Rect(1, 2, 30, 40));

@@ -34,7 +34,8 @@ TEST_F(FileUtilsTest, PlistReadsNestedContainersAndEveryLeafAsText) {
     Dictionary* inner = list->at<Dictionary>(2);
     ASSERT_NE(inner, nullptr);
     EXPECT_EQ(inner->get<String>("pos")->getString(), "{160, 240}");
-    EXPECT_EQ(d->keys(), (std::vector<std::string>{"name", "count", "ratio", "on", "off", "empty", "list"}));
+    EXPECT_EQ(d->keys(),
+              (std::vector<std::string>{"name", "count", "ratio", "on", "off", "empty", "list"}));
 }
 
 TEST_F(FileUtilsTest, MissingOrMalformedPlistGivesEmptyContainerAndALogLine) {
@@ -50,9 +51,10 @@ TEST_F(FileUtilsTest, MissingOrMalformedPlistGivesEmptyContainerAndALogLine) {
     }
     EXPECT_TRUE(capture.containsSubstring("plist: malformed"));
     // An array at the root is not a dictionary.
-    EXPECT_EQ(fu->createDictionaryWithContentsOfString("<plist><array><string>x</string></array></plist>")
-                  ->count(),
-              0u);
+    EXPECT_EQ(
+        fu->createDictionaryWithContentsOfString("<plist><array><string>x</string></array></plist>")
+            ->count(),
+        0u);
 }
 
 TEST_F(FileUtilsTest, DeeplyNestedPlistDoesNotExhaustTheStack) {
@@ -60,9 +62,8 @@ TEST_F(FileUtilsTest, DeeplyNestedPlistDoesNotExhaustTheStack) {
     for (int i = 0; i < 20000; ++i) xml += "<array>";
     for (int i = 0; i < 20000; ++i) xml += "</array>";
     xml += "</plist>";
-    Dictionary* d = fu->createDictionaryWithContentsOfString("<plist><dict><key>k</key>" +
-                                                             xml.substr(7, xml.size() - 15) +
-                                                             "</dict></plist>");
+    Dictionary* d = fu->createDictionaryWithContentsOfString(
+        "<plist><dict><key>k</key>" + xml.substr(7, xml.size() - 15) + "</dict></plist>");
     EXPECT_NE(d, nullptr);
 }
 

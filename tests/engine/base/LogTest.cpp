@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <android/log.h>
+#include <gtest/gtest.h>
 
 #include <thread>
 

@@ -17,7 +17,9 @@ struct Listener : Ref {
     Listener* victim = nullptr;  // removed by this listener when it is called
     bool removeSelf = false;
     explicit Listener(std::string n) : name(std::move(n)) {}
-    ~Listener() override { NotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
+    ~Listener() override {
+        NotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
+    }
     void onEvent(Ref* object) {
         auto* s = dynamic_cast<String*>(object);
         calls.push_back(name + (s ? ":" + s->getString() : ""));
@@ -50,7 +52,8 @@ TEST_F(NotificationCenterTest, RemovingDuringPostSkipsNobodyElseAndNeverCallsThe
     Listener a("a"), b("b"), c("c"), d("d");
     a.removeSelf = true;  // removes itself mid-post
     b.victim = &c;        // removes a later observer mid-post
-    for (Listener* l : {&a, &b, &c, &d}) nc->addObserver(l, callfuncO_selector(Listener::onEvent), "E");
+    for (Listener* l : {&a, &b, &c, &d})
+        nc->addObserver(l, callfuncO_selector(Listener::onEvent), "E");
     nc->postNotification("E");
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "d"}));
     calls.clear();

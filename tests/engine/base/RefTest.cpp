@@ -17,7 +17,9 @@ struct Widget : Ref {
         return v >= 0;  // negative values refuse, like a failed init
     }
     STAGE_CREATE_FUNC(Widget)
-    static Widget* createWithValue(int v) { return createWithInit<Widget>(&Widget::initWithValue, v); }
+    static Widget* createWithValue(int v) {
+        return createWithInit<Widget>(&Widget::initWithValue, v);
+    }
 };
 
 TEST(Ref, RetainReleaseDeletesAtZero) {

@@ -12,8 +12,8 @@ struct Target : Ref {
     std::vector<float> fired;
     std::vector<float> updates;
     Scheduler* scheduler = nullptr;
-    int stopAfter = -1;        // unschedules itself on this firing
-    float rescheduleTo = -1;   // changes its own interval on the first firing
+    int stopAfter = -1;       // unschedules itself on this firing
+    float rescheduleTo = -1;  // changes its own interval on the first firing
     void tick(float dt) {
         fired.push_back(dt);
         if (static_cast<int>(fired.size()) == stopAfter)
@@ -75,7 +75,8 @@ TEST_F(SchedulerTest, RepeatAndDelayAreHonoured) {
     for (const auto& c : cases) {
         Target local;
         local.scheduler = s;
-        s->scheduleSelector(schedule_selector(Target::tick), &local, 1.0f, c.repeat, c.delay, false);
+        s->scheduleSelector(schedule_selector(Target::tick), &local, 1.0f, c.repeat, c.delay,
+                            false);
         step(c.frames, 0.5f);
         EXPECT_EQ(local.fired.size(), c.expectedFirings)
             << "repeat " << c.repeat << " delay " << c.delay << " frames " << c.frames;
