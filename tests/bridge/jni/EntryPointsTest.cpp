@@ -353,9 +353,18 @@ TEST_F(EntryPoints, SimpleConfirmationOnlyOnTheRunningGameScene) {
         e, cls, title, content);
     Java_com_orvane_tovi_jni_VantorJNIBridge_showSimpleConfirmationWithTitleAndContent(
         e, cls, nullptr, nullptr);
+    // A lone surrogate from the host becomes U+FFFD.
+    jstring broken = hostString(e,
+                                u"a\xD800"
+                                u"b");
+    Java_com_orvane_tovi_jni_VantorJNIBridge_showSimpleConfirmationWithTitleAndContent(
+        e, cls, broken, content);
+    e->DeleteLocalRef(broken);
     EXPECT_EQ(shown->confirmations,
-              (std::vector<std::string>{"Gift \xF0\x9F\x8E\x81|Sent to \xC3\x89lodie", "|"}));
-    EXPECT_EQ(log.count(line), 4u);
+              (std::vector<std::string>{"Gift \xF0\x9F\x8E\x81|Sent to \xC3\x89lodie", "|",
+                                        "a\xEF\xBF\xBD"
+                                        "b|Sent to \xC3\x89lodie"}));
+    EXPECT_EQ(log.count(line), 5u);
     e->DeleteLocalRef(title);
     e->DeleteLocalRef(content);
 }
