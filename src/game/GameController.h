@@ -71,6 +71,7 @@ public:
     void playMusic(const std::string& file);
     void stopMusic();
     void setIsIphone5(bool tall);
+    bool getIsIphone5() const { return isIphone5_; }
     void saveGameBoardImg();
     void showSharePost(bool flag);
     static void loadMultiLevelDictionary(cwjson::Value* value, stage::Dictionary* dictionary);

@@ -245,6 +245,8 @@ int activeThreads() {
 
 void JniTest::SetUp() {
     e = env();
+    // The first test starts the VM, whose load hook lines are not the test's.
+    log.clear();
     ASSERT_EQ(e->PushLocalFrame(64), 0);
     reset();
     QLBindingsJNI::setHostClassPathForTesting("");
