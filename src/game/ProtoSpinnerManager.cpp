@@ -24,41 +24,43 @@ bool ProtoSpinnerManager::init() {
     return true;
 }
 
-void ProtoSpinnerManager::generateProtoSpinnersWithJson(const std::string& json) {
+namespace {
+
+// Logs the document's start, then hands each object of its "protos" array to
+// `each`; any JSON error abandons the rest of the document.
+template <class Each>
+void readProtos(const char* caller, const std::string& json, Each each) {
     if (!json.empty())
-        stage::log("TESTING(in ProtoSpinnerManager::generateProtoSpinnersWithJson): %s",
+        stage::log("TESTING(in ProtoSpinnerManager::%s): %s", caller,
                    TextFormat::excerpt(json).c_str());
     try {
         cwjson::Root root;
         root.parse(json.c_str());
         const cwjson::Array& protos = root.getObject().getValue("protos").toArray();
-        for (const cwjson::Value* e = protos.getFirstChild(); e; e = e->getNext()) {
-            ProtoSpinner* spinner = ProtoSpinner::protoSpinner(e->toObject());
-            if (!spinner) continue;
-            getProtos()->addObject(spinner);
-            getProtoIDMap()->setObject(spinner, std::to_string(spinner->getProtoID()));
-            roundToSpinnerMap_->setObject(spinner, spinner->getRoundNum());
-        }
+        for (const cwjson::Value* e = protos.getFirstChild(); e; e = e->getNext())
+            each(e->toObject());
     } catch (const cwjson::JsonError&) {
         stage::log("protoSpinnerManager parsing error!!!!!");
     }
 }
 
+}  // namespace
+
+void ProtoSpinnerManager::generateProtoSpinnersWithJson(const std::string& json) {
+    readProtos("generateProtoSpinnersWithJson", json, [this](const cwjson::Object& object) {
+        ProtoSpinner* spinner = ProtoSpinner::protoSpinner(object);
+        if (!spinner) return;
+        getProtos()->addObject(spinner);
+        getProtoIDMap()->setObject(spinner, std::to_string(spinner->getProtoID()));
+        roundToSpinnerMap_->setObject(spinner, spinner->getRoundNum());
+    });
+}
+
 void ProtoSpinnerManager::generateProtoSpinnerBlocksWithJson(const std::string& json) {
-    if (!json.empty())
-        stage::log("TESTING(in ProtoSpinnerManager::generateProtoSpinnerBlocksWithJson): %s",
-                   TextFormat::excerpt(json).c_str());
-    try {
-        cwjson::Root root;
-        root.parse(json.c_str());
-        const cwjson::Array& protos = root.getObject().getValue("protos").toArray();
-        for (const cwjson::Value* e = protos.getFirstChild(); e; e = e->getNext()) {
-            ProtoSpinnerBlock* block = ProtoSpinnerBlock::protoSpinnerBlock(e->toObject());
-            if (block) spinnerBlocks_->addObject(block);
-        }
-    } catch (const cwjson::JsonError&) {
-        stage::log("protoSpinnerManager parsing error!!!!!");
-    }
+    readProtos("generateProtoSpinnerBlocksWithJson", json, [this](const cwjson::Object& object) {
+        ProtoSpinnerBlock* block = ProtoSpinnerBlock::protoSpinnerBlock(object);
+        if (block) spinnerBlocks_->addObject(block);
+    });
 }
 
 void ProtoSpinnerManager::addBlocksToSpinners() {
