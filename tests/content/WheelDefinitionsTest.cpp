@@ -171,6 +171,12 @@ TEST_F(WheelDefinitionsTest, ABadElementStopsItsDocumentKeepingEarlierOnes) {
         manager->generateProtoSpinnerBlocksWithJson(c.blocks);
         EXPECT_TRUE(log.contains("protoSpinnerManager parsing error!!!!!")) << c.what;
         EXPECT_EQ(manager->getSpinnerBlocks()->count(), c.kept) << c.what;
+        // The document is echoed first, except an empty one.
+        EXPECT_EQ(
+            log.contains("TESTING(in ProtoSpinnerManager::generateProtoSpinnerBlocksWithJson): " +
+                         c.blocks),
+            !c.blocks.empty())
+            << c.what;
     }
     manager->init();
     stage::LogCapture log;
@@ -178,6 +184,8 @@ TEST_F(WheelDefinitionsTest, ABadElementStopsItsDocumentKeepingEarlierOnes) {
         R"({"protos":[{"proto_spinner_id":"1","round":"1","proto_spinner_block_ids":[1]},)"
         R"({"proto_spinner_id":"2","round":"2","proto_spinner_block_ids":"1"}]})");
     EXPECT_TRUE(log.contains("protoSpinnerManager parsing error!!!!!"));
+    EXPECT_TRUE(
+        log.containsSubstring("TESTING(in ProtoSpinnerManager::generateProtoSpinnersWithJson): {"));
     EXPECT_EQ(manager->getProtos()->count(), 1u);
     EXPECT_NE(manager->getSpinnerByRound(1), nullptr);
 }
