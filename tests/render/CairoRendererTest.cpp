@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "SolidImage.h"
 #include "base/Log.h"
 
 using namespace stage;
@@ -25,17 +26,7 @@ const Color4B kMagenta{255, 0, 255, 255};
 const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 ImageData solid(int w, int h, Color4B c) {
-    ImageData img;
-    img.width = w;
-    img.height = h;
-    img.rgba.resize(std::size_t(w) * h * 4);
-    for (int i = 0; i < w * h; ++i) {
-        img.rgba[i * 4 + 0] = c.r;
-        img.rgba[i * 4 + 1] = c.g;
-        img.rgba[i * 4 + 2] = c.b;
-        img.rgba[i * 4 + 3] = c.a;
-    }
-    return img;
+    return solidImage(w, h, c);
 }
 
 void put(ImageData& img, int x, int y, Color4B c) {

@@ -10,6 +10,7 @@
 
 #include "ArtGen.h"
 #include "FontGen.h"
+#include "SolidImage.h"
 #include "cairo/Capture.h"
 #include "core/Stage.h"
 
@@ -20,17 +21,7 @@ namespace {
 const Color4B kBlack{0, 0, 0, 255};
 
 ImageData solid(int w, int h, Color4B c) {
-    ImageData img;
-    img.width = w;
-    img.height = h;
-    img.rgba.resize(std::size_t(w) * h * 4);
-    for (int i = 0; i < w * h; ++i) {
-        img.rgba[i * 4 + 0] = c.r;
-        img.rgba[i * 4 + 1] = c.g;
-        img.rgba[i * 4 + 2] = c.b;
-        img.rgba[i * 4 + 3] = c.a;
-    }
-    return img;
+    return solidImage(w, h, c);
 }
 
 Color4B at(const ImageData& img, int x, int y) {
