@@ -7,7 +7,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 out="${TOVI_BUILD_ROOT:-$here/build}"
 "$here/tools/setup.sh"
 
-jobs="$(nproc)"
+jobs="${TOVI_JOBS:-$(nproc)}"
 passed=0
 failed=0
 # Runs ctest in a build tree and adds its counts to the totals.
