@@ -146,9 +146,11 @@ TEST(ScreenDriver, ANodeIsShownOnlyWhenItAndEveryAncestorAreVisibleOnTheRunningS
     EXPECT_FALSE(screen.isShown(inner));
     EXPECT_TRUE(screen.isShown(outer));
     middle->setVisible(true);
+    inner->retain();
     inner->removeFromParent();
     EXPECT_FALSE(screen.isShown(inner));
     EXPECT_EQ(screen.find({1, 3}), nullptr);
+    inner->release();
 }
 
 TEST(ScreenDriver, ReadsWorldPlacementAndTextThroughTheParents) {
