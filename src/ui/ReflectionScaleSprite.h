@@ -19,7 +19,7 @@ public:
     virtual bool initWithSpriteFrameName(const std::string& name);
 
     void setPosition(const stage::Point& position) override;
-    void setPosition(float x, float y) { setPosition(stage::Point(x, y)); }
+    using Scale9Sprite::setPosition;
     void setContentSize(const stage::Size& size) override;
     void setColor(const stage::Color3B& color) override;
     // Both halves.

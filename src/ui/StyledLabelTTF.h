@@ -15,6 +15,7 @@
 class TextShadow : public stage::Node {
 public:
     static TextShadow* createFor(stage::LabelTTF* label);
+    using Node::setPosition;
     void setPosition(const stage::Point& position) override;
     void setColor(const stage::Color3B& color) override;
     void setOpacity(std::uint8_t opacity) override;
