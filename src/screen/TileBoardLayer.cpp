@@ -15,6 +15,11 @@
 #include "ui/Styles.h"
 
 namespace {
+// The model keeps a space as " " (the empty letter is a filler's).
+bool isSpace(const std::string& letter) {
+    return letter.empty() || letter == " ";
+}
+
 const stage::Color3B kSolveColour{50, 50, 225};
 constexpr std::uint8_t kShadowOpacity = 102;
 constexpr int kRevealSound = 47;
@@ -115,11 +120,14 @@ void TileNode::showLetter(const std::string& letter, bool solveColour) {
 void TileNode::updateImage() {
     removeLetter();
     if (!tile_) return;
+    if (isSpace(tile_->getLetter())) {
+        showStandardSprite(false);
+        return;
+    }
     if (!tile_->getIsDisplayed() && !forceFaceup_) {
         showStandardSprite(false);
         return;
     }
-    if (tile_->getLetter().empty()) return;
     showLetter(tile_->getLetter(), isSolveAttempt_);
     showStandardSprite(true);
 }
@@ -132,7 +140,8 @@ void TileNode::showStandardSprite(bool show) {
 void TileNode::solveWithLetter(const std::string& letter, bool keepTyped) {
     isSolveAttempt_ = true;
     if (!tile_) return;
-    const bool right = LetterRules::matches(tile_->getLetter(), letter);
+    // The keyboard types plain letters: E is right for an É cell.
+    const bool right = LetterRules::matches(letter, tile_->getLetter());
     if (right) {
         tile_->setIsCorrect(true);
         if (!keepTyped) {
@@ -216,7 +225,8 @@ void TileBoardLayer::refreshBoard(bool faceUp) {
         auto* tile = tiles->at<TilePiece>(i);
         if (!tile) continue;
         const std::string& letter = tile->getLetter();
-        if (!letter.empty()) {
+        const bool space = isSpace(letter);
+        if (!space) {
             TileNode* node = addCell(TileNode::nodeWithTile(tile));
             tileNodes_->addObject(node);
             word.push_back(node);
@@ -233,16 +243,16 @@ void TileBoardLayer::refreshBoard(bool faceUp) {
             }
         }
 
-        const bool symbol = !letter.empty() && GameController::isValidSymbol(letter);
+        const bool symbol = !space && GameController::isValidSymbol(letter);
         bool endsWord;
-        if (letter.empty() || (symbol && letter != "'")) {
+        if (space || (symbol && letter != "'")) {
             endsWord = true;
         } else {
             endsWord = word.size() > 9;  // a word longer than a row is cut
         }
         if (!endsWord) continue;
 
-        if (letter.empty() || symbol) tile->setIsPlayable(false);
+        if (space || symbol) tile->setIsPlayable(false);
         if (line.size() + word.size() > kColumns) {
             placeWordOnBoard(line);
             tilePos_ = stage::Point(0, tilePos_.y + 1);
@@ -251,7 +261,7 @@ void TileBoardLayer::refreshBoard(bool faceUp) {
         line.insert(line.end(), word.begin(), word.end());
         word.clear();
         if (line.size() > 9) continue;
-        if (letter.empty()) line.push_back(addCell(TileNode::nodeWithTile(tile)));
+        if (space) line.push_back(addCell(TileNode::nodeWithTile(tile)));
     }
 
     hitMaxLength_ = false;
@@ -356,7 +366,8 @@ int TileBoardLayer::displayLetter(const std::string& letter, bool instant) {
     int matches = 0;
     for (stage::Ref* r : *tileNodes_) {
         auto* node = static_cast<TileNode*>(r);
-        if (node->getIsCursor() || !node->getTile()) continue;
+        if (node->getIsCursor() || !node->getTile() || isSpace(node->getTile()->getLetter()))
+            continue;
         if (!LetterRules::matches(letter, node->getTile()->getLetter())) continue;
         reorderChild(node, 3);
         if (instant) {
@@ -375,7 +386,8 @@ int TileBoardLayer::getCountOfLetter(const std::string& letter) const {
     int matches = 0;
     for (stage::Ref* r : *tileNodes_) {
         auto* node = static_cast<TileNode*>(r);
-        if (node->getIsCursor() || !node->getTile()) continue;
+        if (node->getIsCursor() || !node->getTile() || isSpace(node->getTile()->getLetter()))
+            continue;
         if (LetterRules::matches(letter, node->getTile()->getLetter())) ++matches;
     }
     return matches;
