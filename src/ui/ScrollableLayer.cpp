@@ -329,7 +329,7 @@ void ScrollableLayer::onEnter() {
     addScrollbar();
     addRefreshBlock();
     resetScheduler();
-    registerTouches(kTouchPriority);
+    registerTouches(enteringTouchPriority());
 }
 
 void ScrollableLayer::onExit() {

@@ -3,6 +3,7 @@
 #include "core/Layer.h"
 #include "ui/ScrollLayerProtocol.h"
 #include "ui/TableContent.h"
+#include "ui/TouchPriority.h"
 
 // Which axes a scrollable layer moves along.
 enum ScrollBehavior : int {
@@ -29,7 +30,7 @@ public:
     static constexpr float kRubberBandLength = 150;
     static constexpr float kDefaultVerticalBarWidth = 10;
     static constexpr float kDefaultHorizontalBarHeight = 5;
-    static constexpr int kTouchPriority = -2000;
+    static constexpr int kTouchPriority = TouchPriority::ScrollableLayer;
     // Bars draw over the rows.
     static constexpr int kBarZ = 1000;
 
@@ -121,6 +122,8 @@ protected:
     void addRefreshBlock();
     void removeRefreshBlock();
     void registerTouches(int priority);
+    // The priority the entering step registers at.
+    virtual int enteringTouchPriority() const { return kTouchPriority; }
     // Ends the drag of a finger that is gone, without the refresh release.
     void endTouchWithoutRelease();
 
@@ -166,7 +169,7 @@ class SwipeDetectingScrollableLayer : public ScrollableLayer {
 public:
     static constexpr float kSwipeHalfWidth = 30;
     static constexpr float kSwipeHalfHeight = 3;
-    static constexpr int kTouchPriority = 1000;
+    static constexpr int kTouchPriority = TouchPriority::SwipeDetectingLayer;
 
     static SwipeDetectingScrollableLayer* layerWithSizeAndColor(ScrollLayerProtocol* delegate,
                                                                 const stage::Size& size,

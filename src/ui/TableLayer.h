@@ -33,7 +33,7 @@ public:
 // recycled through reuse queues as they scroll away.
 class TableLayer : public SwipeDetectingScrollableLayer {
 public:
-    static constexpr int kTouchPriority = -2000;
+    static constexpr int kTouchPriority = TouchPriority::TableLayer;
 
     static TableLayer* tableWithDelegateAndSize(TableLayerProtocol* delegate,
                                                 const stage::Size& size, bool refreshable);
@@ -90,6 +90,7 @@ protected:
     // Builds and detaches rows so that those overlapping [low, high] are built.
     void updateBuiltRange(float low, float high);
     void clearTouchedRow();
+    int enteringTouchPriority() const override { return kTouchPriority; }
 
     TableLayerProtocol* tableDelegate_ = nullptr;  // not retained
     bool shouldDispatchTouch_ = false;

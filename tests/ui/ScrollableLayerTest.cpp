@@ -120,12 +120,12 @@ TEST_F(ScrollableLayerTest, ZeroTimeStepChangesNothingEvenWithAFingerDown) {
     ScrollableLayer* l = makeLayer(600);
     l->setPosition(Point(kOrigin.x, -100));
     l->setVelocity(Point(0, 300));
-    step(1, 0);
+    stepBy(0);
     EXPECT_EQ(l->getPosition(), Point(kOrigin.x, -100));
     EXPECT_EQ(l->getVelocity(), Point(0, 300));
-    press(Point(100, 200));
-    moveTo(Point(100, 230));
-    step(1, 0);
+    touchNow(TouchPhase::Began, Point(100, 200));
+    touchNow(TouchPhase::Moved, Point(100, 230));
+    stepBy(0);
     EXPECT_EQ(l->getPosition(), Point(kOrigin.x, -100));
     EXPECT_FALSE(std::isnan(l->getVelocity().y));
 }
@@ -136,9 +136,9 @@ TEST_F(ScrollableLayerTest, DragEndsWhenTheFingerLeavesIsCancelledOrLiftsOutside
         std::function<void(const Point& last)> end;
         bool touchLives;
     } cases[] = {
-        {"moves out of the window", [](const Point& p) { moveTo(Point(p.x, 350)); }, true},
-        {"is cancelled", [](const Point& p) { cancel(p); }, false},
-        {"lifts outside without a move there", [](const Point&) { release(Point(100, 400)); },
+        {"moves out of the window", [this](const Point& p) { moveTo(Point(p.x, 350)); }, true},
+        {"is cancelled", [this](const Point&) { cancel(); }, false},
+        {"lifts outside without a move there", [this](const Point&) { release(Point(100, 400)); },
          false},
     };
     for (const Case& c : cases) {
@@ -294,7 +294,7 @@ TEST_F(ScrollableLayerTest, PullTakenBackOrCancelledDoesNotRefresh) {
         for (int i = 0; i < 120 && !l->isRefreshArmed(); ++i) at = drag(at, Point(0, -5), 1);
         ASSERT_TRUE(l->isRefreshArmed());
         if (cancelled) {
-            cancel(at);
+            cancel();
         } else {
             for (int i = 0; i < 120 && l->isRefreshArmed(); ++i) at = drag(at, Point(0, 5), 1);
             release(at);

@@ -269,7 +269,7 @@ TEST_F(TableLayerTest, FingerOnARowSelectsCancelsOrSwipesByWhatItDoes) {
         }
         EXPECT_EQ(block->getIsHighlighted(), k.highlightedBeforeEnd);
         if (k.cancelTouch) {
-            cancel(at + k.move);
+            cancel();
         } else {
             // The row ends 141 right of its centre: lifting 20 further right is outside it.
             release(std::string(k.name) == "lift outside the row" ? at + Point(20, 0)
@@ -343,14 +343,14 @@ TEST_F(TableLayerTest, PlaceholderControllerAnswersAndRefreshesForFourSeconds) {
     EXPECT_EQ(t->getWindowSize(), director()->getWinSize());
     EXPECT_FLOAT_EQ(c->widthForScrollBar(), 10);
     EXPECT_EQ(c->refreshBlock(), nullptr);
-    EXPECT_FLOAT_EQ(c->heightForRefreshArea(), 240);
+    EXPECT_FLOAT_EQ(c->heightForRefreshArea(), driver().winSize().height / 2);
     scene()->addChild(t);
     // 20 above, then per section 20 + 4 x 50 rows and 20 below.
     EXPECT_FLOAT_EQ(t->getContentSize().height, 20 + 3 * (20 + 200 + 20));
     TableContent* row = t->blockForRow(0, 1);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->getReuseIdentifier(), "TestReUseId0");
-    EXPECT_EQ(row->getContentSize(), Size(320 - 60, 50));
+    EXPECT_EQ(row->getContentSize(), Size(driver().winSize().width - 60, 50));
     EXPECT_FLOAT_EQ(row->getPositionX(), 30);
 }
 
@@ -416,7 +416,6 @@ TEST_F(TableLayerTest, ContentSizeHookRunsAtOnceWithAParentOrWhenAnIdentifiedCon
 }
 
 TEST_F(TableLayerTest, BlockPictureTakesTheBlockSizeAndHighlightTintsIt) {
-    addFrames({"lobby_item_med_mid.png"}, Size(30, 20));
     TableBlock* block = TableBlock::createWithReuseIdentifierColorAndBG(
         "row", Color4B{200, 210, 220, 255}, "lobby_item_med_mid.png");
     ASSERT_TRUE(block);

@@ -2,72 +2,57 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "InProcessHost.h"
+#include "ScreenDriver.h"
 #include "core/Stage.h"
 
 namespace uitest {
 
 constexpr float kFrame = 1.0f / 60;
 
-// A clean director at 320 x 480 points with one running scene; touches are
-// given in design points straight to the dispatcher, frames stepped by hand.
+// The game started headless through the screen driver (320 x 504 points on
+// a 640 x 1008 screen) with one empty running scene. One finger at a time:
+// every touch event is followed by one frame, as the driver does it.
 class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        stage::Director* d = director();
-        d->end();
-        d->setRenderer(nullptr);
-        d->setContentScaleFactor(1);
-        d->setFrameSize(stage::Size(320, 480));
-        d->setDesignResolutionSize(320, 480, stage::ResolutionPolicy::ShowAll);
-        scene_ = stage::Scene::create();
-        d->runWithScene(scene_);
-        d->mainLoop(0);
+        driver_ = std::make_unique<ScreenDriver>(host_);
+        scene_ = driver_->run(stage::Scene::create());
     }
-    void TearDown() override {
-        director()->end();
-        stage::SpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
-        stage::TextureCache::sharedTextureCache()->removeAllTextures();
-        stage::AutoreleasePool::current().drain();
-    }
+    void TearDown() override { driver_.reset(); }
+
+    ScreenDriver& driver() { return *driver_; }
     static stage::Director* director() { return stage::Director::sharedDirector(); }
     stage::Scene* scene() const { return scene_; }
-    static void step(int frames = 1, float dt = kFrame) {
-        for (int i = 0; i < frames; ++i) director()->mainLoop(dt);
-    }
-    static void touch(stage::TouchPhase phase, const stage::Point& p, int id = 1) {
-        director()->getTouchDispatcher()->dispatch(phase, id, p);
-    }
-    static void press(const stage::Point& p) { touch(stage::TouchPhase::Began, p); }
-    static void moveTo(const stage::Point& p) { touch(stage::TouchPhase::Moved, p); }
-    static void release(const stage::Point& p) { touch(stage::TouchPhase::Ended, p); }
-    static void cancel(const stage::Point& p) { touch(stage::TouchPhase::Cancelled, p); }
-    // Moves the finger from `from` by `delta` in `frames` equal steps, one frame each.
-    static stage::Point drag(stage::Point from, const stage::Point& delta, int frames) {
+    void step(int frames = 1) { driver_->advance(frames); }
+    // A frame of any length, outside the driver's 1/60 s.
+    static void stepBy(float dt) { director()->mainLoop(dt); }
+
+    void press(const stage::Point& p) { finger_ = driver_->press(p); }
+    void moveTo(const stage::Point& p) { driver_->moveTo(finger_, p); }
+    void release(const stage::Point& p) { driver_->input().releaseAt(finger_, p); }
+    void cancel() { driver_->cancel(finger_); }
+    // The finger moves by `delta` in `frames` equal moves, one frame each.
+    stage::Point drag(stage::Point from, const stage::Point& delta, int frames) {
         for (int i = 0; i < frames; ++i) {
             from = from + delta * (1.0f / frames);
             moveTo(from);
-            step();
         }
         return from;
     }
-    // Named sprite frames cut from one small solid texture, for rows and bars.
-    static void addFrames(const std::vector<std::string>& names, const stage::Size& size) {
-        stage::ImageData image;
-        image.width = static_cast<int>(size.width);
-        image.height = static_cast<int>(size.height);
-        image.rgba.assign(image.width * image.height * 4, 200);
-        stage::Texture2D* texture = stage::Texture2D::createWithImage(image);
-        for (const std::string& name : names)
-            stage::SpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(
-                stage::SpriteFrame::createWithTexture(texture,
-                                                      stage::Rect(0, 0, size.width, size.height)),
-                name);
+    // Straight to the dispatcher, with no frame after it.
+    static void touchNow(stage::TouchPhase phase, const stage::Point& p, int id = 99) {
+        director()->getTouchDispatcher()->dispatch(phase, id, p);
     }
 
+    InProcessHost host_;
+    std::unique_ptr<ScreenDriver> driver_;
     stage::Scene* scene_ = nullptr;
+    int finger_ = 0;
 };
 
 // Records the clips a frame pushes.
