@@ -3,6 +3,7 @@
 // game, replays it and plays on. After every move both devices must agree.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <random>
 #include <set>
@@ -532,8 +533,22 @@ TEST_F(MatchTest, LargestSpinValuesTravelToTheOtherDevice) {
     }
 }
 
+// 64-bit FNV-1a over texts, for pinning what whole matches produce.
+struct TextHash {
+    std::uint64_t value = 14695981039346656037ull;
+    void add(const std::string& text) {
+        for (unsigned char c : text) value = (value ^ c) * 1099511628211ull;
+        value = (value ^ 0xFFu) * 1099511628211ull;  // ends each text
+    }
+};
+
+// What the 200 matches below send and how they end, pinned: a change of the
+// rules or of the move format shows here first.
+constexpr std::uint64_t kSeededMatchesHash = 0xfb6fe9aff54bfe9eull;
+
 TEST_F(MatchTest, SeededRandomMatches) {
     loadSettings({{"vowel_points", 50}});
+    TextHash hash;
     for (unsigned seed = 1; seed <= 200; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
@@ -552,6 +567,10 @@ TEST_F(MatchTest, SeededRandomMatches) {
             ++turns;
         }
         ASSERT_TRUE(host.gameOver) << "no end after " << turns << " turns";
+        for (const auto& m : host.moves) hash.add(std::to_string(m.userId) + ":" + m.data);
+        std::ostringstream final;
+        final << view();
+        hash.add(final.str());
         // The host's result follows the final totals of the closing device.
         if (lastTotals.first == lastTotals.second) {
             EXPECT_EQ(host.result, MatchHost::Result::Draw);
@@ -565,6 +584,7 @@ TEST_F(MatchTest, SeededRandomMatches) {
                              "spin_again", "solve", "wrong_solve", "pass", "reopen"}) {
         EXPECT_GT(seen[kind], 0) << kind;
     }
+    EXPECT_EQ(hash.value, kSeededMatchesHash) << std::hex << "0x" << hash.value;
 }
 
 }  // namespace
