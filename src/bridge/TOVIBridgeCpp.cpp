@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/Value.h"
+#include "bridge/PlayerNotifications.h"
 #include "bridge/TOVIHost.h"
 #include "content/TextFormat.h"
 
@@ -20,7 +21,7 @@ TOVIHost* host() {
 
 void postCoinsChanged() {
     stage::NotificationCenter::sharedNotificationCenter()->postNotification(
-        "UPDATE_PLAYER_COINS_NOTIFICATION");
+        playernotifications::kCoins);
 }
 
 void placeholder(const char* name) {

@@ -79,7 +79,7 @@ protected:
         const View live = view();
         const bool overBefore = host.gameOver;
         open(mover);
-        EXPECT_NE(gc()->getPlayState(), 7);
+        EXPECT_NE(gc()->getPlayState(), PlayStateReplaying);
         View before = view();
         if (!overBefore) {
             // Reopening rebuilds exactly what was played.
@@ -161,24 +161,27 @@ protected:
                         pick(static_cast<int>(consonants.size())))]);
             } else if (spinsLeft > 0 && action == 5) {
                 auto vowels = unusedLetters(true);
-                if (vowels.empty() || !gc()->getPowerUps()->isPowerUpAvailable(0)) continue;
+                if (vowels.empty() || !gc()->getPowerUps()->isPowerUpAvailable(PowerUpVowel))
+                    continue;
                 ++seen["vowel"];
                 buyVowel(vowels[static_cast<std::size_t>(pick(static_cast<int>(vowels.size())))]);
             } else if (action == 6) {
-                int kind = 1 + pick(4);
-                if (!gc()->getPowerUps()->isPowerUpAvailable(static_cast<unsigned>(kind))) continue;
-                if (kind == 1) {
+                const PowerUpType kinds[] = {PowerUpEducate, PowerUpEliminate, PowerUpBomb,
+                                             PowerUpSpinAgain};
+                const PowerUpType kind = kinds[pick(4)];
+                if (!gc()->getPowerUps()->isPowerUpAvailable(kind)) continue;
+                if (kind == PowerUpEducate) {
                     ++seen["educate"];
                     gc()->usePowerCorrectTile();
-                } else if (kind == 2) {
+                } else if (kind == PowerUpEliminate) {
                     ++seen["eliminate"];
                     gc()->usePowerEliminateTile();
-                } else if (kind == 3) {
+                } else if (kind == PowerUpBomb) {
                     if (gc()->getNoMoreConsonants()) continue;
                     ++seen["bomb"];
                     gc()->usePowerBomb();
                     auto consonants = LetterRules::consonants();
-                    while (gc()->getPlayState() == 8) {
+                    while (gc()->getPlayState() == PlayStatePlacingBombs) {
                         gc()->pressedKey(LetterTile::letterWithValue(
                             consonants[static_cast<std::size_t>(pick(21))]));
                     }
