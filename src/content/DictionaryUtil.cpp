@@ -4,7 +4,7 @@
 
 namespace {
 const stage::String* textAt(const stage::Dictionary* dict, const std::string& key) {
-    return dict ? dict->get<stage::String>(key) : nullptr;
+    return dict ? dict->valueForKey(key) : stage::emptyString();
 }
 }  // namespace
 
@@ -13,24 +13,20 @@ bool DictionaryUtil::keyExists(const stage::Dictionary* dict, const std::string&
 }
 
 double DictionaryUtil::doubleFromString(const stage::Dictionary* dict, const std::string& key) {
-    const stage::String* s = textAt(dict, key);
-    return s ? s->doubleValue() : 0.0;
+    return textAt(dict, key)->doubleValue();
 }
 
 int DictionaryUtil::integerFromString(const stage::Dictionary* dict, const std::string& key) {
-    const stage::String* s = textAt(dict, key);
-    return s ? s->intValue() : 0;
+    return textAt(dict, key)->intValue();
 }
 
 bool DictionaryUtil::boolFromString(const stage::Dictionary* dict, const std::string& key) {
-    const stage::String* s = textAt(dict, key);
-    return s ? s->boolValue() : false;
+    return textAt(dict, key)->boolValue();
 }
 
 std::string DictionaryUtil::stringFromString(const stage::Dictionary* dict,
                                              const std::string& key) {
-    const stage::String* s = textAt(dict, key);
-    return s ? s->getString() : std::string();
+    return textAt(dict, key)->getString();
 }
 
 std::string DictionaryUtil::LongLongToString(long long value) {
