@@ -26,17 +26,6 @@
 
 namespace {
 
-// Play states the scene reads and sets.
-constexpr int kStateGuessing = 1;
-constexpr int kStateSolving = 2;
-constexpr int kStateChoosingAction = 3;
-constexpr int kStateMoving = 6;
-constexpr int kStateReplaying = 7;
-constexpr int kStateEducate = 11;
-
-constexpr int kKeyboardGuessing = 0;
-constexpr int kKeyboardSolving = 1;
-
 constexpr int kSoundNo = 57;
 constexpr int kSoundYes = 43;
 constexpr int kSoundBigLetter = 60;
@@ -279,7 +268,7 @@ void GameScene::showSelection() {
     selectionLayer_->setVisible(true);
     selectionLayer_->setTouchEnabled(true);
     selectionLayer_->setPosition(shownPosition());
-    gc()->setPlayState(kStateChoosingAction);
+    gc()->setPlayState(PlayStateChoosingAction);
     if (gc()->getInTutorial()) {
         tryShowReminder("FTUE_Vowels1");
         tryShowReminder("FTUE_SelectSolve");
@@ -291,7 +280,7 @@ void GameScene::scrollInSelection() {
     selectionLayer_->setVisible(true);
     selectionLayer_->setTouchEnabled(false);
     selectionLayer_->setPosition(parkedPosition());
-    gc()->setPlayState(kStateMoving);
+    gc()->setPlayState(PlayStateIdle);
     keyboardNode_->runAction(stage::MoveTo::create(0.25f, parkedPosition()));
     selectionLayer_->runAction(
         stage::Sequence::create(wait(0.25f), stage::MoveTo::create(0.25f, shownPosition())));
@@ -315,10 +304,11 @@ void GameScene::showKeyboard() {
     keyboardNode_->setPosition(shownPosition());
     selectionLayer_->setVisible(false);
     selectionLayer_->setPosition(parkedPosition());
-    if (gc()->getGameType() != 1) playerLayer_->setVisible(true);
+    if (gc()->getGameType() != VantorTypeCustomPhrase) playerLayer_->setVisible(true);
     placeBoard();
     const int state = gc()->getPlayState();
-    if (state == kStateMoving || state == kStateEducate) gc()->setPlayState(kStateGuessing);
+    if (state == PlayStateIdle || state == PlayStateEducateChoosing)
+        gc()->setPlayState(PlayStateGuessingConsonant);
 }
 
 void GameScene::scrollInKeyboard(int keyboardType) {
@@ -327,9 +317,9 @@ void GameScene::scrollInKeyboard(int keyboardType) {
     keyboardNode_->setPosition(parkedPosition());
     selectionLayer_->setTouchEnabled(false);
     enableKeyboard(keyboardType);
-    if (gc()->getPlayState() == kStateGuessing) gc()->setPlayState(kStateMoving);
+    if (gc()->getPlayState() == PlayStateGuessingConsonant) gc()->setPlayState(PlayStateIdle);
     float lead = 0;
-    if (keyboardType != kKeyboardSolving) {
+    if (keyboardType != KeyboardSolving) {
         selectionLayer_->runAction(stage::MoveTo::create(0.25f, parkedPosition()));
         lead = 0.25f;
     }
@@ -343,9 +333,9 @@ void GameScene::scrollInKeyboard(int keyboardType) {
 
 void GameScene::setToGuessingStateAfterGotPoints() {
     if (!hasScreen_) return;
-    gc()->setPlayState(kStateGuessing);
+    gc()->setPlayState(PlayStateGuessingConsonant);
     removeChildByTag(kWheelTag, true);
-    enableKeyboard(kKeyboardGuessing);
+    enableKeyboard(KeyboardGuessing);
     if (guessingKeyboard_) guessingKeyboard_->setTouchEnabled(false);
     showKeyboard();
     showMessageWithSpinValue();
@@ -517,7 +507,7 @@ void GameScene::resultWithKey(LetterTile* tile) {
     if (!hasScreen_ || !tile) return;
     const std::string letter = tile->getLetterValue();
     const int state = gc()->getPlayState();
-    if (state != kStateEducate) updateGuessedLetter(letter);
+    if (state != PlayStateEducateChoosing) updateGuessedLetter(letter);
     const int n = revealLetterOnBoard(letter, false);
     updateSelectIfOutOfLetters();
     if (n == 0) {
@@ -538,7 +528,7 @@ void GameScene::resultWithKey(LetterTile* tile) {
         return;
     }
     MoveData* move = gc()->getCurrentMoveData();
-    if (state == kStateEducate || (move && move->getEndsRound())) return;
+    if (state == PlayStateEducateChoosing || (move && move->getEndsRound())) return;
     runAfterDelay(static_cast<float>(n), [this] {
         if (gc()->checkWin()) {
             gc()->resetLastValue();
@@ -570,7 +560,7 @@ void GameScene::displayRewardFromPoint(const stage::Point& boardPoint) {
         rewardLayer_->addChild(reward, 9);
         reward->animateWithCallback([this](RewardNode* done) { removeRewardNode(done); });
     }
-    if (gc()->getPlayState() == kStateReplaying) {
+    if (gc()->getPlayState() == PlayStateReplaying) {
         increaseOpponentPlayerPoints(value);
     } else {
         increaseCurrentPlayerPoints(value);

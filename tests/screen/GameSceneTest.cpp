@@ -135,7 +135,7 @@ struct Reveal : public ::testing::Test {
         header->release();
         game.scene->setPlayerLayer(header.get());
         game.useBoard("BIG BAD WOLF");
-        gc()->setPlayState(1);
+        gc()->setPlayState(PlayStateGuessingConsonant);
         game.host.clearCalls();
     }
     void press(const std::string& letter) { gc()->pressedKey(LetterTile::letterWithValue(letter)); }
@@ -171,7 +171,7 @@ TEST_F(Reveal, ConsonantPresentTwiceRevealsOneTileASecondWithRewardsAndComesBack
     EXPECT_EQ(header->mine, (std::vector<int>{700, 700}));
     EXPECT_TRUE(header->theirs.empty());
     game.screen->advanceSeconds(1.0f);  // 2.6 s after the key
-    EXPECT_EQ(gc()->getPlayState(), 3);
+    EXPECT_EQ(gc()->getPlayState(), PlayStateChoosingAction);
     EXPECT_TRUE(game.scene->getSelectionLayer()->isVisible());
     EXPECT_EQ(game.scene->getRewardLayer()->getChildrenCount(), 0u) << "rewards removed";
 }
@@ -213,9 +213,9 @@ TEST_F(Reveal, ALetterNotOnTheBoardShowsNoAndReturnsAfterASecond) {
     EXPECT_TRUE(game.scene->getReplayNode()->isVisible());
     EXPECT_EQ(countSound(57), 1);
     game.screen->advanceSeconds(0.9f);
-    EXPECT_NE(gc()->getPlayState(), 3);
+    EXPECT_NE(gc()->getPlayState(), PlayStateChoosingAction);
     game.screen->advanceSeconds(0.7f);
-    EXPECT_EQ(gc()->getPlayState(), 3);
+    EXPECT_EQ(gc()->getPlayState(), PlayStateChoosingAction);
     EXPECT_FALSE(game.scene->getReplayNode()->isVisible());
 }
 
@@ -230,7 +230,7 @@ TEST_F(Reveal, RewardsStayOnScreenAndGoToTheOpponentInAReplay) {
         EXPECT_FLOAT_EQ(reward->getPositionX(), c.expected) << c.x;
         EXPECT_FLOAT_EQ(reward->getPositionY(), 100 + 28 + 15);
     }
-    gc()->setPlayState(7);
+    gc()->setPlayState(PlayStateReplaying);
     game.scene->displayRewardFromPoint(Point(100, 100));
     EXPECT_EQ(header->mine.size(), 5u);
     EXPECT_EQ(header->theirs, (std::vector<int>{250}));
@@ -242,9 +242,9 @@ TEST_F(Reveal, RewardsStayOnScreenAndGoToTheOpponentInAReplay) {
 
 TEST_F(Reveal, GuessingStateAfterASpinShowsTheKeyboardAndBannerAndLetsKeysLiveLater) {
     gc()->setLastValue(450);
-    gc()->setPlayState(4);
+    gc()->setPlayState(PlayStateWheelShown);
     game.scene->setToGuessingStateAfterGotPoints();
-    EXPECT_EQ(gc()->getPlayState(), 1);
+    EXPECT_EQ(gc()->getPlayState(), PlayStateGuessingConsonant);
     EXPECT_TRUE(game.scene->getKeyboardNode()->isVisible());
     EXPECT_FLOAT_EQ(game.scene->getKeyboardNode()->getPositionY(), -129);
     EXPECT_FALSE(game.scene->getSelectionLayer()->isVisible());
