@@ -66,6 +66,10 @@ TEST(GameScene, ControllerBuildsTheRealSceneWithItsChildrenPlacedForEachScreenKi
         ASSERT_NE(s->getBoardLayer(), nullptr);
         EXPECT_EQ(s->getChildByTag(GameScene::kBoardTag), s->getBoardLayer());
         expectAt(s->getBoardLayer(), {0, c.tall ? 28.0f : -42.0f}, "board");
+        // The art fits the places: the hint sits below the board's last row.
+        stage::Rect hintBox = game.screen->worldBox(s->getHint()->getHintBackground());
+        stage::Rect lastRow = game.screen->worldBox(cellAt(s->getBoardLayer(), 0, 3));
+        EXPECT_LE(hintBox.getMaxY(), lastRow.getMinY());
     }
 }
 
