@@ -257,3 +257,59 @@ TEST_F(Reveal, GuessingStateAfterASpinShowsTheKeyboardAndBannerAndLetsKeysLiveLa
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameScene, TheHintNamesTheCategoryOrTheCustomHint) {
+    GameOnScreen game;
+    struct Case {
+        int category;
+        const char* custom;
+        const char* shown;
+    } cases[] = {
+        {2, "", "Hint Places"},
+        {-1, "A \xFF name", "Hint A \xEF\xBF\xBD name"},
+        {12345, "", "Hint "},
+    };
+    for (const Case& c : cases) {
+        game.useBoard("QUIZ", c.category, c.custom);
+        EXPECT_EQ(game.scene->getHint()->getHintLabel()->getString(), c.shown) << c.category;
+        EXPECT_TRUE(game.scene->getHint()->isVisible());
+    }
+}
+
+TEST(GameScene, TheBarAndTheKeyboardSlideInHalfASecond) {
+    struct Case {
+        bool tall;
+        float parked, shown;
+    } cases[] = {{true, -369, -129}, {false, -325, -85}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tall ? "tall" : "short");
+        GameOnScreen game({{640, c.tall ? 1008.0f : 832.0f}, c.tall});
+        game.useBoard("QUIZ");
+        GameScene* s = game.scene;
+        s->scrollInSelection();
+        EXPECT_EQ(gc()->getPlayState(), PlayStateIdle);
+        EXPECT_FALSE(s->getSelectionLayer()->isTouchEnabled());
+        game.screen->advanceSeconds(0.23f);
+        EXPECT_NEAR(s->getSelectionLayer()->getPositionY(), c.parked, 0.01f) << "waits 0.25 s";
+        game.screen->advanceSeconds(0.32f);
+        EXPECT_NEAR(s->getSelectionLayer()->getPositionY(), c.shown, 0.01f);
+        EXPECT_EQ(gc()->getPlayState(), PlayStateChoosingAction);
+        EXPECT_TRUE(s->getSelectionLayer()->isTouchEnabled());
+        EXPECT_FALSE(s->getKeyboardNode()->isVisible());
+
+        gc()->setPlayState(PlayStateBuyingVowel);
+        s->scrollInKeyboard(KeyboardPowerUp);
+        EXPECT_TRUE(s->getKeyboardNode()->isVisible());
+        game.screen->advanceSeconds(0.23f);
+        EXPECT_NEAR(s->getKeyboardNode()->getPositionY(), c.parked, 0.01f) << "after the bar";
+        game.screen->advanceSeconds(0.32f);
+        EXPECT_NEAR(s->getKeyboardNode()->getPositionY(), c.shown, 0.01f);
+        EXPECT_NEAR(s->getSelectionLayer()->getPositionY(), c.parked, 0.01f);
+        EXPECT_FALSE(s->getSelectionLayer()->isVisible());
+        EXPECT_EQ(gc()->getPlayState(), PlayStateBuyingVowel);
+    }
+}
+
+}  // namespace

@@ -37,5 +37,6 @@ struct GameOnScreen {
     explicit GameOnScreen(ScreenDriver::Options options = {});
     ~GameOnScreen();
     // The controller and the scene play this board from now on.
-    void useBoard(const std::string& answer);
+    void useBoard(const std::string& answer, int categoryId = 0,
+                  const std::string& customHint = "");
 };
