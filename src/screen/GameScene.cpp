@@ -584,3 +584,18 @@ void GameScene::increaseCurrentPlayerPoints(int points) {
 void GameScene::increaseOpponentPlayerPoints(int points) {
     if (playerLayer_) playerLayer_->increaseOpponentPlayerPoints(points);
 }
+
+// --- what the back button and sharing ask ---
+
+bool GameScene::isKeyboardNodeVisible() {
+    return keyboardNode_ && keyboardNode_->isVisible();
+}
+
+bool GameScene::hasSpinnerLayer() {
+    return getChildByTag(kWheelTag) != nullptr;
+}
+
+stage::Ref* GameScene::getGameBoardImg() {
+    if (!hasScreen_) return nullptr;
+    return TOVIBridgeCpp::captureNode(this);
+}

@@ -313,3 +313,30 @@ TEST(GameScene, TheBarAndTheKeyboardSlideInHalfASecond) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Reveal, AGuessThatWinsTheRoundDoesNotBringTheBarBack) {
+    game.useBoard("BB");
+    gc()->setPlayState(PlayStateGuessingConsonant);
+    gc()->setLastValue(300);
+    press("B");
+    game.screen->advanceSeconds(1.2f);
+    EXPECT_EQ(countSound(47), 2);
+    game.screen->advanceSeconds(2.0f);
+    EXPECT_NE(gc()->getPlayState(), PlayStateChoosingAction);
+    EXPECT_FALSE(game.scene->getSelectionLayer()->isVisible());
+}
+
+TEST_F(Reveal, TheBackButtonSeesTheKeyboardAndTheWheel) {
+    EXPECT_FALSE(game.scene->isKeyboardNodeVisible());
+    game.scene->showKeyboard();
+    EXPECT_TRUE(game.scene->isKeyboardNodeVisible());
+    EXPECT_FALSE(game.scene->hasSpinnerLayer());
+    game.scene->addChild(stage::Node::create(), 13, GameScene::kWheelTag);
+    EXPECT_TRUE(game.scene->hasSpinnerLayer());
+    game.scene->setToGuessingStateAfterGotPoints();
+    EXPECT_FALSE(game.scene->hasSpinnerLayer()) << "the wheel goes once points are won";
+}
+
+}  // namespace
