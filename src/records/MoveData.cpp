@@ -18,7 +18,7 @@ std::string textOf(const stage::String* text) {
 }
 }  // namespace
 
-namespace moveText {
+namespace movetext {
 
 std::string cutAtCharacterBoundary(const std::string& text, std::size_t maxBytes) {
     if (text.size() <= maxBytes) return text;
@@ -65,7 +65,7 @@ bool isAtMostOneCharacter(const std::string& text) {
     return true;
 }
 
-}  // namespace moveText
+}  // namespace movetext
 
 MoveData* MoveData::moveDataWithUserID(const std::string& userID) {
     return stage::createWithInit(&MoveData::initWithUserID, userID);
@@ -118,7 +118,7 @@ bool MoveData::initWithJson(std::string json) {
         for (const cwjson::Value* v = guesses.getFirstChild(); v; v = v->getNext()) {
             const cwjson::Object& guess = v->toObject();
             const std::string& letter = guess.getString("letter").getValue();
-            if (!moveText::isAtMostOneCharacter(letter)) throw cwjson::JsonError("bad letter");
+            if (!movetext::isAtMostOneCharacter(letter)) throw cwjson::JsonError("bad letter");
             int spinValue = cwjson::toInteger<int>(guess.getValue("spinValue"));
             unsigned int type = cwjson::toInteger<unsigned int>(guess.getValue("guessType"));
             addGuess(GuessData::GuessDataWithData(letter, spinValue, static_cast<GuessType>(type)));
@@ -133,11 +133,11 @@ bool MoveData::initWithJson(std::string json) {
         if (!phraseValue.isNull()) {
             const cwjson::Object& phraseObject = phraseValue.toObject();
             Phrase* phrase = Phrase::phrase();
-            phrase->setAnswer(stage::String::create(moveText::cutAtCharacterBoundary(
+            phrase->setAnswer(stage::String::create(movetext::cutAtCharacterBoundary(
                 phraseObject.getString("answer").getValue(), kMaxPhraseBytes)));
             phrase->setCatID(cwjson::toInteger<int>(phraseObject.getValue("category_id")));
             phrase->setPhraseID(cwjson::toInteger<int>(phraseObject.getValue("phrase_id")));
-            phrase->setUGCHint(stage::String::create(moveText::cutAtCharacterBoundary(
+            phrase->setUGCHint(stage::String::create(movetext::cutAtCharacterBoundary(
                 phraseObject.getString("ugc_hint").getValue(), kMaxPhraseBytes)));
             setRoundPhrase(phrase);
         }
