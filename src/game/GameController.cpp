@@ -237,6 +237,10 @@ void GameController::refreshWithGame(std::int64_t gameId) {
         pending = MoveData::moveDataWithJson(saved);
         if (pending) {
             pending->setUserID(userId);
+            if (!isSavedTurnStillOpen(gameId, saved)) {
+                pending = nullptr;
+                TOVIBridgeCpp::resetClientGameData(gameId);
+            }
         } else {
             stage::log("GameController::refreshWithGame could not read the saved move of game %lld",
                        static_cast<long long>(gameId));
@@ -267,7 +271,8 @@ void GameController::refreshWithGame(std::int64_t gameId) {
     TOVIBridgeCpp::updateTitleImageAsCustomGame(false);
     setGameBoardImg(nullptr);
 
-    isNewGame_ = !inTutorial_ && TOVIBridgeCpp::getNumberOfMovesInGame(gameId) == 0;
+    turnMoveCount_ = inTutorial_ ? 0 : TOVIBridgeCpp::getNumberOfMovesInGame(gameId);
+    isNewGame_ = !inTutorial_ && turnMoveCount_ == 0;
 
     SceneController::sharedController()->initGameScene();
     if (GameScene* s = scene()) {
@@ -395,7 +400,32 @@ std::string GameController::getMoveDataString() {
 void GameController::saveGameState() {
     if (!currentMoveData_ || inTutorial_ || currentGameId_ == 0) return;
     if (!TOVIBridgeCpp::isUsersTurn(currentGameId_)) return;
-    TOVIBridgeCpp::saveGameStateLocally(currentGameId_, getMoveDataString());
+    TOVIBridgeCpp::saveGameStateLocally(currentGameId_,
+                                        currentMoveData_->toSavedJsonString(turnMoveCount_));
+}
+
+bool GameController::isSavedTurnStillOpen(std::int64_t gameId, const std::string& saved) {
+    // A saved turn belongs to the user's turn it was played in. On the
+    // opponent's turn, or once the list has moved on, its move already went
+    // out (the host stored it but answered the send as failed): applying it
+    // again would count it twice.
+    if (!TOVIBridgeCpp::isUsersTurn(gameId) || TOVIBridgeCpp::isGameOver(gameId)) {
+        stage::log(
+            "GameController::refreshWithGame dropped the saved turn of game %lld: not the "
+            "user's turn",
+            static_cast<long long>(gameId));
+        return false;
+    }
+    const int savedCount = MoveData::savedTurnMoveCount(saved);
+    const int count = TOVIBridgeCpp::getNumberOfMovesInGame(gameId);
+    if (savedCount >= 0 && count >= 0 && savedCount != count) {
+        stage::log(
+            "GameController::refreshWithGame dropped the saved turn of game %lld: it "
+            "started at move %d, the game is at move %d",
+            static_cast<long long>(gameId), savedCount, count);
+        return false;
+    }
+    return true;
 }
 
 void GameController::savePendingMoveIfUnsent() {
