@@ -17,6 +17,7 @@
 #include "content/CategoryManager.h"
 #include "content/CoinPackItemManager.h"
 #include "content/ContentGameLink.h"
+#include "content/DictionaryUtil.h"
 #include "content/GiftItemManager.h"
 #include "content/GiftingManager.h"
 #include "content/MasteryController.h"
@@ -486,54 +487,7 @@ void GameController::showSharePost(bool flag) {
 }
 
 void GameController::loadMultiLevelDictionary(cwjson::Value* value, stage::Dictionary* dictionary) {
-    if (!value || !dictionary) return;
-    // Depth-first in document order, with an explicit stack: host documents may
-    // nest deeper than the call stack allows.
-    std::vector<std::pair<const cwjson::Value*, stage::Dictionary*>> work;
-    work.emplace_back(value, dictionary);
-    auto pushChildren = [&work](const cwjson::Value* container, stage::Dictionary* into) {
-        std::size_t mark = work.size();
-        for (const cwjson::Value* c = container->getFirstChild(); c; c = c->getNext()) {
-            work.emplace_back(c, into);
-        }
-        std::reverse(work.begin() + static_cast<std::ptrdiff_t>(mark), work.end());
-    };
-    while (!work.empty()) {
-        const cwjson::Value* v = work.back().first;
-        stage::Dictionary* into = work.back().second;
-        work.pop_back();
-        switch (v->getType()) {
-            case cwjson::TypeObject:
-                if (!v->getName().empty()) {
-                    stage::Dictionary* inner = stage::Dictionary::create();
-                    into->setObject(inner, v->getName());
-                    pushChildren(v, inner);
-                    break;
-                }
-                pushChildren(v, into);
-                break;
-            case cwjson::TypeRoot:
-            case cwjson::TypeArray:
-                pushChildren(v, into);
-                break;
-            case cwjson::TypeString: {
-                const std::string& text = v->toString().getValue();
-                std::printf("%s : (TypeString) %s\n", v->getName().c_str(), text.c_str());
-                into->setObject(stage::String::create(text), v->getName());
-                break;
-            }
-            case cwjson::TypeNumber: {
-                double number = v->toNumber().getValue();
-                std::printf("%s : (TypeNumber) %g\n", v->getName().c_str(), number);
-                int whole = gamecontroller::toInt(number);
-                std::string key = v->getName().empty() ? decimal(whole) : v->getName();
-                into->setObject(stage::Integer::create(whole), key);
-                break;
-            }
-            default:
-                break;
-        }
-    }
+    DictionaryUtil::loadMultiLevelDictionary(value, dictionary);
 }
 
 // Letter rules.

@@ -501,5 +501,39 @@ TEST_F(WidgetTest, ClippingNodePushesItsWorldRectAroundItsSubtree) {
     EXPECT_EQ(r.calls.size(), 1u);
 }
 
+TEST_F(WidgetTest, ClippingNodeMapsItsRectThroughMovedScaledAndTurnedParentsAsABox) {
+    // Dialogs pop in by scaling and strips slide in with their parent: the
+    // clip follows the world transform, as the axis-aligned box around it.
+    struct Case {
+        const char* name;
+        Point parentAt;
+        float scale;
+        float rotation;
+        Rect world;
+    } cases[] = {
+        {"moved", {100, 50}, 1, 0, {110, 70, 50, 40}},
+        {"scaled", {100, 50}, 0.5f, 0, {105, 60, 25, 20}},
+        {"turned a quarter", {100, 50}, 1, 90, {120, -10, 40, 50}},
+    };
+    Scene* scene = runScene();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* parent = Node::create();
+        parent->setPosition(c.parentAt);
+        parent->setScale(c.scale);
+        parent->setRotation(c.rotation);
+        ClippingRectNode* clip = ClippingRectNode::create(Rect(0, 0, 50, 40));
+        clip->setPosition(Point(10, 20));
+        parent->addChild(clip);
+        scene->addChild(parent);
+        RecordingRenderer r;
+        director()->drawScene(r);
+        ASSERT_EQ(r.calls.size(), 2u);
+        EXPECT_EQ(r.calls[0].kind, RecordingRenderer::Call::PushClip);
+        expectNear(r.calls[0].dest, c.world);
+        parent->removeFromParent();
+    }
+}
+
 }  // namespace
 }  // namespace stage::test
