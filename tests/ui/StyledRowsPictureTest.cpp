@@ -46,9 +46,9 @@ public:
         StyleType::IconStyle price = Styles::iconStyle(StyleRole::DialogPrice);
         price.font.textColor = Color3B{0, 0, 0};
         price.font.shadowColor = Color3B{255, 255, 255};
-        block->updateObjectInContainer(
-            StyledLabelTTFWithIcon::labelWithString(std::to_string(250 * row), price),
-            StyleType::ContainerRight);
+        auto* cost = StyledLabelTTFWithIcon::labelWithString(std::to_string(250 * row), price);
+        cost->setAnchorPoint(stage::Point(0.5f, 0.5f));  // icon and text in the label's box
+        block->updateObjectInContainer(cost, StyleType::ContainerRight);
         return block;
     }
 };
