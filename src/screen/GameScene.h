@@ -106,6 +106,12 @@ public:
     virtual void skipReplay() {}
     virtual void replaySolveWithKey(const std::string& key) { (void)key; }
 
+    // Keyboards, by KeyboardType.
+    virtual bool isKeyboardVisible(int keyboardType);
+    virtual void setKeyboardTouchEnabled(int keyboardType, bool enabled);
+    // The press feedback of a solving key typed for the player.
+    virtual void squashSolvingKey(LetterTile* key);
+
     // The player's turn.
     virtual void scrollInSpinner() {}
     virtual void scrollInSelection() {}
@@ -208,6 +214,8 @@ public:
     virtual stage::Ref* getGameBoardImg() { return nullptr; }
 
 private:
+    KeyboardLayer* keyboardOfType(int keyboardType) const;
+
     PlayerLayer* playerLayer_ = nullptr;
     SelectionLayer* selectionLayer_ = nullptr;
     CurrencyLayer* currencyLayer_ = nullptr;
