@@ -149,6 +149,12 @@ public:
     virtual void skipReplay() {}
     virtual void replaySolveWithKey(const std::string& key) { (void)key; }
 
+    // Keyboards, by KeyboardType.
+    virtual bool isKeyboardVisible(int keyboardType);
+    virtual void setKeyboardTouchEnabled(int keyboardType, bool enabled);
+    // The press feedback of a solving key typed for the player.
+    virtual void squashSolvingKey(LetterTile* key);
+
     // The player's turn.
     virtual void scrollInSpinner() {}
     virtual void scrollInSelection();
@@ -270,6 +276,8 @@ public:
     virtual stage::Ref* getGameBoardImg();
 
 private:
+    KeyboardLayer* keyboardOfType(int keyboardType) const;
+
     // The banner with a background picture and its label placed.
     void prepareBanner(const std::string& background, bool centred);
     void slideBannerDown();
