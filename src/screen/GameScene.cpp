@@ -75,6 +75,8 @@ GameScene* GameScene::create() {
 }
 
 GameScene::~GameScene() {
+    // The board may outlive the scene for a moment (held by the pool).
+    if (boardLayer_) boardLayer_->setRevealHandler(nullptr);
     stage::safeRelease(boardLayer_);
     stage::safeRelease(playerLayer_);
     stage::safeRelease(selectionLayer_);
@@ -221,6 +223,7 @@ void GameScene::placeBoard() {
 void GameScene::resetGameWithBoard(TileBoard* board) {
     if (!hasScreen_ || !board) return;
     if (boardLayer_) {
+        boardLayer_->setRevealHandler(nullptr);
         removeChild(boardLayer_, true);
         stage::safeRelease(boardLayer_);
         boardLayer_ = nullptr;

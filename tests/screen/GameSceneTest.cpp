@@ -120,6 +120,32 @@ TEST(GameScene, SpinBannerSlidesInStaysFourSecondsAndLeaves) {
     EXPECT_EQ(game.scene->getMessage()->getString(), "");
 }
 
+TEST(GameScene, TextBannerFitsThreeHundredPointsAndStays) {
+    GameOnScreen game;
+    stage::Node* banner = game.scene->getMessageNode();
+    struct Case {
+        std::string text;
+        bool shrunk;
+    } cases[] = {{"TYPE YOUR PHRASE", false},
+                 {"A MESSAGE FROM THE HOST THAT IS MUCH TOO LONG FOR THE BANNER", true},
+                 {"BROKEN \xC3 TEXT", false}};
+    for (const Case& c : cases) {
+        game.scene->showMessageWithText(c.text);
+        StyledLabelTTF* label = game.scene->getMessage();
+        const float width = label->getContentSize().width;
+        if (c.shrunk) {
+            EXPECT_NEAR(width * label->getScale(), 300, 0.01f) << c.text;
+        } else {
+            EXPECT_FLOAT_EQ(label->getScale(), 1) << c.text;
+        }
+        EXPECT_FLOAT_EQ(label->getPositionX(), 0);
+        game.screen->advanceSeconds(6);
+        EXPECT_TRUE(banner->isVisible()) << "stays";
+        EXPECT_NEAR(banner->getPositionY(), 478, 0.01f);
+    }
+    EXPECT_EQ(game.scene->getMessage()->getString(), "BROKEN \xEF\xBF\xBD TEXT");
+}
+
 TEST(GameScene, NoMoreBannerLeavesAfterThreeAndAHalfSeconds) {
     GameOnScreen game;
     stage::Node* banner = game.scene->getMessageNode();
@@ -245,6 +271,12 @@ TEST_F(Reveal, RewardsStayOnScreenAndGoToTheOpponentInAReplay) {
 }
 
 TEST_F(Reveal, GuessingStateAfterASpinShowsTheKeyboardAndBannerAndLetsKeysLiveLater) {
+    stage::RefPtr<TouchRecordingKeyboard> keys(new TouchRecordingKeyboard());
+    keys->release();
+    stage::RefPtr<TouchRecordingKeyboard> vowels(new TouchRecordingKeyboard());
+    vowels->release();
+    game.scene->setGuessingKeyboardLayer(keys.get());
+    game.scene->setPowerupKeyboardLayer(vowels.get());
     gc()->setLastValue(450);
     gc()->setPlayState(PlayStateWheelShown);
     game.scene->setToGuessingStateAfterGotPoints();
@@ -254,6 +286,13 @@ TEST_F(Reveal, GuessingStateAfterASpinShowsTheKeyboardAndBannerAndLetsKeysLiveLa
     EXPECT_FALSE(game.scene->getSelectionLayer()->isVisible());
     EXPECT_TRUE(game.scene->getMessageNode()->isVisible());
     EXPECT_EQ(game.scene->getMessage()->getString(), "MessageLetterAmount");
+    EXPECT_EQ(keys->enabled, (std::vector<bool>{true}));
+    EXPECT_EQ(vowels->enabled, (std::vector<bool>{false}));
+    EXPECT_EQ(keys->touches, (std::vector<bool>{false}));
+    game.screen->advanceSeconds(0.38f);
+    EXPECT_EQ(keys->touches, (std::vector<bool>{false}));
+    game.screen->advanceSeconds(0.05f);
+    EXPECT_EQ(keys->touches, (std::vector<bool>{false, true})) << "live after 0.4 s";
 }
 
 }  // namespace
