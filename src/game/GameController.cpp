@@ -12,6 +12,7 @@
 #include "base/Scheduler.h"
 #include "base/Value.h"
 #include "bridge/PlayerNotifications.h"
+#include "bridge/RandomSource.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/CategoryItemManager.h"
 #include "content/CategoryManager.h"
@@ -109,7 +110,7 @@ GameController::~GameController() {
 }
 
 bool GameController::init() {
-    srand48(static_cast<long>(std::time(nullptr)));
+    RandomSource::shared().seed(static_cast<long>(std::time(nullptr)));
     FTUEMusicId_ = -1;
     didWarnMemory_ = false;
     TOVIGameHooks hooks;

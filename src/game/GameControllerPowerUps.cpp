@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/Value.h"
+#include "bridge/RandomSource.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/PowerUpItemManager.h"
 #include "content/ProtoGlobalManager.h"
@@ -121,7 +122,7 @@ void GameController::usePowerCorrectTile() {
     }
     if (refuseUnsellable(this, kEducate)) return;
     purchaseStep(kEducate, baseCodeForType(kEducate));
-    const std::string letter = candidates[static_cast<std::size_t>(lrand48()) % candidates.size()];
+    const std::string letter = candidates[RandomSource::shared().pick(candidates.size())];
     playState_ = PlayStateEducateChoosing;
     if (GameScene* s = scene()) s->educateCorrectTile(letter);
 }
@@ -146,7 +147,7 @@ void GameController::usePowerEliminateTile() {
     purchaseStep(kEliminate, baseCodeForType(kEliminate));
     stage::Array* picked = stage::Array::create();
     while (picked->count() < 3 && !candidates.empty()) {
-        std::size_t i = static_cast<std::size_t>(lrand48()) % candidates.size();
+        std::size_t i = RandomSource::shared().pick(candidates.size());
         addEliminateMove(candidates[i]);
         picked->addObject(stage::String::create(candidates[i]));
         candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/Value.h"
+#include "bridge/RandomSource.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/PowerUpItemManager.h"
 #include "content/ProtoGlobalManager.h"
@@ -105,8 +106,8 @@ void ControllerFixture::SetUp() {
     // test loaded.
     loadSettings(kDefaultSettings);
     reloadItems();
-    // Power-ups draw their letters from the system generator: fixed here.
-    srand48(7);
+    // Power-ups draw their letters from the game's random source: fixed here.
+    RandomSource::shared().seed(7);
 }
 
 void ControllerFixture::TearDown() {
