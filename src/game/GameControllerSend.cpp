@@ -197,7 +197,7 @@ void GameController::pressedBackKey() {
                 // Keys can be accented letters: drop the whole last character,
                 // never half of one, so the phrase stays valid UTF-8 on the wire.
                 if (!answer.empty())
-                    answer = moveText::cutAtCharacterBoundary(answer, answer.size() - 1);
+                    answer = movetext::cutAtCharacterBoundary(answer, answer.size() - 1);
                 setPhraseAnswer(phrase, answer);
                 match_.tileBoard->refreshPhrase();
                 if (GameScene* s = scene()) s->refreshTileBoardFaceUp();
