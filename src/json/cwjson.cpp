@@ -65,10 +65,11 @@ namespace {
 using detail::Chunk;
 
 constexpr std::size_t kFirstChunk = 8192;
-constexpr int kChunkClasses = 8;  // 8 KB to 1 MB
+constexpr int kChunkClasses = 9;  // 8 KB to 2 MB
 constexpr std::size_t kLargestChunk = kFirstChunk << (kChunkClasses - 1);
 // From this size on, chunks are mapped directly rather than taken from malloc.
 constexpr std::size_t kMapFrom = 128 * 1024;
+static_assert(kLargestChunk == 2 * 1024 * 1024, "the largest chunk is one large page");
 constexpr std::size_t kPage = 4096;
 // Fresh mapped memory is faulted in this many bytes at a time, ahead of use:
 // one call instead of a fault per page, and never more than the document
@@ -105,7 +106,20 @@ int chunkClass(std::size_t size) {
 Chunk* allocateChunk(std::size_t size) {
     void* memory;
     bool mapped = size >= kMapFrom;
-    if (mapped) {
+    if (mapped && size == kLargestChunk) {
+        // Aligned to its size and marked, so that where the system offers
+        // large pages the chunk is one of them: one fault instead of 512.
+        void* span =
+            ::mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (span == MAP_FAILED) throw std::bad_alloc();
+        auto start = reinterpret_cast<std::uintptr_t>(span);
+        auto aligned = (start + size - 1) & ~(std::uintptr_t{size} - 1);
+        if (aligned > start) ::munmap(span, aligned - start);
+        if (aligned + size < start + 2 * size)
+            ::munmap(reinterpret_cast<void*>(aligned + size), start + 2 * size - aligned - size);
+        memory = reinterpret_cast<void*>(aligned);
+        ::madvise(memory, size, MADV_HUGEPAGE);
+    } else if (mapped) {
         memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (memory == MAP_FAILED) throw std::bad_alloc();
     } else {

@@ -97,6 +97,7 @@ public:
     std::string getName() const { return std::string(nameView()); }
     std::string_view nameView() const;
     void setName(const std::string& name) { setName(std::string_view(name)); }
+    void setName(const char* name) { setName(std::string_view(name ? name : "")); }
     void setName(std::string_view name);
     // Siblings are linked one way and the last child links back to its
     // container: the parent of a value and its previous sibling are found by
@@ -204,6 +205,7 @@ public:
     std::string getValue() const { return std::string(view()); }
     std::string_view view() const;
     void setValue(const std::string& value) { setValue(std::string_view(value)); }
+    void setValue(const char* value) { setValue(std::string_view(value ? value : "")); }
     void setValue(std::string_view value);
 
 private:
