@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "base/Geometry.h"
@@ -69,6 +70,7 @@ protected:
 // Runs once, at its first step.
 class ActionInstant : public FiniteTimeAction {
 public:
+    bool init() { return true; }
     bool isDone() const override { return done_; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;
@@ -117,6 +119,7 @@ class ScaleBy : public ScaleTo {
 public:
     static ScaleBy* create(float duration, float scale);
     static ScaleBy* create(float duration, float scaleX, float scaleY);
+    bool initWithScale(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
 
 protected:
@@ -146,6 +149,7 @@ protected:
     float by_ = 0, start_ = 0;
 };
 
+// From the target's opacity when it starts.
 class FadeTo : public ActionInterval {
 public:
     static FadeTo* create(float duration, std::uint8_t opacity);
@@ -157,14 +161,18 @@ protected:
     std::uint8_t to_ = 255, from_ = 255;
 };
 
+// From transparent to opaque, whatever the target's opacity.
 class FadeIn : public FadeTo {
 public:
     static FadeIn* create(float duration);
+    void startWithTarget(Node* target) override;
 };
 
+// From opaque to transparent, whatever the target's opacity.
 class FadeOut : public FadeTo {
 public:
     static FadeOut* create(float duration);
+    void startWithTarget(Node* target) override;
 };
 
 // Toggles visibility `times` times; restores the visibility it started with
@@ -325,6 +333,7 @@ public:
 class Place : public ActionInstant {
 public:
     static Place* create(const Point& position);
+    bool initWithPosition(const Point& position);
     void update(float t) override;
 
 protected:
@@ -334,6 +343,7 @@ protected:
 class RemoveSelf : public ActionInstant {
 public:
     static RemoveSelf* create(bool cleanup = true);
+    bool initWithCleanup(bool cleanup);
     void update(float t) override;
 
 protected:
@@ -354,6 +364,8 @@ class CallFunc : public ActionInstant {
 public:
     static CallFunc* create(Ref* target, SEL_CallFunc selector);
     static CallFunc* create(std::function<void()> fn);
+    bool initWithTarget(Ref* target, SEL_CallFunc selector);
+    bool initWithFunction(std::function<void()> fn);
     ~CallFunc() override;
     void update(float t) override;
     Ref* getTargetCallback() const { return selectorTarget_; }
@@ -370,6 +382,8 @@ class CallFuncN : public CallFunc {
 public:
     static CallFuncN* create(Ref* target, SEL_CallFuncN selector);
     static CallFuncN* create(std::function<void(Node*)> fn);
+    bool initWithTarget(Ref* target, SEL_CallFuncN selector);
+    bool initWithFunction(std::function<void(Node*)> fn);
 
 protected:
     void execute() override;
@@ -377,21 +391,37 @@ protected:
     std::function<void(Node*)> fnN_;
 };
 
-// Passes the running node and an unowned pointer.
+// Passes the running node and a data pointer. A data object (any Ref) is
+// retained while the action lives, so an autoreleased one is still there when
+// a delayed call runs; any other pointer is passed unowned.
 class CallFuncND : public CallFunc {
 public:
     static CallFuncND* create(Ref* target, SEL_CallFuncND selector, void* data);
+    bool initWithTarget(Ref* target, SEL_CallFuncND selector, void* data);
+    // The call-back gets the pointer as given (cast back to T*).
+    template <class T, class = std::enable_if_t<std::is_base_of<Ref, T>::value>>
+    static CallFuncND* create(Ref* target, SEL_CallFuncND selector, T* data) {
+        CallFuncND* a = create(target, selector, static_cast<void*>(data));
+        a->keepData(data);
+        return a;
+    }
+    ~CallFuncND() override;
 
 protected:
     void execute() override;
     SEL_CallFuncND selectorND_ = nullptr;
     void* data_ = nullptr;
+    Ref* dataObject_ = nullptr;  // retained; data_ points at it
+
+private:
+    void keepData(Ref* object);
 };
 
 // Passes a data object, retained while the action lives.
 class CallFuncO : public CallFunc {
 public:
     static CallFuncO* create(Ref* target, SEL_CallFuncO selector, Ref* object);
+    bool initWithTarget(Ref* target, SEL_CallFuncO selector, Ref* object);
     ~CallFuncO() override;
     Ref* getObject() const { return object_; }
 

@@ -45,6 +45,32 @@ void GameScene::loadWithBoard(TileBoard* board) {
     isLoaded_ = true;
 }
 
+KeyboardLayer* GameScene::keyboardOfType(int keyboardType) const {
+    switch (keyboardType) {
+        case KeyboardGuessing:
+            return guessingKeyboard_;
+        case KeyboardSolving:
+            return solvingKeyboard_;
+        case KeyboardPowerUp:
+            return powerupKeyboard_;
+        default:
+            return nullptr;
+    }
+}
+
+bool GameScene::isKeyboardVisible(int keyboardType) {
+    KeyboardLayer* keyboard = keyboardOfType(keyboardType);
+    return keyboard && keyboard->isVisible();
+}
+
+void GameScene::setKeyboardTouchEnabled(int keyboardType, bool enabled) {
+    if (KeyboardLayer* keyboard = keyboardOfType(keyboardType)) keyboard->setTouchEnabled(enabled);
+}
+
+void GameScene::squashSolvingKey(LetterTile* key) {
+    if (solvingKeyboard_ && key) solvingKeyboard_->squashKey(key);
+}
+
 void GameScene::runAfterDelay(float seconds, std::function<void()> callback) {
     runAction(stage::Sequence::create(stage::DelayTime::create(seconds),
                                       stage::CallFunc::create(std::move(callback))));
