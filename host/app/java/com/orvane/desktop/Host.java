@@ -50,6 +50,8 @@ public final class Host {
     private final Map<String, String> transient_ = new LinkedHashMap<>();
     private final List<String> sounds = new ArrayList<>();
     private final List<Path> assetDirs = new ArrayList<>();
+    // How often the library asked for what the open game is made of.
+    private final Map<String, Integer> reads = new LinkedHashMap<>();
 
     public Host(GameService service, Content content, long[] players, String[] names, long startCoins) {
         this.service = service;
@@ -104,6 +106,10 @@ public final class Host {
     public boolean backButtonEnabled() { return backButtonEnabled; }
 
     public List<String> sounds() { return new ArrayList<>(sounds); }
+
+    public Map<String, Integer> reads() { return new LinkedHashMap<>(reads); }
+
+    private void read(String what) { reads.merge(what, 1, Integer::sum); }
 
     // Work for after the frame.
     public void post(Runnable work) { queued.add(work); }
@@ -175,6 +181,7 @@ public final class Host {
     }
 
     public String gameData() {
+        read("gameData");
         GameService.Game g = open();
         return g == null ? "" : g.data;
     }
@@ -208,11 +215,15 @@ public final class Host {
         return index < all.size() ? all.get(index) : null;
     }
 
-    public int moveCount() { return game > 0 ? service.moves(game).size() : 0; }
+    public int moveCount() {
+        read("moveCount");
+        return game > 0 ? service.moves(game).size() : 0;
+    }
 
     // A closing move carries no text: the library reads "(null)" for it, as
     // for an index that does not exist.
     public String moveData(int index) {
+        read("moveData");
         GameService.Move m = move(index);
         return m == null || m.text == null || m.text.isEmpty() ? "(null)" : m.text;
     }
@@ -264,7 +275,10 @@ public final class Host {
         return true;
     }
 
-    public String clientGameData(long gameId) { return service.pending(user, gameId); }
+    public String clientGameData(long gameId) {
+        read("clientGameData");
+        return service.pending(user, gameId);
+    }
 
     public boolean saveGameState(long gameId, String state) { return service.savePending(user, gameId, state); }
 
@@ -304,6 +318,7 @@ public final class Host {
     }
 
     public String phrases(String file) {
+        read("phrases " + file);
         String text = content.phrases(file);
         if (text == null) {
             Log.line("no phrase file " + file);
