@@ -12,6 +12,7 @@
 #include "core/Director.h"
 #include "core/Sprite.h"
 #include "game/SceneController.h"
+#include "probe/Probe.h"
 #include "window/StageWindow.h"
 
 namespace desktop {
@@ -113,40 +114,57 @@ bool screenshot(const std::string& path) {
 }
 
 void touch(int kind, const stage::Point& designPoint) {
-    static const stage::TouchPhase phases[] = {stage::TouchPhase::Began, stage::TouchPhase::Moved,
-                                               stage::TouchPhase::Ended,
-                                               stage::TouchPhase::Cancelled};
-    if (kind < 0 || kind > 3) return;
-    // Touch 1: the mouse is touch 0.
-    director()->queueTouch(phases[kind], 1, director()->convertToUI(designPoint));
+    // Fingers of the shared probe (ids from 1; the mouse is touch 0). The
+    // loop runs the frames, so the probe's own stepping does nothing.
+    static stage::probe::Input input([] {});
+    static int finger = -1;
+    switch (kind) {
+        case kTouchBegan:
+            if (finger >= 0) input.cancel(finger);
+            finger = input.press(designPoint);
+            break;
+        case kTouchMoved:
+            if (finger >= 0) input.moveTo(finger, designPoint);
+            break;
+        case kTouchEnded:
+            if (finger >= 0) input.releaseAt(finger, designPoint);
+            finger = -1;
+            break;
+        case kTouchCancelled:
+            if (finger >= 0) input.cancel(finger);
+            finger = -1;
+            break;
+        default:
+            break;
+    }
+}
+
+// Controls by name, as tag paths from the running scene. The game's screens
+// add theirs here as they land; until then their steps find nothing.
+static const std::vector<std::pair<std::string, std::vector<int>>>& controlTable() {
+    static const std::vector<std::pair<std::string, std::vector<int>>> table = {
+        {"lobby.new_game", {LobbyScene::kButtonTagBase + kLobbyNewGame}},
+        {"lobby.resume", {LobbyScene::kButtonTagBase + kLobbyResume}},
+        {"lobby.custom_phrase", {LobbyScene::kButtonTagBase + kLobbyCustomPhrase}},
+        {"lobby.tutorial", {LobbyScene::kButtonTagBase + kLobbyTutorial}},
+        {"lobby.switch_player", {LobbyScene::kButtonTagBase + kLobbySwitchPlayer}},
+    };
+    return table;
 }
 
 bool findControl(const std::string& name, stage::Rect& box) {
-    static const struct {
-        const char* name;
-        int choice;
-    } kLobby[] = {{"lobby.new_game", kLobbyNewGame},
-                  {"lobby.resume", kLobbyResume},
-                  {"lobby.custom_phrase", kLobbyCustomPhrase},
-                  {"lobby.tutorial", kLobbyTutorial},
-                  {"lobby.switch_player", kLobbySwitchPlayer}};
-    if (!isLobbyShown()) return false;
+    stage::Scene* running = director()->getRunningScene();
+    if (!running) return false;
     if (name == "lobby") {
-        const stage::Size win = director()->getWinSize();
-        box = stage::Rect(0, 0, win.width, win.height);
+        if (!isLobbyShown()) return false;
+        box = stage::probe::worldBox(running);
         return true;
     }
-    for (const auto& entry : kLobby) {
-        if (name != entry.name) continue;
-        stage::Node* node = state().lobby->getChildByTag(LobbyScene::kButtonTagBase + entry.choice);
-        if (!node || !node->isVisible()) return false;
-        const stage::Rect local = node->boundingBox();
-        const stage::Node* parent = node->getParent();
-        const stage::Point a = parent->convertToWorldSpace(local.origin);
-        const stage::Point b = parent->convertToWorldSpace(
-            stage::Point(local.origin.x + local.size.width, local.origin.y + local.size.height));
-        box = stage::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
-                          std::abs(b.y - a.y));
+    for (const auto& entry : controlTable()) {
+        if (entry.first != name) continue;
+        stage::Node* node = stage::probe::findByTagPath(running, entry.second);
+        if (!node || !stage::probe::isShown(node)) return false;
+        box = stage::probe::worldBox(node);
         return true;
     }
     return false;

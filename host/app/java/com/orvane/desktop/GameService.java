@@ -54,7 +54,10 @@ public final class GameService implements AutoCloseable {
         }
         db = DriverManager.getConnection("jdbc:sqlite:" + file.toAbsolutePath());
         try (Statement s = db.createStatement()) {
-            s.executeUpdate("PRAGMA foreign_keys = ON");
+            // A write-ahead log: a commit survives the process ending without
+            // waiting for the disk on every statement.
+            s.execute("PRAGMA journal_mode = WAL");
+            s.executeUpdate("PRAGMA synchronous = NORMAL");
             s.executeUpdate("CREATE TABLE IF NOT EXISTS users(id INTEGER PRIMARY KEY, name TEXT NOT NULL,"
                 + " coins INTEGER NOT NULL DEFAULT 0, points INTEGER NOT NULL DEFAULT 0)");
             s.executeUpdate("CREATE TABLE IF NOT EXISTS games(id INTEGER PRIMARY KEY AUTOINCREMENT,"
