@@ -214,6 +214,17 @@ public final class EndToEndTest {
             }
         });
 
+        c.test("a match script stops at the first game control that is not built, naming it", () -> {
+            Path other = Files.createTempDirectory(work, "db").resolve("tovi.db");
+            Process p = child(other, Files.readString(content.resolve("../../host/scripts/match.txt")));
+            List<String> lines = readUntil(p, "script line");  // the first step
+            lines.addAll(readUntil(p, "no such control"));
+            drain(p);
+            Check.equal(1, p.waitFor(), "the script failed");
+            Check.truth(lines.get(lines.size() - 1).contains(
+                "script line 4 (category 2): no such control 'category_menu.category_2' on this screen"), lines.get(lines.size() - 1));
+        });
+
         main.stop();
         service.close();
         System.exit(c.finish());
