@@ -7,8 +7,8 @@
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/Value.h"
+#include "bridge/LogExcerpt.h"
 #include "bridge/TOVIHost.h"
-#include "content/TextFormat.h"
 
 namespace {
 
@@ -230,7 +230,7 @@ std::string TOVIBridgeCpp::getLocData() {
 std::string TOVIBridgeCpp::getPhrasesFromFile(const std::string& fileName) {
     std::string phrases = host()->getPhrasesFromFile(fileName);
     // A phrase file is up to megabytes: log its start only.
-    stage::log("Phrases: %s", TextFormat::excerpt(phrases).c_str());
+    stage::log("Phrases: %s", logtext::excerpt(phrases).c_str());
     return phrases;
 }
 

@@ -9,8 +9,8 @@
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/CategoryManager.h"
 #include "content/ContentGameLink.h"
+#include "content/DictionaryUtil.h"
 #include "content/PhraseManager.h"
-#include "game/GameController.h"
 #include "json/cwjson.h"
 
 namespace {
@@ -81,7 +81,7 @@ void MasteryController::loadMasteryDict(const std::string& json) {
     try {
         cwjson::Root root;
         root.parse(json.c_str());
-        GameController::loadMultiLevelDictionary(&root.getObject(), loaded);
+        DictionaryUtil::loadMultiLevelDictionary(&root.getObject(), loaded);
     } catch (const cwjson::JsonError&) {
         stage::log("parsing error!!!!!");
         return;

@@ -272,8 +272,14 @@ private:
     void endRoundWon();
     // Keeps the turn in progress unless it was already sent.
     void savePendingMoveIfUnsent();
-    void updateMoveDataGuesses(stage::Array* guesses, const std::string& solveAttempt,
-                               bool isCurrentUser);
+    // Whether a turn saved on this device may be restored now.
+    bool isSavedTurnStillOpen(std::int64_t gameId, const std::string& saved);
+    // Applies the move's guesses and shows its solve attempt; returns whether
+    // the board is then solved (the attempt judged by the letter rules).
+    bool updateMoveDataGuesses(MoveData* move, bool isCurrentUser);
+    // Whether the move, at list position `index`, ended its round: for a
+    // regular game, when it left the board solved, whatever it claims.
+    bool roundEndedBy(MoveData* move, bool boardFinished, int index);
     void placeBombOnKey(LetterTile* tile);
     void pressedCustomKey(LetterTile* tile);
     void startTutorialAutoSolve();
@@ -325,4 +331,8 @@ private:
     int solveSlots_ = 0;
     // The pending move went to the host; nothing to keep locally.
     bool pendingMoveSent_ = false;
+    // The move being replayed on screen leaves the board solved.
+    bool replayFinishesBoard_ = false;
+    // The host's move count when the user's turn in progress started.
+    int turnMoveCount_ = 0;
 };

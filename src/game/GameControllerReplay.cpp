@@ -31,7 +31,9 @@ struct ReadMove {
 
 MoveData* readMoveAt(std::int64_t gameId, int index) {
     std::string text = TOVIBridgeCpp::getDataForMoveInGame(gameId, index);
-    if (text == "(null)") return nullptr;
+    // No move here; closing entries (a draw, a game over, a resignation the
+    // host lists) carry no move text either.
+    if (text == "(null)" || text.empty()) return nullptr;
     MoveData* move = MoveData::moveDataWithJson(text);
     if (!move) {
         stage::log("GameController::replayMoves skipped the unreadable move %d", index);
@@ -107,17 +109,9 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
     stage::RefPtr<Phrase> pendingPhrase(pendingActions ? currentMoveData_->getRoundPhrase()
                                                        : nullptr);
 
-    // An ended game leaves out its closing moves.
-    if (gameEnded_ && n > 0) {
-        if (n == 1) {
-            // Resigned after one move, or only the closing move: nothing to read
-            // before it.
-            n = 0;
-        } else {
-            stage::RefPtr<MoveData> beforeLast(readMoveAt(gameId, n - 2));
-            n = (beforeLast && beforeLast->getEndsRound()) ? n - 1 : n - 2;
-        }
-    }
+    // An ended game's closing entries hold no move text and are skipped with
+    // every other entry that holds none, so the rebuild ends on the last move
+    // really played: the final board and scores, however the match ended.
 
     gameData_->getRounds()->removeAllObjects();
     currentRound_ = 1;
@@ -165,9 +159,9 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
             startBoardForCurrentRound();
         }
         bool mine = isMoveFromCurrentUser(move, gameId, moves[i].index);
-        updateMoveData(move, mine);
+        bool ends = roundEndedBy(move, updateMoveDataGuesses(move, mine), moves[i].index);
         maxSpins_ = 3;
-        if (j < maxRounds && move->getEndsRound()) {
+        if (j < maxRounds && ends) {
             scoreboard_->awardPointsToRoundWinner(j, mine);
             ++j;
             currentRound_ = static_cast<unsigned int>(j);
@@ -186,6 +180,8 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
     }
 
     bool replayingOnScreen = false;
+    bool lastEndsRound = false;
+    replayFinishesBoard_ = false;
     MoveData* last = moves.empty() ? nullptr : moves.back().move.get();
     if (last) {
         if (Phrase* phrase = last->getRoundPhrase()) {
@@ -199,11 +195,14 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
         if (pendingActions || !replayLastMove) {
             stage::log(
                 "GameController::replayMoves found current client data, not replaying last move");
-            updateMoveData(last, mine);
+            lastEndsRound =
+                roundEndedBy(last, updateMoveDataGuesses(last, mine), moves.back().index);
             maxSpins_ = 3;
+            // The round's end is the board's, whatever the scene made of the keys.
+            if (lastEndsRound && tileBoard_) tileBoard_->markSolved();
             // A wrong attempt's typed letters go, as after every earlier move;
             // otherwise they would unmark tiles the pending move reveals next.
-            if (!last->getEndsRound() && s) s->resetSolveAttempt();
+            if (!lastEndsRound && s) s->resetSolveAttempt();
         } else {
             if (gameType_ == 1 && !isPlayer1()) {
                 if (s) s->showUGCSummaryWithType(1);
@@ -219,6 +218,11 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
             const std::string& attempt = last->getSolveAttempt();
             std::size_t open = static_cast<std::size_t>(openTileCount());
             if (attempt.size() > open) last->setSolveAttempt(attempt.substr(0, open));
+            // Judged now, before the scene shows the keys; the hand-over acts on it.
+            replayFinishesBoard_ =
+                roundEndedBy(last, tileBoard_ && tileBoard_->isSolvedBy(last->getSolveAttempt()),
+                             moves.back().index);
+            lastEndsRound = replayFinishesBoard_;
             playState_ = 7;
             replayingOnScreen = true;
             if (s) s->loadSummaryWithReplay(last);
@@ -226,7 +230,7 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
     }
 
     // The user already chose the next round's phrase (or the first one).
-    if (pendingActions && pendingPhrase && (!last || last->getEndsRound())) {
+    if (pendingActions && pendingPhrase && (!last || lastEndsRound)) {
         // The round the last move finished is awarded before its board goes.
         if (last) {
             scoreboard_->awardPointsToRoundWinner(static_cast<int>(currentRound_),
@@ -249,8 +253,7 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
             bool mine = currentMoveData_->getUserID() == TOVIBridgeCpp::getCurrentUserIdAsStr();
             // Applying the pending move must not append to it while it is read.
             stage::RefPtr<MoveData> copy(currentMoveData_);
-            stage::RefPtr<stage::Array> guesses(stage::Array::createWithArray(copy->getGuesses()));
-            updateMoveDataGuesses(guesses.get(), copy->getSolveAttempt(), mine);
+            updateMoveDataGuesses(copy.get(), mine);
         }
         if (s) s->endReplay();
     } else if (!replayingOnScreen && s) {
@@ -260,13 +263,28 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
 
 void GameController::updateMoveData(MoveData* move, bool isCurrentUser) {
     if (!move) return;
-    stage::RefPtr<stage::Array> guesses(stage::Array::createWithArray(move->getGuesses()));
-    updateMoveDataGuesses(guesses.get(), move->getSolveAttempt(), isCurrentUser);
+    updateMoveDataGuesses(move, isCurrentUser);
 }
 
-void GameController::updateMoveDataGuesses(stage::Array* guesses, const std::string& solveAttempt,
-                                           bool isCurrentUser) {
+bool GameController::roundEndedBy(MoveData* move, bool boardFinished, int index) {
+    // A custom-phrase round ends as its own rules say.
+    if (move->getGameType() != VantorTypeRegular) return move->getEndsRound();
+    if (move->getEndsRound() && !boardFinished) {
+        stage::log(
+            "GameController::replayMoves move %d claims a round end on an unsolved board; the "
+            "round goes on",
+            index);
+    }
+    return boardFinished;
+}
+
+bool GameController::updateMoveDataGuesses(MoveData* move, bool isCurrentUser) {
     GameScene* s = scene();
+    // Applying a move must not change it while it is read (the pending move
+    // records what is applied to it).
+    stage::RefPtr<MoveData> keep(move);
+    stage::RefPtr<stage::Array> guesses(stage::Array::createWithArray(move->getGuesses()));
+    const std::string solveAttempt = move->getSolveAttempt();
     for (stage::Ref* item : *guesses) {
         auto* guess = dynamic_cast<GuessData*>(item);
         if (!guess) continue;
@@ -327,6 +345,8 @@ void GameController::updateMoveDataGuesses(stage::Array* guesses, const std::str
                 break;
         }
     }
+    // Judged on the board by the letter rules before the scene types the keys.
+    const bool finished = tileBoard_ && tileBoard_->isSolvedBy(solveAttempt);
     if (!solveAttempt.empty() && s) {
         // One key per open tile; the rest cannot be shown.
         std::size_t keys =
@@ -334,6 +354,7 @@ void GameController::updateMoveDataGuesses(stage::Array* guesses, const std::str
         for (std::size_t i = 0; i < keys; ++i)
             s->replaySolveWithKey(std::string(1, solveAttempt[i]));
     }
+    return finished;
 }
 
 void GameController::skipReplay() {
@@ -346,6 +367,10 @@ void GameController::onReplayedEnded() {
     const unsigned int r = currentRound_;
     const unsigned int maxRounds = static_cast<unsigned int>(GameData::getMaxRounds());
     currentMoveData_->setMovePoints(0);
+    // The replayed move's round end is the board's, whatever the scene made
+    // of its keys.
+    if (replayFinishesBoard_ && tileBoard_) tileBoard_->markSolved();
+    replayFinishesBoard_ = false;
     GameScene* s = scene();
     const bool sending = !inTutorial_ && TOVIBridgeCpp::getIsSendingMove(currentGameId_);
 

@@ -76,7 +76,10 @@ int GameController::getReadyToSendGameOverState(std::int64_t gameId) {
     if (!scene()) return 0;
     switch (checkWin()) {
         case 2:
-            return 1;
+            // Only the device that closes the match sends the draw. The move
+            // that levels the totals goes out as an ordinary move with its
+            // text, so that the other device replays it and the list keeps it.
+            return gameOverReady_ ? 1 : 0;
         case 4:
             return 2;
         case 5:

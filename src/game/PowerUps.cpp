@@ -69,6 +69,8 @@ int PowerUps::getPowerUpsCountForType(unsigned int type) const {
 }
 
 int PowerUps::getLimitForType(unsigned int type) const {
+    // Codes from a peer's move are not bounded.
+    if (type >= kKinds) return 0;
     auto* limit = rules_ ? rules_->at<stage::Integer>(type) : nullptr;
     return limit ? limit->getValue() : 0;
 }

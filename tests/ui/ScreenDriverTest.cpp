@@ -146,6 +146,7 @@ TEST(ScreenDriver, ANodeIsShownOnlyWhenItAndEveryAncestorAreVisibleOnTheRunningS
     EXPECT_FALSE(screen.isShown(inner));
     EXPECT_TRUE(screen.isShown(outer));
     middle->setVisible(true);
+    stage::RefPtr<Node> held(inner);  // the pool was drained: only the tree holds it
     inner->removeFromParent();
     EXPECT_FALSE(screen.isShown(inner));
     EXPECT_EQ(screen.find({1, 3}), nullptr);

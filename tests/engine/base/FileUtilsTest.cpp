@@ -78,10 +78,14 @@ TEST_F(FileUtilsTest, FullPathSearchesPathsInOrderAndReadsFiles) {
     EXPECT_NE(fu->getStringFromFile("sample.plist").find("<plist"), std::string::npos);
     EXPECT_TRUE(fu->getDataFromFile("absent.png").empty());
     fu->setSearchPaths(saved);
+}
 
+TEST_F(FileUtilsTest, TheWritablePathReadsBackAsItWasSet) {
     std::string saveWritable = fu->getWritablePath();
-    fu->setWritablePath("/tmp/x");
-    EXPECT_EQ(fu->getWritablePath(), "/tmp/x/");
+    for (const char* path : {"/tmp/x", "/tmp/x/", "", "/data/\xC3\xA9t\xC3\xA9"}) {
+        fu->setWritablePath(path);
+        EXPECT_EQ(fu->getWritablePath(), path);
+    }
     fu->setWritablePath(saveWritable);
 }
 
