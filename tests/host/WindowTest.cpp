@@ -42,9 +42,10 @@ protected:
         e.key.keysym.sym = code;
         SDL_PushEvent(&e);
     }
-    static void mouse(Uint32 type, int x, int y) {
+    static void mouse(Uint32 type, int x, int y, Uint32 window = 0) {
         SDL_Event e{};
         e.type = type;
+        e.button.windowID = window;
         e.button.button = SDL_BUTTON_LEFT;
         e.button.x = x;
         e.button.y = y;
@@ -90,6 +91,34 @@ TEST_F(DesktopWindow, AnInjectedTouchPressesTheButtonItFinds) {
     desktop::step(kFrame);
     EXPECT_EQ(desktop::takeLobbyChoice(), desktop::kLobbyNewGame);
     EXPECT_FALSE(desktop::findControl("action_bar.spin", box)) << "no game screen yet";
+}
+
+TEST_F(DesktopWindow, AfterAResizeAClickStillLandsOnItsButton) {
+    SDL_Window* window = SDL_GetWindowFromID(1);  // the layer's only window
+    ASSERT_NE(window, nullptr);
+    stage::Rect box;
+    ASSERT_TRUE(desktop::findControl("lobby.resume", box));
+    // Half the frame: window coordinates are half the frame's pixels.
+    SDL_SetWindowSize(window, 320, 504);
+    int w = 0, h = 0;
+    for (int frame = 0; frame < 120 && !(w == 320 && h == 504); ++frame) {
+        desktop::step(kFrame);
+        SDL_GetWindowSize(window, &w, &h);
+    }
+    if (w != 320 || h != 504) GTEST_SKIP() << "the X server kept the window at " << w << "x" << h;
+    desktop::step(kFrame);
+    const int x = int(box.origin.x + box.size.width / 2);
+    const int y = int(504 - (box.origin.y + box.size.height / 2));
+    mouse(SDL_MOUSEBUTTONDOWN, x, y, SDL_GetWindowID(window));
+    desktop::step(kFrame);
+    mouse(SDL_MOUSEBUTTONUP, x, y, SDL_GetWindowID(window));
+    desktop::step(kFrame);
+    EXPECT_EQ(desktop::takeLobbyChoice(), desktop::kLobbyResume);
+    SDL_SetWindowSize(window, 640, 1008);
+    for (int frame = 0; frame < 120 && !(w == 640 && h == 1008); ++frame) {
+        desktop::step(kFrame);
+        SDL_GetWindowSize(window, &w, &h);
+    }
 }
 
 // Last: the window is gone afterwards.
