@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/Value.h"
+#include "bridge/PlayerNotifications.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/CategoryManager.h"
 #include "content/ContentGameLink.h"
@@ -14,7 +15,7 @@
 #include "json/cwjson.h"
 
 namespace {
-const char* const kMasteryNotification = "UPDATE_PLAYER_MASTERY_NOTIFICATION";
+const char* const kMasteryNotification = playernotifications::kMastery;
 const char* const kRefreshMenu = "REFRESH_CATEGORY_ALL_MENU";
 
 std::uint32_t xpFrom(stage::Ref* value) {

@@ -11,6 +11,7 @@
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
 #include "base/Value.h"
+#include "bridge/PlayerNotifications.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/CategoryItemManager.h"
 #include "content/CategoryManager.h"
@@ -293,11 +294,11 @@ void GameController::refreshWithGame(std::int64_t gameId) {
     }
 
     stage::NotificationCenter::sharedNotificationCenter()->postNotification(
-        "UPDATE_PLAYER_COINS_NOTIFICATION");
+        playernotifications::kCoins);
     stage::NotificationCenter::sharedNotificationCenter()->postNotification(
-        "UPDATE_PLAYER_POINTS_NOTIFICATION");
+        playernotifications::kPoints);
 
-    playState_ = 6;
+    playState_ = PlayStateIdle;
     if (inTutorial_) {
         gameEnded_ = false;
         isUsersTurn_ = true;

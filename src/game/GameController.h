@@ -24,7 +24,21 @@ class ProtoSpinnerBlock;
 class Scoreboard;
 class TileBoard;
 
+// What the keyboard and buttons currently mean; the host reads it as an int.
 typedef int PlayState;
+enum : PlayState {
+    PlayStateGuessingConsonant = 1,   // guessing a consonant after a spin
+    PlayStateSolving = 2,             // typing a solution
+    PlayStateChoosingAction = 3,      // choosing an action (keys ignored)
+    PlayStateWheelShown = 4,          // the wheel is shown
+    PlayStateBuyingVowel = 5,         // buying a vowel
+    PlayStateIdle = 6,                // idle between actions, or the turn is over (keys ignored)
+    PlayStateReplaying = 7,           // replaying the opponent's turn
+    PlayStatePlacingBombs = 8,        // placing bombs
+    PlayStateTypingCustomPhrase = 9,  // typing a custom phrase
+    PlayStateTypingCustomHint = 10,   // typing a custom hint
+    PlayStateEducateChoosing = 11,    // the correct-tile power-up is choosing its letter
+};
 
 // Wheel values held in lastValue and in moves.
 enum : int {
@@ -291,7 +305,7 @@ private:
     Scoreboard* scoreboard_ = nullptr;
     PowerUps* powerUps_ = nullptr;
     PowerUpInfo* powerUpInfo_ = nullptr;
-    PlayState playState_ = 6;
+    PlayState playState_ = PlayStateIdle;
     int lastValue_ = kWheelNone;
     int coinValue_ = 0;
     unsigned int currentRound_ = 1;

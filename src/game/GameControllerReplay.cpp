@@ -39,7 +39,7 @@ MoveData* readMoveAt(std::int64_t gameId, int index) {
         stage::log("GameController::replayMoves skipped the unreadable move %d", index);
         return nullptr;
     }
-    if (move->getGameType() > 1) {
+    if (move->getGameType() > VantorTypeCustomPhrase) {
         stage::log("GameController::replayMoves skipped move %d of unknown game type %u", index,
                    move->getGameType());
         return nullptr;
@@ -58,7 +58,7 @@ void resumePlacingBombs(GameController* gc) {
     }
     if (owed <= 0) return;
     gc->setBombsSet(std::max(0, gamecontroller::kBombsPerPowerUp - owed));
-    gc->setPlayState(8);
+    gc->setPlayState(PlayStatePlacingBombs);
     if (GameScene* s = SceneController::sharedController()->getGameScene()) s->startPlacingBombs();
 }
 
@@ -123,7 +123,7 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
 
     if (hostFailed) {
         // Nothing can be rebuilt and no turn is offered.
-        if (s) s->showSummaryWithType(3);
+        if (s) s->showSummaryWithType(SummaryTurnEnded);
         return;
     }
 
@@ -144,7 +144,7 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
             if (s) s->showCategorySelection();
             isNewRound_ = true;
         } else if (s) {
-            s->showSummaryWithType(3);
+            s->showSummaryWithType(SummaryTurnEnded);
         }
         return;
     }
@@ -172,7 +172,7 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
     }
 
     if (s) s->setRoundNumber(static_cast<int>(currentRound_));
-    if (gameType_ == 1) {
+    if (gameType_ == VantorTypeCustomPhrase) {
         // The quick round starts again from its first pick: a solve typed
         // before leaving goes too, or it would fill the new solve's slots.
         currentMoveData_->getGuesses()->removeAllObjects();
@@ -204,13 +204,14 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
             // otherwise they would unmark tiles the pending move reveals next.
             if (!lastEndsRound && s) s->resetSolveAttempt();
         } else {
-            if (gameType_ == 1 && !isPlayer1()) {
-                if (s) s->showUGCSummaryWithType(1);
+            if (gameType_ == VantorTypeCustomPhrase && !isPlayer1()) {
+                if (s) s->showUGCSummaryWithType(CustomSummaryPhraseFromOpponent);
                 return;
             }
             for (stage::Ref* item : *last->getGuesses()) {
                 auto* guess = dynamic_cast<GuessData*>(item);
-                if (guess && (guess->getGuessType() == 0 || guess->getGuessType() == 6)) {
+                if (guess && (guess->getGuessType() == GuessLetter ||
+                              guess->getGuessType() == GuessEducate)) {
                     checkKey(guess->getLetter());
                 }
             }
@@ -223,7 +224,7 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
                 roundEndedBy(last, tileBoard_ && tileBoard_->isSolvedBy(last->getSolveAttempt()),
                              moves.back().index);
             lastEndsRound = replayFinishesBoard_;
-            playState_ = 7;
+            playState_ = PlayStateReplaying;
             replayingOnScreen = true;
             if (s) s->loadSummaryWithReplay(last);
         }
@@ -249,7 +250,7 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
         s->getPlayerLayer()->updateRoundScores(scoreboard_->getRoundScores());
 
     if (pendingActions) {
-        if (gameType_ == 0) {
+        if (gameType_ == VantorTypeRegular) {
             bool mine = currentMoveData_->getUserID() == TOVIBridgeCpp::getCurrentUserIdAsStr();
             // Applying the pending move must not append to it while it is read.
             stage::RefPtr<MoveData> copy(currentMoveData_);
@@ -291,8 +292,8 @@ bool GameController::updateMoveDataGuesses(MoveData* move, bool isCurrentUser) {
         const std::string letter = guess->getLetter();
         const int spinValue = guess->getSpinValue();
         switch (guess->getGuessType()) {
-            case 0:
-            case 6: {
+            case GuessLetter:
+            case GuessEducate: {
                 int count = checkKey(letter);
                 bool bombed = powerUpInfo_->hasBombOnLetter(isCurrentUser, letter);
                 if (s) {
@@ -318,17 +319,17 @@ bool GameController::updateMoveDataGuesses(MoveData* move, bool isCurrentUser) {
                 }
                 break;
             }
-            case 2:
+            case GuessBankrupt:
                 if (isCurrentUser) {
                     bankruptCurrentPlayerGame();
                 } else {
                     bankruptOpponentGame();
                 }
                 break;
-            case 3:
+            case GuessEliminate:
                 if (isCurrentUser && s) s->disableKeyboardLetter(letter);
                 break;
-            case 5:
+            case GuessBomb:
                 if (isCurrentUser) {
                     powerUpInfo_->addOpponentBombTile(letter);
                     if (s) s->setBombOnLetter(letter);
@@ -336,8 +337,8 @@ bool GameController::updateMoveDataGuesses(MoveData* move, bool isCurrentUser) {
                     powerUpInfo_->addBombTile(letter);
                 }
                 break;
-            case 1:
-            case 4:
+            case GuessLoseTurn:
+            case GuessEndTurn:
                 break;
             default:
                 stage::log("GameController::updateMoveData skipped a guess of unknown type %u",
@@ -374,13 +375,13 @@ void GameController::onReplayedEnded() {
     GameScene* s = scene();
     const bool sending = !inTutorial_ && TOVIBridgeCpp::getIsSendingMove(currentGameId_);
 
-    if (gameType_ == 1 && isUsersTurn_ && !gameEnded_) {
+    if (gameType_ == VantorTypeCustomPhrase && isUsersTurn_ && !gameEnded_) {
         if (isPlayer1()) {
             sendMove();
             if (s) s->finishLightningMessage();
         } else {
             lightningPicks_->removeAllObjects();
-            playState_ = 1;
+            playState_ = PlayStateGuessingConsonant;
             if (s) s->startLightningRound();
         }
         return;
@@ -392,10 +393,11 @@ void GameController::onReplayedEnded() {
             currentRound_ = std::min(r + 1, maxRounds);
         }
         if (s) {
-            if (gameType_ == 0) {
-                s->showSummaryWithType(3);
+            if (gameType_ == VantorTypeRegular) {
+                s->showSummaryWithType(SummaryTurnEnded);
             } else {
-                s->showUGCSummaryWithType(gameEnded_ ? 8 : 7);
+                s->showUGCSummaryWithType(gameEnded_ ? CustomSummaryGameOver
+                                                     : CustomSummaryTheirMove);
             }
         }
         return;
@@ -420,7 +422,7 @@ void GameController::onReplayedEnded() {
         } else {
             currentRound_ = std::min(r + 1, maxRounds);
         }
-        if (gameType_ == 0 && s) {
+        if (gameType_ == VantorTypeRegular && s) {
             if (isCurrentUserReplay_) {
                 s->showWinRound();
                 pushBothRoundScores();
@@ -442,7 +444,7 @@ void GameController::onReplayedEnded() {
         PowerUpData* bought = currentMoveData_->getPowerUpData();
         const bool anyBought = !inTutorial_ && bought->getPowerUps()->count() > 0;
         if (restoring || anyBought) {
-            int spinAgains = bought->getPowerUpsCountForType(4);
+            int spinAgains = bought->getPowerUpsCountForType(PowerUpSpinAgain);
             for (int i = 0; i < spinAgains; ++i) {
                 ++maxSpins_;
                 updateSpinLeftInScene();
@@ -453,9 +455,10 @@ void GameController::onReplayedEnded() {
             for (stage::Ref* item : *currentMoveData_->getGuesses()) {
                 auto* guess = dynamic_cast<GuessData*>(item);
                 if (!guess) continue;
-                if (guess->getGuessType() == 0) {
+                if (guess->getGuessType() == GuessLetter) {
                     if (s) s->updateGuessedLetter(guess->getLetter());
-                } else if (guess->getGuessType() == 1 || guess->getGuessType() == 2) {
+                } else if (guess->getGuessType() == GuessLoseTurn ||
+                           guess->getGuessType() == GuessBankrupt) {
                     ++timesSpin_;
                     updateSpinLeftInScene();
                     guessedLetterInScene("XX");

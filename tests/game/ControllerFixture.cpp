@@ -136,7 +136,7 @@ void ControllerFixture::spin(int value) {
     gc()->showSpinner();
     gc()->updateLastValue(value);
     // The scene offers the keyboard after a points value.
-    if (value > 0) gc()->setPlayState(1);
+    if (value > 0) gc()->setPlayState(PlayStateGuessingConsonant);
 }
 
 int ControllerFixture::guess(const std::string& letter) {
@@ -170,14 +170,14 @@ void ControllerFixture::playReplay() {
         auto* g = dynamic_cast<GuessData*>(item);
         if (!g) continue;
         switch (g->getGuessType()) {
-            case 2:
+            case GuessBankrupt:
                 c->bankruptOpponentGame();
                 break;
-            case 5:
+            case GuessBomb:
                 c->getPowerUpInfo()->addBombTile(g->getLetter());
                 break;
-            case 0:
-            case 6: {
+            case GuessLetter:
+            case GuessEducate: {
                 int n = c->countOccurancesOfLetter(g->getLetter());
                 c->setLastValue(g->getSpinValue());
                 if (own) {

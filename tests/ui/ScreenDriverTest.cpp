@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "MatchHost.h"
 #include "ScreenDriver.h"
+#include "bridge/TOVIBridgeCpp.h"
 #include "core/Stage.h"
 #include "game/GameController.h"
 #include "probe/Probe.h"
@@ -220,15 +222,36 @@ TEST(ScreenDriver, PicturesCompareWithinTheirTolerance) {
     EXPECT_NE(why.find("size"), std::string::npos);
 }
 
-TEST(ScreenDriver, TheHostsCallRecordReadsAsSoundsTrackingAndPurchases) {
+TEST(ScreenDriver, TheHostsCallRecordReadsAsSoundsTrackingAndPurchasesOnEitherHost) {
+    InProcessHost plain;
+    MatchHost match;
+    for (InProcessHost* host : {&plain, static_cast<InProcessHost*>(&match)}) {
+        SCOPED_TRACE(host == &plain ? "plain host" : "match host");
+        ScreenDriver screen(*host);
+        host->clearCalls();
+        TOVIBridgeCpp::playSound(23);
+        TOVIBridgeCpp::tallyoCount("a", "b", "", "", "", "", "", "h", false, 0);
+        TOVIBridgeCpp::purchaseVowel("vowel_a");
+        TOVIBridgeCpp::playSound(5);
+        EXPECT_EQ(screen.sounds(), (std::vector<int>{23, 5}));
+        EXPECT_EQ(screen.tracking(), (std::vector<std::string>{"a|b||||||h"}));
+        EXPECT_EQ(screen.purchases(), (std::vector<std::string>{"purchaseVowel(vowel_a)"}));
+    }
+}
+
+TEST(ScreenDriver, AdvanceUntilStopsAtTheFirstFrameThePredicateHolds) {
     InProcessHost host;
     ScreenDriver screen(host);
-    host.clearCalls();
-    host.playSound(23);
-    host.trackCount("a", "b", "", "", "", "", "", "h", false, 0);
-    host.purchaseVowel("vowel_a");
-    host.playSound(5);
-    EXPECT_EQ(screen.sounds(), (std::vector<int>{23, 5}));
-    EXPECT_EQ(screen.tracking(), (std::vector<std::string>{"a|b||||||h"}));
-    EXPECT_EQ(screen.purchases(), (std::vector<std::string>{"purchaseVowel(vowel_a)"}));
+    Node* node = Node::create();
+    screen.showNode(node);
+    node->runAction(stage::MoveTo::create(0.5f, Point(100, 0)));
+    const auto start = screen.director()->getTotalFrames();
+    EXPECT_TRUE(screen.advanceUntil([&] { return node->getPositionX() >= 100; }, 120));
+    const auto took = screen.director()->getTotalFrames() - start;
+    EXPECT_GE(took, 30u);
+    EXPECT_LE(took, 32u);
+
+    const auto before = screen.director()->getTotalFrames();
+    EXPECT_FALSE(screen.advanceUntil([] { return false; }, 45));
+    EXPECT_EQ(screen.director()->getTotalFrames() - before, 45u);
 }

@@ -98,8 +98,12 @@ protected:
         for (const auto& info : t->getBlockInfos()) {
             bool inWindow = info->y <= high && info->y + info->height >= low;
             bool inReach = info->y <= high + reach && info->y + info->height >= low - reach;
-            if (inWindow) EXPECT_TRUE(info->built) << path("row", info->section, info->row);
-            if (!inReach) EXPECT_FALSE(info->built) << path("row", info->section, info->row);
+            if (inWindow) {
+                EXPECT_TRUE(info->built) << path("row", info->section, info->row);
+            }
+            if (!inReach) {
+                EXPECT_FALSE(info->built) << path("row", info->section, info->row);
+            }
         }
     }
     // The screen point at the middle of a built row's content.
