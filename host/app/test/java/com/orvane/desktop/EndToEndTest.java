@@ -66,7 +66,7 @@ public final class EndToEndTest {
         Path file = Files.createTempFile(work, "script", ".txt");
         Files.writeString(file, script);
         List<String> cmd = new ArrayList<>(List.of(Path.of(System.getProperty("java.home"), "bin", "java").toString(),
-            "-Djava.library.path=" + System.getProperty("java.library.path"),
+            "-Xcheck:jni", "-Djava.library.path=" + System.getProperty("java.library.path"),
             "-cp", System.getProperty("java.class.path"), "com.orvane.desktop.Main",
             "--db", db.toString(), "--assets", content.toString(), "--art", art.toString(), "--fast",
             "--script", file.toString()));
@@ -75,13 +75,16 @@ public final class EndToEndTest {
         return b.start();
     }
 
-    // Reads the child's output until a line holds `text`; the lines read.
+    // Reads the child's output until a line holds `text`; the lines read,
+    // which are echoed (CheckJNI's complaints fail the test).
     static List<String> readUntil(Process p, String text) throws Exception {
         List<String> lines = new ArrayList<>();
         BufferedReader in = new BufferedReader(new InputStreamReader(p.getInputStream(), StandardCharsets.UTF_8));
         String line;
         while ((line = in.readLine()) != null) {
             lines.add(line);
+            if (line.contains("WARNING in native method") || line.contains("FATAL ERROR in native method"))
+                System.out.println(line);
             if (line.contains(text)) return lines;
         }
         throw new Check.Failure("the host ended before '" + text + "':\n" + String.join("\n", lines.subList(Math.max(0, lines.size() - 20), lines.size())));
@@ -181,6 +184,26 @@ public final class EndToEndTest {
             Check.truth(main.frame(), "the loop goes on");
             main.back();
             frames(3, DesktopPlatform::isLobbyShown, "the lobby again");
+        });
+
+        c.test("resume gives the seat to the player whose turn it is, and a switched-off back key stays in the game", () -> {
+            host.service.execute("UPDATE games SET over = 1");
+            long game = host.service.createGame(1, 2, 0, "{\"game_lang\":\"en\"}");
+            Check.truth(host.service.addMove(game, 1, GameService.MOVE_ORDINARY, "{\"ann\":1}", 0), "Ann moved");
+            host.switchTo(1);
+            main.showLobby();
+            frames(3, DesktopPlatform::isLobbyShown, "the lobby");
+            tap("lobby.resume");
+            frames(5, () -> !DesktopPlatform.isLobbyShown(), "the game screen");
+            Check.equal(2L, host.user(), "Bob took the seat");
+            Check.equal(game, host.game(), "Bob's game");
+            host.setBackButtonEnabled(false);
+            main.back();
+            main.frame();
+            Check.truth(main.inGame() && !DesktopPlatform.isLobbyShown(), "still in the game");
+            host.setBackButtonEnabled(true);
+            main.back();
+            frames(3, DesktopPlatform::isLobbyShown, "the lobby after back");
         });
 
         c.test("SIGTERM mid-turn saves the pending move, and the next start restores it", () -> {
