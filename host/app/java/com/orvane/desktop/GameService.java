@@ -53,6 +53,15 @@ public final class GameService implements AutoCloseable {
             throw new SQLException("cannot create " + file.getParent() + ": " + e.getMessage());
         }
         db = DriverManager.getConnection("jdbc:sqlite:" + file.toAbsolutePath());
+        try {
+            createTables();
+        } catch (SQLException e) {
+            db.close();
+            throw e;
+        }
+    }
+
+    private void createTables() throws SQLException {
         try (Statement s = db.createStatement()) {
             // A write-ahead log: a commit survives the process ending without
             // waiting for the disk on every statement.

@@ -102,7 +102,14 @@ public final class Main implements Host.Shell {
                 return;
             }
         }
-        GameService service = new GameService(o.db);
+        GameService service;
+        try {
+            service = new GameService(o.db);
+        } catch (java.sql.SQLException e) {
+            System.err.println("tovi host: cannot open the database " + o.db + ": " + e.getMessage());
+            System.exit(2);
+            return;
+        }
         Host host = new Host(service, new Content(o.content), new long[] {1, 2},
             new String[] {o.player1, o.player2}, o.coins);
         host.setLanguage(o.lang);

@@ -229,6 +229,19 @@ public final class ServiceTest {
             }
         });
 
+        c.test("a file that is not a database is refused with the reason, and left as it was", () -> {
+            Path bad = Files.createTempDirectory(dir, "bad").resolve("tovi.db");
+            Files.writeString(bad, "these are not the bytes of a database\n".repeat(200));
+            String before = Files.readString(bad);
+            try {
+                new GameService(bad).close();
+                throw new Check.Failure("opened");
+            } catch (java.sql.SQLException e) {
+                Check.truth(e.getMessage().contains("not a database"), e.getMessage());
+            }
+            Check.equal(before, Files.readString(bad), "the file is untouched");
+        });
+
         c.test("host reactions wait for the frame: the hot-seat switch and reopening after a move", () -> {
             try (Fixture f = new Fixture()) {
                 long g = f.open(ANN, f.host.newGame(0));
