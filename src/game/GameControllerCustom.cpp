@@ -165,7 +165,7 @@ void GameController::advanceTutorialSolveAutoSelection(float dt) {
     }
     appendSolveAttempt(key->getLetterValue());
     s->solvingWithKey(key);
-    keyboard->squashKey(key);
+    s->squashSolvingKey(key);
     // Scheduling it again only changes the interval.
     scheduler()->scheduleSelector(
         schedule_selector(GameController::advanceTutorialSolveAutoSelection), this, 0.5f, false);

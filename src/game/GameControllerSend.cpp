@@ -116,10 +116,9 @@ bool GameController::shouldBackButtonBeArrow() {
     if (!s) return false;
     if (s->isGiftingMenuShowing() || s->isPowerupLayerVisible()) return true;
     if (s->isKeyboardNodeVisible()) {
-        KeyboardLayer* vowels = s->getPowerupKeyboardLayer();
-        KeyboardLayer* solving = s->getSolvingKeyboardLayer();
-        if (playState_ == PlayStateBuyingVowel && vowels && vowels->isVisible()) return true;
-        if (playState_ == PlayStateSolving && solving && solving->isVisible()) return true;
+        if (playState_ == PlayStateBuyingVowel && s->isKeyboardVisible(KeyboardPowerUp))
+            return true;
+        if (playState_ == PlayStateSolving && s->isKeyboardVisible(KeyboardSolving)) return true;
     }
     return s->hasSpinnerLayer() || s->isCategoryMoreShowing() || s->isUGCSelectionShowing();
 }
@@ -161,13 +160,11 @@ bool GameController::handleBackButton() {
         return true;
     }
     if (s->isKeyboardNodeVisible()) {
-        KeyboardLayer* vowels = s->getPowerupKeyboardLayer();
-        KeyboardLayer* solving = s->getSolvingKeyboardLayer();
-        if (playState_ == PlayStateBuyingVowel && vowels && vowels->isVisible()) {
+        if (playState_ == PlayStateBuyingVowel && s->isKeyboardVisible(KeyboardPowerUp)) {
             hideVowelPowerup();
             return true;
         }
-        if (playState_ == PlayStateSolving && solving && solving->isVisible()) {
+        if (playState_ == PlayStateSolving && s->isKeyboardVisible(KeyboardSolving)) {
             cancelSolveAttempt();
             return true;
         }
@@ -199,7 +196,7 @@ void GameController::pressedBackKey() {
                 // Keys can be accented letters: drop the whole last character,
                 // never half of one, so the phrase stays valid UTF-8 on the wire.
                 if (!answer.empty())
-                    answer = moveText::cutAtCharacterBoundary(answer, answer.size() - 1);
+                    answer = movetext::cutAtCharacterBoundary(answer, answer.size() - 1);
                 setPhraseAnswer(phrase, answer);
                 tileBoard_->refreshPhrase();
                 if (GameScene* s = scene()) s->refreshTileBoardFaceUp();

@@ -88,12 +88,10 @@ void GameController::pressedKey(LetterTile* tile) {
                 return;
             }
             const PlayState state = playState_;
-            if (s) {
-                KeyboardLayer* k = state == PlayStateGuessingConsonant
-                                       ? s->getGuessingKeyboardLayer()
-                                   : state == PlayStateBuyingVowel ? s->getPowerupKeyboardLayer()
-                                                                   : nullptr;
-                if (k) k->setTouchEnabled(false);
+            if (s && state != PlayStateEducateChoosing) {
+                s->setKeyboardTouchEnabled(
+                    state == PlayStateGuessingConsonant ? KeyboardGuessing : KeyboardPowerUp,
+                    false);
             }
             if (state != PlayStateEducateChoosing) {
                 ++timesSpin_;

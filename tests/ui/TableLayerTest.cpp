@@ -445,4 +445,18 @@ TEST_F(TableLayerTest, BlockPictureTakesTheBlockSizeAndHighlightTintsIt) {
     EXPECT_TRUE(logs.containsSubstring("no_such_frame.png"));
 }
 
+TEST_F(TableLayerTest, OfTablesOverTheSameWindowTheNewestTakesTheTouch) {
+    RefPtr<ListController> older = ListController::make();
+    RefPtr<ListController> newer = ListController::make();
+    show(older.get());
+    show(newer.get());
+    EXPECT_EQ(director()->getTouchDispatcher()->getPriority(newer->getTableLayer()),
+              director()->getTouchDispatcher()->getPriority(older->getTableLayer()));
+    Point at = rowCentre(newer->getTableLayer(), 0, 1);
+    press(at);
+    release(at);
+    EXPECT_EQ(newer->calls, (std::vector<std::string>{"will 0 1", "select 0 1"}));
+    EXPECT_TRUE(older->calls.empty());
+}
+
 }  // namespace
