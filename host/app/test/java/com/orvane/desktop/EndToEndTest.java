@@ -186,6 +186,27 @@ public final class EndToEndTest {
             frames(3, DesktopPlatform::isLobbyShown, "the lobby again");
         });
 
+        c.test("the other player's move opens as its replay on the board", () -> {
+            String move = Files.readString(content.resolve("../../fuzz/corpus/move/round_start.json"));
+            long game = host.service.createGame(1, 2, 0, "{\"game_lang\":\"en\"}");
+            Check.truth(host.service.addMove(game, 1, GameService.MOVE_ORDINARY, move, 0), "Ann's move");
+            host.switchTo(2);
+            main.openGame(game);
+            for (int i = 0; i < 120; i++) main.frame();
+            BufferedImage image = shot("replay");
+            // The phrase's tiles: light squares across the board's band.
+            int light = 0, all = 0;
+            for (int y = 140; y < 390; y += 2) {
+                for (int x = 10; x < 630; x += 2) {
+                    int[] p = rgb(image, x, y);
+                    if (p[0] > 225 && p[1] > 225 && p[2] > 225) light++;
+                    all++;
+                }
+            }
+            Check.truth(light > all / 5, "the board's tiles are drawn: " + light + " of " + all + " light pixels");
+            Check.truth(host.reads().getOrDefault("moveData", 0) >= 1, "the move was read");
+        });
+
         c.test("resume gives the seat to the player whose turn it is, and a switched-off back key stays in the game", () -> {
             host.service.execute("UPDATE games SET over = 1");
             long game = host.service.createGame(1, 2, 0, "{\"game_lang\":\"en\"}");
