@@ -13,6 +13,7 @@
 #include "core/Sprite.h"
 #include "game/SceneController.h"
 #include "probe/Probe.h"
+#include "screen/GameScene.h"
 #include "window/StageWindow.h"
 
 namespace desktop {
@@ -148,6 +149,7 @@ static const std::vector<std::pair<std::string, std::vector<int>>>& controlTable
         {"lobby.custom_phrase", {LobbyScene::kButtonTagBase + kLobbyCustomPhrase}},
         {"lobby.tutorial", {LobbyScene::kButtonTagBase + kLobbyTutorial}},
         {"lobby.switch_player", {LobbyScene::kButtonTagBase + kLobbySwitchPlayer}},
+        {"game.board", {GameScene::kBoardTag}},
     };
     return table;
 }
@@ -155,8 +157,10 @@ static const std::vector<std::pair<std::string, std::vector<int>>>& controlTable
 bool findControl(const std::string& name, stage::Rect& box) {
     stage::Scene* running = director()->getRunningScene();
     if (!running) return false;
-    if (name == "lobby") {
-        if (!isLobbyShown()) return false;
+    if (name == "lobby" || name == "game") {
+        if (name == "lobby" ? !isLobbyShown()
+                            : !SceneController::sharedController()->isGameSceneRunning())
+            return false;
         box = stage::probe::worldBox(running);
         return true;
     }

@@ -193,6 +193,9 @@ public final class EndToEndTest {
             host.switchTo(2);
             main.openGame(game);
             for (int i = 0; i < 120; i++) main.frame();
+            Check.truth(DesktopPlatform.findControl("game") != null, "the game scene runs");
+            Check.truth(DesktopPlatform.findControl("game.board") != null, "with its board");
+            Check.truth(DesktopPlatform.findControl("lobby") == null, "not the lobby");
             BufferedImage image = shot("replay");
             // The phrase's tiles: light squares across the board's band.
             int light = 0, all = 0;
