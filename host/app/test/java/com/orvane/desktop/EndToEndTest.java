@@ -253,6 +253,8 @@ public final class EndToEndTest {
             drain(second);
             Check.equal(0, second.waitFor(), "the second run ended well");
             Check.truth(String.join("\n", lines).contains("opening game 1 for Ann"), "the game opened again");
+            // Loading libtovi_desktop.so must not run libtovi.so's load hook again.
+            Check.equal(1L, lines.stream().filter(l -> l.contains("JNI_OnLoad vm")).count(), "load hooks run");
             // The second run took the turn up where it was and saved it again
             // on its way out; a fresh turn would have saved none of it.
             try (GameService s = new GameService(other)) {
