@@ -1,5 +1,7 @@
 #include "Desktop.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -77,6 +79,13 @@ bool start(const StartOptions& options) {
         // The host handles back (the game may take it); nothing else closes.
         s.window->setKeyHandler([](const stage::KeyEvent& key) {
             if (key.kind == stage::KeyEvent::Back) ++state().backPresses;
+            // F12 keeps what the window shows, in the storage directory.
+            if (key.kind == stage::KeyEvent::Other && key.keycode == SDLK_F12) {
+                static int saved = 0;
+                const std::string path = stage::FileUtils::sharedFileUtils()->getWritablePath() +
+                                         "screenshot_" + std::to_string(++saved) + ".png";
+                if (screenshot(path)) stage::log("desktop: saved %s", path.c_str());
+            }
         });
     } else {
         s.offscreen = std::make_unique<stage::CairoRenderer>();
