@@ -277,9 +277,9 @@ TEST_F(Reveal, GuessingStateAfterASpinShowsTheKeyboardAndBannerAndLetsKeysLiveLa
     vowels->release();
     game.scene->setGuessingKeyboardLayer(keys.get());
     game.scene->setPowerupKeyboardLayer(vowels.get());
-    gc()->setLastValue(450);
     gc()->setPlayState(PlayStateWheelShown);
-    game.scene->setToGuessingStateAfterGotPoints();
+    // The wheel's promotional pick hands its points to the controller.
+    gc()->pickedPointsForSpin(450);
     EXPECT_EQ(gc()->getPlayState(), PlayStateGuessingConsonant);
     EXPECT_TRUE(game.scene->getKeyboardNode()->isVisible());
     EXPECT_FLOAT_EQ(game.scene->getKeyboardNode()->getPositionY(), -129);
