@@ -4,6 +4,7 @@
 
 #include "ScreenFixture.h"
 #include "base/Log.h"
+#include "core/Action.h"
 #include "core/Director.h"
 #include "core/Sprite.h"
 #include "game/GameController.h"
@@ -376,6 +377,32 @@ TEST_F(Reveal, TheBackButtonSeesTheKeyboardAndTheWheel) {
     EXPECT_TRUE(game.scene->hasSpinnerLayer());
     game.scene->setToGuessingStateAfterGotPoints();
     EXPECT_FALSE(game.scene->hasSpinnerLayer()) << "the wheel goes once points are won";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameScene, TheCurrencyBarLeavesAndComesBackWithItsAnimationsWaiting) {
+    GameOnScreen game;
+    GameScene* s = game.scene;
+    CurrencyLayer* bar = s->getCurrencyLayer();
+    bar->runAction(stage::MoveBy::create(1.0f, Point(100, 0)));
+    const float x0 = bar->getPositionX();
+    game.screen->advanceSeconds(0.5f);
+    const float halfway = bar->getPositionX();
+    EXPECT_GT(halfway, x0);
+    s->hideCurrencyBar();
+    EXPECT_EQ(s->getChildByTag(GameScene::kCurrencyTag), nullptr);
+    game.screen->advanceSeconds(2.0f);
+    EXPECT_NEAR(bar->getPositionX(), halfway, 2.0f) << "paused while away";
+    s->showCurrencyBarOnZ(100);
+    EXPECT_EQ(s->getChildByTag(GameScene::kCurrencyTag), bar);
+    EXPECT_EQ(bar->getZOrder(), 100);
+    game.screen->advanceSeconds(0.6f);
+    EXPECT_NEAR(bar->getPositionX(), x0 + 100, 0.01f) << "resumed and finished";
+    s->showCurrencyBarOnZ(12);
+    EXPECT_EQ(bar->getZOrder(), 12);
 }
 
 }  // namespace
