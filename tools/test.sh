@@ -10,11 +10,14 @@ out="${TOVI_BUILD_ROOT:-$here/build}"
 jobs="${TOVI_JOBS:-$(nproc)}"
 passed=0
 failed=0
-# Runs ctest in a build tree and adds its counts to the totals.
+# Runs ctest in a build tree and adds its counts of test cases to the totals.
+# CTest runs most GoogleTest cases one per process; an executable that runs
+# in one process counts as its cases, read from test-results/<name>.xml.
 run_ctest() {
   local log
   log="$(mktemp)"
   local rc=0
+  rm -rf "$1/test-results"
   (cd "$1" && ctest --output-on-failure -j "$jobs") 2>&1 | tee "$log" || rc=1
   local total fails
   total="$(sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)"
@@ -22,6 +25,21 @@ run_ctest() {
   rm -f "$log"
   passed=$((passed + ${total:-0} - ${fails:-0}))
   failed=$((failed + ${fails:-0}))
+  local xml cases bad
+  for xml in "$1"/test-results/*.xml; do
+    [ -f "$xml" ] || continue
+    cases="$(sed -n 's/.*<testsuites [^>]*tests="\([0-9]*\)".*/\1/p' "$xml" | head -1)"
+    bad="$(sed -n 's/.*<testsuites [^>]*failures="\([0-9]*\)".*/\1/p' "$xml" | head -1)"
+    cases="${cases:-1}"
+    bad="${bad:-0}"
+    # CTest counted the executable once: as passed, or as failed when any case failed.
+    if [ "$bad" -eq 0 ]; then
+      passed=$((passed + cases - 1))
+    else
+      passed=$((passed + cases - bad))
+      failed=$((failed + bad - 1))
+    fi
+  done
   if [ "$rc" -ne 0 ]; then
     echo "$passed passed, $failed failed"
     exit 1

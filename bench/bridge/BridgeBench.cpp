@@ -1,7 +1,8 @@
 // Costs of crossing into the host: texts both ways (our UTF-16 path against
 // JNI's modified UTF-8), one host call through the JNI bridge against the
-// in-process host, class lookup cached against per call, and reading a
-// catalogue of 10,000 host records.
+// in-process host, class lookup cached against per call, the per-call method
+// lookup against the bare call, and reading a catalogue of 10,000 host
+// records.
 
 #include <benchmark/benchmark.h>
 #include <jni.h>
@@ -138,6 +139,25 @@ void BM_ClassLookup_FindClass(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ClassLookup_FindClass);
+
+// The bridges look the method up on every call; against the call itself.
+void BM_MethodLookup_PerCall(benchmark::State& state) {
+    jclass cls = gEnv->FindClass("com/orvane/qlframework/jni/QLBindings");
+    for (auto _ : state) {
+        jmethodID id = gEnv->GetStaticMethodID(cls, "getUserId", "()J");
+        benchmark::DoNotOptimize(id);
+    }
+    gEnv->DeleteLocalRef(cls);
+}
+BENCHMARK(BM_MethodLookup_PerCall);
+
+void BM_HostStaticCall_CachedId(benchmark::State& state) {
+    jclass cls = gEnv->FindClass("com/orvane/qlframework/jni/QLBindings");
+    jmethodID id = gEnv->GetStaticMethodID(cls, "getUserId", "()J");
+    for (auto _ : state) benchmark::DoNotOptimize(gEnv->CallStaticLongMethod(cls, id));
+    gEnv->DeleteLocalRef(cls);
+}
+BENCHMARK(BM_HostStaticCall_CachedId);
 
 void BM_ReadCatalogue10k(benchmark::State& state) {
     jclass fixtures = gEnv->FindClass("com/orvane/testsupport/Fixtures");

@@ -8,11 +8,13 @@
 
 #include "base/Array.h"
 #include "base/Ref.h"
+#include "base/Value.h"
 
 namespace stage {
 
 // Keyed container that holds one reference to each value and iterates in
-// insertion order (replacing a value keeps its place).
+// insertion order. Setting a key again moves it to the end, so a later record
+// with the same key also comes later in the order.
 template <class Key>
 class BasicDictionary : public Ref {
 public:
@@ -37,6 +39,12 @@ public:
     T* get(const Key& key) const {
         return dynamic_cast<T*>(objectForKey(key));
     }
+    // The text stored under the key; the empty text when the key is missing or
+    // holds something else. Never null.
+    const String* valueForKey(const Key& key) const {
+        if (const String* s = get<String>(key)) return s;
+        return emptyString();
+    }
 
     // A null value removes the key.
     void setObject(Ref* object, const Key& key) {
@@ -44,27 +52,24 @@ public:
             removeObjectForKey(key);
             return;
         }
+        object->retain();
+        // Released only once the entry is in place: it may own the new value.
+        Ref* old = nullptr;
         auto it = index_.find(key);
         if (it != index_.end()) {
-            Ref*& slot = entries_[it->second].second;
-            object->retain();
-            slot->release();
-            slot = object;
-            return;
+            old = entries_[it->second].second;
+            eraseEntry(it);
         }
-        object->retain();
         index_.emplace(key, entries_.size());
         entries_.emplace_back(key, object);
+        if (old) old->release();
     }
 
     void removeObjectForKey(const Key& key) {
         auto it = index_.find(key);
         if (it == index_.end()) return;
-        std::size_t pos = it->second;
-        Ref* old = entries_[pos].second;
-        index_.erase(it);
-        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(pos));
-        for (std::size_t i = pos; i < entries_.size(); ++i) index_[entries_[i].first] = i;
+        Ref* old = entries_[it->second].second;
+        eraseEntry(it);
         old->release();
     }
 
@@ -92,6 +97,15 @@ protected:
     BasicDictionary() = default;
 
 private:
+    using IndexIterator = typename std::unordered_map<Key, std::size_t>::iterator;
+    // Drops the entry without releasing its value.
+    void eraseEntry(IndexIterator it) {
+        std::size_t pos = it->second;
+        index_.erase(it);
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(pos));
+        for (std::size_t i = pos; i < entries_.size(); ++i) index_[entries_[i].first] = i;
+    }
+
     std::vector<Entry> entries_;
     std::unordered_map<Key, std::size_t> index_;
 };

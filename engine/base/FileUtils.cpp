@@ -21,7 +21,6 @@ FileUtils::FileUtils() : writablePath_("/tmp/") {}
 
 void FileUtils::setWritablePath(const std::string& path) {
     writablePath_ = path;
-    if (!writablePath_.empty() && writablePath_.back() != '/') writablePath_ += '/';
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {

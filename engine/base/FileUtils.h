@@ -12,7 +12,8 @@ class FileUtils {
 public:
     static FileUtils* sharedFileUtils();
 
-    // Where the game may write (cache files, downloaded art).
+    // Where the game may write (cache files, downloaded art). Kept as given,
+    // with or without a trailing '/': join names to it with a path join.
     std::string getWritablePath() const { return writablePath_; }
     void setWritablePath(const std::string& path);
 

@@ -40,9 +40,26 @@ std::string formatArgs(const char* format, va_list args) {
     return out;
 }
 
+// A text of any length (a whole document, a host's string) must not become a
+// line the log cannot take: keep its start, never half a UTF-8 character.
+std::string cutForLog(const std::string& text) {
+    std::size_t cut = kMaxLogLineBytes;
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    // The byte at `cut` is the first dropped. When it continues a sequence,
+    // drop the whole sequence from its lead byte; continuation bytes without
+    // a lead (not UTF-8) are cut by bytes.
+    std::size_t lead = cut;
+    for (int step = 0; step < 3 && lead > 0 && (byte(lead) & 0xC0) == 0x80; ++step) --lead;
+    if (lead != cut && (byte(lead) & 0xC0) == 0xC0) cut = lead;
+    return text.substr(0, cut) + "...";
+}
+
 }  // namespace
 
-void writeLogLine(int priority, const char* tag, const std::string& text) {
+void writeLogLine(int priority, const char* tag, const std::string& whole) {
+    std::string shortened;
+    if (whole.size() > kMaxLogLineBytes) shortened = cutForLog(whole);
+    const std::string& text = whole.size() > kMaxLogLineBytes ? shortened : whole;
     std::lock_guard<std::mutex> lock(sinkMutex());
     LogCapture* capture = activeCapture();
     bool toStderr = !capture;

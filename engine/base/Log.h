@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct LogLine {
     std::string tag;  // empty for the engine debug log
     std::string text;
 };
+
+// The longest text a log line carries; a longer one is cut at a character
+// boundary and ends in "...".
+constexpr std::size_t kMaxLogLineBytes = 4096;
 
 // Every log line goes to the sink: standard error, or the innermost LogCapture.
 void writeLogLine(int priority, const char* tag, const std::string& text);

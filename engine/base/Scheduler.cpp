@@ -75,7 +75,12 @@ void Scheduler::dropTargetIfIdle(Ref* target) {
                      [&](const std::unique_ptr<TargetState>& t) { return t->target == target; });
     if (it == targets_.end() || (*it)->uses > 0) return;
     targets_.erase(it);
-    target->release();
+    // The target's own call-back may be what released it: not inside a pass.
+    if (updating_) {
+        releaseAfterPass_.push_back(target);
+    } else {
+        target->release();
+    }
 }
 
 Scheduler::Timer* Scheduler::findTimer(Ref* target, SEL_SCHEDULE selector,
@@ -305,6 +310,10 @@ void Scheduler::update(float dt) {
     updating_ = false;
     eraseInvalid(updates_);
     eraseInvalid(timers_);
+    // A released target's destructor may unschedule others: take the list first.
+    std::vector<Ref*> released;
+    released.swap(releaseAfterPass_);
+    for (Ref* target : released) target->release();
     release();
 }
 

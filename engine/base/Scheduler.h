@@ -25,7 +25,10 @@ constexpr unsigned int kRepeatForever = UINT_MAX - 1;
 //   step spanning several intervals fires once (no catching up).
 // - With a delay, the first firing waits for the delay, later ones for the
 //   interval; `repeat` counts firings after the first (repeat 0 fires once).
-// Targets are retained while they have anything scheduled.
+// Targets are retained while they have anything scheduled. A target released
+// during a pass (it unscheduled itself, or another call-back did) stays alive
+// until the pass ends, so a call-back may unschedule and re-schedule its own
+// target; re-scheduling before the pass ends keeps it.
 class Scheduler : public Ref {
 public:
     static Scheduler* create();
@@ -82,6 +85,7 @@ private:
     std::vector<std::unique_ptr<UpdateEntry>> updates_;
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<std::unique_ptr<TargetState>> targets_;
+    std::vector<Ref*> releaseAfterPass_;
     float timeScale_ = 1.0f;
     bool updating_ = false;
 };

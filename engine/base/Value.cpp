@@ -16,6 +16,12 @@ String* String::create(const std::string& text) {
     return s;
 }
 
+const String* emptyString() {
+    // Never released; a const text cannot be retained, released or changed.
+    static const String* const empty = new String(std::string());
+    return empty;
+}
+
 String* String::createWithFormat(const char* format, ...) {
     if (!format) return create();
     va_list args;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "base/Ref.h"
 
@@ -43,6 +44,7 @@ public:
     bool boolValue() const;
 
 private:
+    friend const String* emptyString();
     explicit String(std::string text) : text_(std::move(text)) {}
     std::string text_;
 };
@@ -68,6 +70,9 @@ using Int64 = Boxed<std::int64_t>;
 using Float = Boxed<float>;
 using Double = Boxed<double>;
 using Bool = Boxed<bool>;
+
+// One shared empty text that lives for the process (readers' fallback).
+const String* emptyString();
 
 // Clamping text-to-number readers shared by every atoi-style reader.
 int textToInt(const char* text);

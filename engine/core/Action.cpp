@@ -247,6 +247,16 @@ FadeOut* FadeOut::create(float duration) {
     return autoreleased(a);
 }
 
+void FadeIn::startWithTarget(Node* target) {
+    FadeTo::startWithTarget(target);
+    from_ = 0;
+}
+
+void FadeOut::startWithTarget(Node* target) {
+    FadeTo::startWithTarget(target);
+    from_ = 255;
+}
+
 // --- blink ---
 
 Blink* Blink::create(float duration, unsigned int times) {
@@ -738,6 +748,14 @@ CallFuncND* CallFuncND::create(Ref* target, SEL_CallFuncND selector, void* data)
     a->selectorND_ = selector;
     a->data_ = data;
     return autoreleased(a);
+}
+
+void CallFuncND::keepData(Ref* object) {
+    assignRetained(dataObject_, object);
+}
+
+CallFuncND::~CallFuncND() {
+    safeRelease(dataObject_);
 }
 
 void CallFuncND::execute() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "base/Geometry.h"
@@ -146,6 +147,7 @@ protected:
     float by_ = 0, start_ = 0;
 };
 
+// From the target's opacity when it starts.
 class FadeTo : public ActionInterval {
 public:
     static FadeTo* create(float duration, std::uint8_t opacity);
@@ -157,14 +159,18 @@ protected:
     std::uint8_t to_ = 255, from_ = 255;
 };
 
+// From transparent to opaque, whatever the target's opacity.
 class FadeIn : public FadeTo {
 public:
     static FadeIn* create(float duration);
+    void startWithTarget(Node* target) override;
 };
 
+// From opaque to transparent, whatever the target's opacity.
 class FadeOut : public FadeTo {
 public:
     static FadeOut* create(float duration);
+    void startWithTarget(Node* target) override;
 };
 
 // Toggles visibility `times` times; restores the visibility it started with
@@ -377,15 +383,29 @@ protected:
     std::function<void(Node*)> fnN_;
 };
 
-// Passes the running node and an unowned pointer.
+// Passes the running node and a data pointer. A data object (any Ref) is
+// retained while the action lives, so an autoreleased one is still there when
+// a delayed call runs; any other pointer is passed unowned.
 class CallFuncND : public CallFunc {
 public:
     static CallFuncND* create(Ref* target, SEL_CallFuncND selector, void* data);
+    // The call-back gets the pointer as given (cast back to T*).
+    template <class T, class = std::enable_if_t<std::is_base_of<Ref, T>::value>>
+    static CallFuncND* create(Ref* target, SEL_CallFuncND selector, T* data) {
+        CallFuncND* a = create(target, selector, static_cast<void*>(data));
+        a->keepData(data);
+        return a;
+    }
+    ~CallFuncND() override;
 
 protected:
     void execute() override;
     SEL_CallFuncND selectorND_ = nullptr;
     void* data_ = nullptr;
+    Ref* dataObject_ = nullptr;  // retained; data_ points at it
+
+private:
+    void keepData(Ref* object);
 };
 
 // Passes a data object, retained while the action lives.

@@ -481,4 +481,14 @@ void Menu::alignItemsHorizontallyWithPadding(float padding) {
     }
 }
 
+void Menu::setColor(const Color3B& color) {
+    Layer::setColor(color);
+    for (Node* c : children_) c->setColor(color);
+}
+
+void Menu::setOpacity(std::uint8_t opacity) {
+    Layer::setOpacity(opacity);
+    for (Node* c : children_) c->setOpacity(opacity);
+}
+
 }  // namespace stage

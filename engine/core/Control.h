@@ -169,7 +169,8 @@ protected:
 };
 
 // A passive container: any node may be a child; it routes no touches.
-// Centred in the window, origin at its position.
+// Centred in the window, origin at its position. Its colour and opacity are
+// set on the children it has when they are set.
 class Menu : public Layer {
 public:
     static Menu* create();
@@ -191,6 +192,9 @@ public:
     void alignItemsHorizontallyWithPadding(float padding);
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
+    // A menu is tinted and faded as a whole: these set every child's too.
+    void setColor(const Color3B& color) override;
+    void setOpacity(std::uint8_t opacity) override;
 
 public:
     Menu() = default;

@@ -273,7 +273,8 @@ void Director::drawScene(Renderer& renderer) {
 void Director::purgeCachedData() {
     LabelBMFont::purgeCachedData();
     FontCache::sharedFontCache()->purge();
-    SpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
+    // Not removeUnusedSpriteFrames: sprites do not hold their frames, so every
+    // frame would count as unused and later screens would find none.
     TextureCache::sharedTextureCache()->removeUnusedTextures();
 }
 

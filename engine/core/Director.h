@@ -96,6 +96,10 @@ public:
     void queueTouch(TouchPhase phase, int id, const Point& framePixel);
     std::size_t queuedTouchCount() const { return touchQueue_.size(); }
 
+    // On a memory warning: drops cached bitmap-font and TrueType data and the
+    // textures nothing holds. Sprite frames stay, and so do the textures they
+    // are cut from (a frame holds its texture), so every loaded sheet still
+    // builds sprites afterwards.
     void purgeCachedData();
 
     Scheduler* getScheduler() const { return scheduler_; }

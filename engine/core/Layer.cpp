@@ -37,7 +37,9 @@ void Layer::setTouchEnabled(bool enabled) {
 
 void Layer::setTouchPriority(int priority) {
     touchPriority_ = priority;
-    if (dispatcher()->isRegistered(this)) dispatcher()->setPriority(priority, this);
+    // Through the registration hook: a layer may register at a priority of its
+    // own. Registering again moves the delegate and keeps its claimed touches.
+    if (dispatcher()->isRegistered(this)) registerWithTouchDispatcher();
 }
 
 void Layer::registerWithTouchDispatcher() {

@@ -16,7 +16,8 @@ public:
 
     virtual void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchEnabled_; }
-    // Re-registers at once when the layer is registered.
+    // Registers again at once (through registerWithTouchDispatcher) when the
+    // layer is registered.
     virtual void setTouchPriority(int priority);
     int getTouchPriority() const { return touchPriority_; }
     void setSwallowsTouches(bool swallows) { swallowsTouches_ = swallows; }

@@ -60,8 +60,11 @@ public:
     void setUserObject(Ref* object) { assignRetained(userObject_, object); }
 
     // --- geometry ---
+    // Both forms are virtual; the pair form goes through the point form, so a
+    // subclass that overrides only the point form sees every move. One that
+    // overrides either brings the other in with `using Node::setPosition`.
     virtual void setPosition(const Point& position);
-    void setPosition(float x, float y) { setPosition(Point(x, y)); }
+    virtual void setPosition(float x, float y) { setPosition(Point(x, y)); }
     const Point& getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
@@ -94,7 +97,8 @@ public:
     bool isVisible() const { return visible_; }
 
     // Colour and opacity are stored on every node; sprites, labels, colour
-    // layers and buttons draw with them. Nothing cascades to children.
+    // layers and buttons draw with them. Only a passive menu passes them on
+    // to its children.
     virtual void setColor(const Color3B& color);
     virtual const Color3B& getColor() const { return color_; }
     virtual void setOpacity(std::uint8_t opacity);

@@ -23,8 +23,7 @@ float num(Dictionary* d, const char* key, float fallback = 0) {
 }
 
 std::string str(Dictionary* d, const char* key) {
-    auto* s = d->get<String>(key);
-    return s ? s->getString() : std::string();
+    return d->valueForKey(key)->getString();
 }
 
 float rad(float deg) {
@@ -290,6 +289,7 @@ void ParticleSystem::initParticle(Particle& p) {
 
 void ParticleSystem::addParticle() {
     if (isFull()) return;
+    emitted_ = true;
     particles_.emplace_back();
     initParticle(particles_.back());
 }
@@ -305,6 +305,7 @@ void ParticleSystem::resetSystem() {
     elapsed_ = 0;
     emitCounter_ = 0;
     particles_.clear();
+    emitted_ = false;
 }
 
 void ParticleSystem::update(float dt) {
@@ -347,7 +348,7 @@ void ParticleSystem::update(float dt) {
         p.rotation += p.deltaRotation * dt;
         ++i;
     }
-    if (!active_ && particles_.empty() && autoRemoveOnFinish_) {
+    if (!active_ && emitted_ && particles_.empty() && autoRemoveOnFinish_) {
         unscheduleUpdate();
         if (parent_) {
             // Removal may drop the last reference to us: nothing after it.

@@ -43,6 +43,9 @@ public:
     unsigned int getTotalParticles() const { return totalParticles_; }
     void setTotalParticles(unsigned int n) { totalParticles_ = n; }
 
+    // An emitter set to remove itself leaves its parent once it is stopped and
+    // its last particle has died. One that has not emitted since it was
+    // created or reset stays, so it may be created stopped and started later.
     void setAutoRemoveOnFinish(bool on) { autoRemoveOnFinish_ = on; }
     bool isAutoRemoveOnFinish() const { return autoRemoveOnFinish_; }
     float getDuration() const { return duration_; }
@@ -93,6 +96,7 @@ protected:
     unsigned int totalParticles_ = 0;
     bool active_ = true;
     bool autoRemoveOnFinish_ = false;
+    bool emitted_ = false;  // since creation or the last reset
     float duration_ = kDurationInfinity;
     float elapsed_ = 0;
     float emitCounter_ = 0;

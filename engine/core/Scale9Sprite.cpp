@@ -63,7 +63,12 @@ bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets
 void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
     assignRetained(frame_, frame);
-    originalSize_ = frame->getRect().size;
+    // A trimmed frame keeps the size it had before trimming: the cut margins
+    // are transparent parts of the picture, so caps and layout measure the
+    // whole frame.
+    originalSize_ = frame->getOriginalSize();
+    if (originalSize_.width <= 0 || originalSize_.height <= 0)
+        originalSize_ = frame->getRect().size;
     preferredSize_ = originalSize_;
     setContentSize(originalSize_);
 }
@@ -85,14 +90,15 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& world) {
     const float W = contentSize_.width, H = contentSize_.height;
     if (W <= 0 || H <= 0) return;
     const float ow = originalSize_.width, oh = originalSize_.height;
+    if (ow <= 0 || oh <= 0) return;
     Rect caps = capInsets_;
     if (caps.size.width <= 0 || caps.size.height <= 0) caps = Rect(ow / 3, oh / 3, ow / 3, oh / 3);
     // Cap sizes in points: left/right columns, top/bottom rows (insets are
-    // measured from the frame's top-left).
+    // measured from the untrimmed frame's top-left).
     float left = std::max(0.0f, caps.origin.x), right = std::max(0.0f, ow - caps.getMaxX());
     float top = std::max(0.0f, caps.origin.y), bottom = std::max(0.0f, oh - caps.getMaxY());
-    float srcCols[3] = {left, ow - left - right, right};
-    float srcRows[3] = {top, oh - top - bottom, bottom};  // top to bottom
+    const float srcCols[3] = {left, ow - left - right, right};
+    const float srcRows[3] = {top, oh - top - bottom, bottom};  // top to bottom
     float dstLeft = left, dstRight = right, dstTop = top, dstBottom = bottom;
     // Too small for the caps: shrink them proportionally, no centre.
     if (left + right > W) {
@@ -105,26 +111,43 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& world) {
         dstTop *= k;
         dstBottom *= k;
     }
-    float dstCols[3] = {dstLeft, W - dstLeft - dstRight, dstRight};
-    float dstRows[3] = {dstTop, H - dstTop - dstBottom, dstBottom};
-    const float px = src.size.width / ow, py = src.size.height / oh;  // pixels per point
+    const float dstCols[3] = {dstLeft, W - dstLeft - dstRight, dstRight};
+    const float dstRows[3] = {dstTop, H - dstTop - dstBottom, dstBottom};
+    // The stored (trimmed) pixels inside the untrimmed frame, in points, y
+    // down from its top; the offset is the trimmed rect's centre from the
+    // frame's centre, y up.
+    const Size stored = frame_->getRect().size;
+    if (stored.width <= 0 || stored.height <= 0) return;
+    const Point offset = frame_->getOffset();
+    const float sx0 = (ow - stored.width) / 2 + offset.x;
+    const float sy0 = (oh - stored.height) / 2 - offset.y;
+    const float px = src.size.width / stored.width, py = src.size.height / stored.height;
     const bool rotated = frame_->isRotated();
-    float v = 0;   // frame pixels, down from the top
-    float dy = H;  // node space is y up: the top row is drawn first
+    float cellY = 0;  // frame points, down from the top
+    float dy = H;     // node space is y up: the top row is drawn first
     for (int r = 0; r < 3; ++r) {
-        float u = 0, dx = 0;
         dy -= dstRows[r];
+        float cellX = 0, dx = 0;
         for (int c = 0; c < 3; ++c) {
-            if (srcCols[c] > 0 && srcRows[r] > 0 && dstCols[c] > 0 && dstRows[r] > 0) {
-                Rect part(u, v, srcCols[c] * px, srcRows[r] * py);
-                renderer.drawImage(
-                    tex->getImage(), tex->rendererSlot(), frameSubSource(src, rotated, part),
-                    rotated, Rect(dx, dy, dstCols[c], dstRows[r]), false, false, world, color);
+            // The part of this cell that has stored pixels.
+            const float x0 = std::max(cellX, sx0),
+                        x1 = std::min(cellX + srcCols[c], sx0 + stored.width);
+            const float y0 = std::max(cellY, sy0),
+                        y1 = std::min(cellY + srcRows[r], sy0 + stored.height);
+            if (srcCols[c] > 0 && srcRows[r] > 0 && dstCols[c] > 0 && dstRows[r] > 0 && x1 > x0 &&
+                y1 > y0) {
+                const float kx = dstCols[c] / srcCols[c], ky = dstRows[r] / srcRows[r];
+                Rect part((x0 - sx0) * px, (y0 - sy0) * py, (x1 - x0) * px, (y1 - y0) * py);
+                Rect dest(dx + (x0 - cellX) * kx, dy + dstRows[r] - (y1 - cellY) * ky,
+                          (x1 - x0) * kx, (y1 - y0) * ky);
+                renderer.drawImage(tex->getImage(), tex->rendererSlot(),
+                                   frameSubSource(src, rotated, part), rotated, dest, false, false,
+                                   world, color);
             }
-            u += srcCols[c] * px;
+            cellX += srcCols[c];
             dx += dstCols[c];
         }
-        v += srcRows[r] * py;
+        cellY += srcRows[r];
     }
 }
 

@@ -21,18 +21,15 @@ Rect toPoints(const Rect& r) {
 }
 
 std::string text(Dictionary* d, const char* key) {
-    auto* s = d->get<String>(key);
-    return s ? s->getString() : std::string();
+    return d->valueForKey(key)->getString();
 }
 
 float number(Dictionary* d, const char* key) {
-    auto* s = d->get<String>(key);
-    return s ? s->floatValue() : 0.0f;
+    return d->valueForKey(key)->floatValue();
 }
 
 bool flag(Dictionary* d, const char* key) {
-    auto* s = d->get<String>(key);
-    return s && s->boolValue();
+    return d->valueForKey(key)->boolValue();
 }
 
 std::string directoryOf(const std::string& path) {
@@ -374,6 +371,7 @@ void Sprite::setTexture(Texture2D* texture) {
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
     rect_ = rect;
     rectRotated_ = rotated;
+    untrimmedSize_ = untrimmedSize;
     setContentSize(untrimmedSize);
 }
 
@@ -390,7 +388,7 @@ SpriteFrame* Sprite::displayFrame() const {
         texture_,
         Rect(rect_.origin.x * s, rect_.origin.y * s, rect_.size.width * s, rect_.size.height * s),
         rectRotated_, Point(unflippedOffset_.x * s, unflippedOffset_.y * s),
-        Size(contentSize_.width * s, contentSize_.height * s));
+        Size(untrimmedSize_.width * s, untrimmedSize_.height * s));
 }
 
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
@@ -413,8 +411,8 @@ Rect Sprite::getDrawRect() const {
     // flipping mirrors the offset too.
     float ox = flipX_ ? -unflippedOffset_.x : unflippedOffset_.x;
     float oy = flipY_ ? -unflippedOffset_.y : unflippedOffset_.y;
-    float x = (contentSize_.width - rect_.size.width) / 2 + ox;
-    float y = (contentSize_.height - rect_.size.height) / 2 + oy;
+    float x = (untrimmedSize_.width - rect_.size.width) / 2 + ox;
+    float y = (untrimmedSize_.height - rect_.size.height) / 2 + oy;
     return Rect(x, y, rect_.size.width, rect_.size.height);
 }
 

@@ -66,6 +66,8 @@ public:
     void removeSpriteFramesFromFile(const std::string& plist);
     // Removes every frame cut from the texture.
     void removeSpriteFramesFromTexture(Texture2D* texture);
+    // Removes the frames only the cache holds. Sprites do not hold their
+    // frames, so this drops frames sprites still show: only for unloading.
     void removeUnusedSpriteFrames();
     void removeSpriteFrames();
     bool isSheetLoaded(const std::string& plist) const;
@@ -80,6 +82,9 @@ private:
 };
 
 // A textured quad; anchor (0.5, 0.5); content size = the frame's original size.
+// Setting another content size changes the node's box (anchor, bounding box,
+// touch area) but not the image: it keeps its size and its place relative to
+// the node's origin, as laid out in the frame's original size.
 class Sprite : public Node {
 public:
     static Sprite* create();
@@ -117,6 +122,8 @@ public:
 
     // Where the visible rect lands in node space (trim offset applied).
     Rect getDrawRect() const;
+    // The frame's original size the image is laid out in.
+    const Size& getUntrimmedSize() const { return untrimmedSize_; }
     void draw(Renderer& renderer, const AffineTransform& world) override;
 
 public:
@@ -127,6 +134,7 @@ protected:
     Rect rect_;  // points
     bool rectRotated_ = false;
     Point unflippedOffset_;  // trim offset, points
+    Size untrimmedSize_;     // points
     bool flipX_ = false, flipY_ = false;
 };
 

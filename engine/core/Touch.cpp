@@ -68,8 +68,9 @@ void TouchDispatcher::insertHandler(std::unique_ptr<Handler> handler) {
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority,
                                           bool swallowsTouches) {
     if (!delegate) return;
-    if (findHandler(delegate)) {
-        log("TouchDispatcher: delegate already registered");
+    if (Handler* h = findHandler(delegate)) {
+        h->swallows = swallowsTouches;
+        if (h->priority != priority) setPriority(priority, delegate);
         return;
     }
     auto h = std::make_unique<Handler>();

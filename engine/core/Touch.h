@@ -61,6 +61,8 @@ public:
     static TouchDispatcher* create();
     ~TouchDispatcher() override;
 
+    // A delegate already registered takes the new priority and swallowing and
+    // keeps the touches it claimed.
     void addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches);
     // Also drops the touches the delegate claimed.
     void removeDelegate(TouchDelegate* delegate);

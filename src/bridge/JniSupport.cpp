@@ -2,6 +2,8 @@
 
 #include <android/log.h>
 
+#include "bridge/HostOperation.h"
+
 namespace tovijni {
 
 namespace {
@@ -321,6 +323,13 @@ HostCall::~HostCall() {
         env->Throw(stashed_);
         env->DeleteLocalRef(stashed_);
     }
+}
+
+void HostBridge::logFailure(const char* method, const char* line) const {
+    if (line)
+        __android_log_print(ANDROID_LOG_DEBUG, config_.tag, "%s", line);
+    else
+        __android_log_print(ANDROID_LOG_DEBUG, config_.tag, "Failed to call %s method", method);
 }
 
 }  // namespace tovijni

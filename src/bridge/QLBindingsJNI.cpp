@@ -4,105 +4,23 @@
 
 #include <atomic>
 
+#include "bridge/HostOperation.h"
 #include "bridge/JniSupport.h"
 
-using tovijni::HostCall;
-using tovijni::NullIfEmpty;
+using tovijni::ResultLine;
+using tovijni::TextOrNull;
+template <class Sig>
+using Op = tovijni::HostOperation<Sig>;
 
 namespace {
 
 const char* const kTag = "JNI";
 std::atomic<JavaVM*> gVM{nullptr};
 tovijni::HostClass gHostClass("com/orvane/qlframework/jni/QLBindings");
-const tovijni::BridgeConfig kConfig{kTag, &gHostClass, tovijni::HostExceptionPolicy::ReRaise};
-
-// Failure line: "Failed to call <method> method" unless the operation has its own.
-void logFailure(const char* method, const char* line) {
-    if (line)
-        __android_log_print(ANDROID_LOG_DEBUG, kTag, "%s", line);
-    else
-        __android_log_print(ANDROID_LOG_DEBUG, kTag, "Failed to call %s method", method);
-}
-
-struct Op {
-    const char* logName;  // start of the success line
-    const char* method;
-    const char* signature;
-    const char* failLine = nullptr;
-};
-
-template <class... A>
-long long longOp(const Op& op, long long failValue, const A&... a) {
-    HostCall c(gVM.load(), kConfig, op.method, op.signature);
-    if (!c.found()) {
-        logFailure(op.method, op.failLine);
-        return failValue;
-    }
-    long long r = c.callLong(a...);
-    __android_log_print(ANDROID_LOG_DEBUG, kTag, "%s %lld", op.logName, r);
-    return r;
-}
-
-// Results logged with " %i": the text stays, the value is narrowed to match.
-template <class... A>
-long long longOpLoggedAsInt(const Op& op, long long failValue, const A&... a) {
-    HostCall c(gVM.load(), kConfig, op.method, op.signature);
-    if (!c.found()) {
-        logFailure(op.method, op.failLine);
-        return failValue;
-    }
-    long long r = c.callLong(a...);
-    __android_log_print(ANDROID_LOG_DEBUG, kTag, "%s %i", op.logName, static_cast<int>(r));
-    return r;
-}
-
-template <class... A>
-int intOp(const Op& op, int failValue, const A&... a) {
-    HostCall c(gVM.load(), kConfig, op.method, op.signature);
-    if (!c.found()) {
-        logFailure(op.method, op.failLine);
-        return failValue;
-    }
-    int r = c.callInt(a...);
-    __android_log_print(ANDROID_LOG_DEBUG, kTag, "%s %i", op.logName, r);
-    return r;
-}
-
-template <class... A>
-bool boolOp(const Op& op, bool failValue, const A&... a) {
-    HostCall c(gVM.load(), kConfig, op.method, op.signature);
-    if (!c.found()) {
-        logFailure(op.method, op.failLine);
-        return failValue;
-    }
-    bool r = c.callBool(a...);
-    __android_log_print(ANDROID_LOG_DEBUG, kTag, "%s %s", op.logName, r ? "TRUE" : "FALSE");
-    return r;
-}
-
-template <class... A>
-std::string stringOp(const Op& op, const A&... a) {
-    HostCall c(gVM.load(), kConfig, op.method, op.signature);
-    if (!c.found()) {
-        logFailure(op.method, op.failLine);
-        return std::string();
-    }
-    std::string r = c.callString(a...);
-    __android_log_print(ANDROID_LOG_DEBUG, kTag, "%s %s", op.logName, r.c_str());
-    return r;
-}
-
-template <class... A>
-bool voidOp(const Op& op, bool logSuccess, const A&... a) {
-    HostCall c(gVM.load(), kConfig, op.method, op.signature);
-    if (!c.found()) {
-        logFailure(op.method, op.failLine);
-        return false;
-    }
-    c.callVoid(a...);
-    if (logSuccess) __android_log_print(ANDROID_LOG_DEBUG, kTag, "%s", op.logName);
-    return c.wentThrough();
-}
+// Every operation logs its result; a host exception becomes a pending
+// IllegalStateException for the host.
+const tovijni::HostBridge kBridge(gVM, {kTag, &gHostClass, tovijni::HostExceptionPolicy::ReRaise},
+                                  /*logsResults=*/true);
 
 }  // namespace
 
@@ -151,266 +69,231 @@ void QLBindingsJNI::setHostClassPathForTesting(const std::string& path) {
 }
 
 long long QLBindingsJNI::jniGetUserId() {
-    return longOp({"jniGetUserId", "getUserId", "()J"}, -1);
+    return kBridge.call(Op<long long()>("getUserId", -1));
 }
 long long QLBindingsJNI::jniGetGameCreatorUserId() {
-    return longOp({"jniGetGameCreatorUserId", "getGameCreatorUserId", "()J",
-                   "Failed to call getGameCreatorUserID method"},
-                  -1);
+    return kBridge.call(Op<long long()>("getGameCreatorUserId", -1)
+                            .failLine("Failed to call getGameCreatorUserID method"));
 }
 long long QLBindingsJNI::jniGetPlayerUserId(int index) {
-    return longOp({"jniGetPlayerUserId", "getPlayerUserId", "(I)J"}, -1, index);
+    return kBridge.call(Op<long long(int)>("getPlayerUserId", -1), index);
 }
 long long QLBindingsJNI::jniGetChatUserId(int index) {
-    return longOp({"jniGetChatUserId", "getChatUserId", "(I)J"}, -1, index);
+    return kBridge.call(Op<long long(int)>("getChatUserId", -1), index);
 }
 long long QLBindingsJNI::jniGetMoveUserId(int index) {
-    return longOp({"jniGetMoveUserId", "getMoveUserId", "(I)J"}, -1, index);
+    return kBridge.call(Op<long long(int)>("getMoveUserId", -1), index);
 }
 std::string QLBindingsJNI::jniGetUserDisplayName() {
-    return stringOp({"jniGetUserDisplayName", "getUserDisplayName", "()Ljava/lang/String;"});
+    return kBridge.call(Op<std::string()>("getUserDisplayName"));
 }
 std::string QLBindingsJNI::jniGetUserDisplayName(long long userId) {
-    return stringOp({"jniGetUserDisplayName", "getUserDisplayName", "(J)Ljava/lang/String;"},
-                    userId);
+    return kBridge.call(Op<std::string(long long)>("getUserDisplayName"), userId);
 }
 std::string QLBindingsJNI::jniGetUserData(long long userId) {
-    return stringOp({"jniGetUserData", "getUserData", "(J)Ljava/lang/String;"}, userId);
+    return kBridge.call(Op<std::string(long long)>("getUserData"), userId);
 }
 std::string QLBindingsJNI::jniGetUserDataObject(long long userId, const std::string& key) {
-    return stringOp(
-        {"jniGetUserDataObject", "getUserDataObject", "(JLjava/lang/String;)Ljava/lang/String;"},
-        userId, key);
+    return kBridge.call(Op<std::string(long long, std::string)>("getUserDataObject"), userId, key);
 }
 long long QLBindingsJNI::jniGetGameId() {
-    return longOp({"jniGetGameId", "getGameId", "()J"}, -1);
+    return kBridge.call(Op<long long()>("getGameId", -1));
 }
 std::string QLBindingsJNI::jniGetGameData() {
-    return stringOp({"jniGetGameData", "getGameData", "()Ljava/lang/String;"});
+    return kBridge.call(Op<std::string()>("getGameData"));
 }
 bool QLBindingsJNI::jniSetGameData(const std::string& data) {
-    return boolOp({"jniSetGameData", "setGameData", "(Ljava/lang/String;)Z"}, false, data);
+    return kBridge.call(Op<bool(std::string)>("setGameData", false), data);
 }
 std::string QLBindingsJNI::jniGetGameDataObject(const std::string& key) {
-    return stringOp(
-        {"jniGetGameDataObject", "getGameDataObject", "(Ljava/lang/String;)Ljava/lang/String;"},
-        key);
+    return kBridge.call(Op<std::string(std::string)>("getGameDataObject"), key);
 }
 bool QLBindingsJNI::jniSetGameDataObject(const std::string& key, const std::string& value) {
-    return boolOp(
-        {"jniSetGameDataObject", "setGameDataObject", "(Ljava/lang/String;Ljava/lang/String;)Z"},
-        false, key, value);
+    return kBridge.call(Op<bool(std::string, std::string)>("setGameDataObject", false), key, value);
 }
 bool QLBindingsJNI::jniRemoveGameDataObject(const std::string& key) {
-    return boolOp({"jniRemoveGameDataObject", "removeGameDataObject", "(Ljava/lang/String;)Z"},
-                  false, key);
+    return kBridge.call(Op<bool(std::string)>("removeGameDataObject", false), key);
 }
 std::string QLBindingsJNI::jniGetTransientData() {
-    return stringOp({"jniGetTransientData", "getTransientData", "()Ljava/lang/String;"});
+    return kBridge.call(Op<std::string()>("getTransientData"));
 }
 bool QLBindingsJNI::jniSetTransientData(const std::string& data) {
-    return boolOp({"jniSetTransientData", "setTransientData", "(Ljava/lang/String;)Z"}, false,
-                  data);
+    return kBridge.call(Op<bool(std::string)>("setTransientData", false), data);
 }
 std::string QLBindingsJNI::jniGetTransientDataObject(const std::string& key) {
-    return stringOp({"jniGetTransientDataObject", "getTransientDataObject",
-                     "(Ljava/lang/String;)Ljava/lang/String;"},
-                    key);
+    return kBridge.call(Op<std::string(std::string)>("getTransientDataObject"), key);
 }
 bool QLBindingsJNI::jniSetTransientDataObject(const std::string& key, const std::string& value) {
-    return boolOp({"jniSetTransientDataObject", "setTransientDataObject",
-                   "(Ljava/lang/String;Ljava/lang/String;)Z"},
-                  false, key, value);
+    return kBridge.call(Op<bool(std::string, std::string)>("setTransientDataObject", false), key,
+                        value);
 }
 bool QLBindingsJNI::jniRemoveTransientDataObject(const std::string& key) {
-    return boolOp(
-        {"jniRemoveTransientDataObject", "removeTransientDataObject", "(Ljava/lang/String;)Z"},
-        false, key);
+    return kBridge.call(Op<bool(std::string)>("removeTransientDataObject", false), key);
 }
 int QLBindingsJNI::jniGetChatCount() {
-    return intOp({"jniGetChatCount", "getChatCount", "()I"}, -1);
+    return kBridge.call(Op<int()>("getChatCount", -1));
 }
 long long QLBindingsJNI::jniGetChatTimestamp(int index) {
-    return longOpLoggedAsInt({"jniGetChatTimestamp", "getChatTimestamp", "(I)J"}, -1, index);
+    return kBridge.call(Op<long long(int)>("getChatTimestamp", -1).resultLine(ResultLine::AsInt),
+                        index);
 }
 std::string QLBindingsJNI::jniGetChatText(int index) {
-    return stringOp({"jniGetChatText", "getChatText", "(I)Ljava/lang/String;"}, index);
+    return kBridge.call(Op<std::string(int)>("getChatText"), index);
 }
 bool QLBindingsJNI::jniSendChatText(const std::string& text, const std::string& second) {
-    return voidOp({"jniSendChatText", "sendChatText", "(Ljava/lang/String;Ljava/lang/String;)V"},
-                  true, text, second);
+    return kBridge.call(Op<void(std::string, std::string)>("sendChatText"), text, second);
 }
 int QLBindingsJNI::jniGetYourTurnGameCount(bool flag) {
-    return intOp({"jniGetYourTurnGameCount", "getYourTurnGameCount", "(Z)I"}, -1, flag);
+    return kBridge.call(Op<int(bool)>("getYourTurnGameCount", -1), flag);
 }
 bool QLBindingsJNI::jniMarkGameAsOutOfSync(const std::string& text) {
-    return voidOp({"jniMarkGameAsOutOfSync", "markGameAsOutOfSync", "(Ljava/lang/String;)V"}, true,
-                  text);
+    return kBridge.call(Op<void(std::string)>("markGameAsOutOfSync"), text);
 }
 long long QLBindingsJNI::jniGetSeed() {
-    return longOpLoggedAsInt({"jniGetSeed", "getSeed", "()J"}, 0);
+    return kBridge.call(Op<long long()>("getSeed", 0).resultLine(ResultLine::AsInt));
 }
 bool QLBindingsJNI::jniIsGamePassAndPlay() {
-    return boolOp({"jniIsGamePassAndPlay", "isGamePassAndPlay", "()Z"}, false);
+    return kBridge.call(Op<bool()>("isGamePassAndPlay", false));
 }
 bool QLBindingsJNI::jniIsGameOver() {
-    return boolOp({"jniIsGameOver", "isGameOver", "()Z"}, false);
+    return kBridge.call(Op<bool()>("isGameOver", false));
 }
 bool QLBindingsJNI::jniIsGameWon(long long userId) {
-    return boolOp({"jniIsGameWon", "isGameWon", "(J)Z"}, false, userId);
+    return kBridge.call(Op<bool(long long)>("isGameWon", false), userId);
 }
 bool QLBindingsJNI::jniIsGameDraw() {
-    return boolOp({"jniIsGameDraw", "isGameDraw", "()Z"}, false);
+    return kBridge.call(Op<bool()>("isGameDraw", false));
 }
 bool QLBindingsJNI::jniRematchGame(const std::string& text) {
-    return voidOp({"jniRematchGame", "rematchGame", "(Ljava/lang/String;)V"}, true, text);
+    return kBridge.call(Op<void(std::string)>("rematchGame"), text);
 }
 bool QLBindingsJNI::jniIsInviteDeclined(long long userId) {
-    return boolOp({"jniIsInviteDeclined", "isInviteDeclined", "(J)Z"}, false, userId);
+    return kBridge.call(Op<bool(long long)>("isInviteDeclined", false), userId);
 }
 int QLBindingsJNI::jniGetMoveCount() {
-    return intOp({"jniGetMoveCount", "getMoveCount", "()I"}, -1);
+    return kBridge.call(Op<int()>("getMoveCount", -1));
 }
 std::string QLBindingsJNI::jniGetMoveData(int index) {
-    return stringOp({"jniGetDataForMoveInGame", "getMoveData", "(I)Ljava/lang/String;"}, index);
+    return kBridge.call(Op<std::string(int)>("getMoveData").resultName("jniGetDataForMoveInGame"),
+                        index);
 }
 int QLBindingsJNI::jniGetMoveType(int index) {
-    return intOp({"jniGetTypeForMoveInGame", "getMoveType", "(I)I"}, -1, index);
+    return kBridge.call(Op<int(int)>("getMoveType", -1).resultName("jniGetTypeForMoveInGame"),
+                        index);
 }
 bool QLBindingsJNI::jniCanSendGameOverMove() {
-    return boolOp({"jniCanSendGameOverMove", "canSendGameOverMove", "()Z"}, false);
+    return kBridge.call(Op<bool()>("canSendGameOverMove", false));
 }
 bool QLBindingsJNI::jniSendMove(const std::string& data, const std::string& second) {
-    return voidOp({"jniSendMove", "sendMove", "(Ljava/lang/String;Ljava/lang/String;)V"}, true,
-                  data, second);
+    return kBridge.call(Op<void(std::string, std::string)>("sendMove"), data, second);
 }
 bool QLBindingsJNI::jniSendDrawMove(const std::string& text) {
-    return voidOp({"jniSendDrawMove", "sendDrawMove", "(Ljava/lang/String;)V"}, true, text);
+    return kBridge.call(Op<void(std::string)>("sendDrawMove"), text);
 }
 bool QLBindingsJNI::jniSendDrawMove(const std::string& text, const std::string& second) {
-    return voidOp({"jniSendDrawMove", "sendDrawMove", "(Ljava/lang/String;Ljava/lang/String;)V"},
-                  true, text, second);
+    return kBridge.call(Op<void(std::string, std::string)>("sendDrawMove"), text, second);
 }
 bool QLBindingsJNI::jniSendGameOverMove(long long userId, const std::string& text) {
-    return voidOp({"jniSendGameOverMove", "sendGameOverMove", "(JLjava/lang/String;)V"}, true,
-                  userId, text);
+    return kBridge.call(Op<void(long long, std::string)>("sendGameOverMove"), userId, text);
 }
 bool QLBindingsJNI::jniSendGameOverMove(long long userId, const std::string& text,
                                         const std::string& second) {
-    return voidOp(
-        {"jniSendGameOverMove", "sendGameOverMove", "(JLjava/lang/String;Ljava/lang/String;)V"},
-        true, userId, text, second);
+    return kBridge.call(Op<void(long long, std::string, std::string)>("sendGameOverMove"), userId,
+                        text, second);
 }
 bool QLBindingsJNI::jniSendResignMove(const std::string& text) {
-    return voidOp({"jniSendResignMove", "sendResignMove", "(Ljava/lang/String;)V",
-                   "Failed to call resignGame method"},
-                  true, text);
+    return kBridge.call(
+        Op<void(std::string)>("sendResignMove").failLine("Failed to call resignGame method"), text);
 }
 bool QLBindingsJNI::jniSendResignMove(const std::string& text, const std::string& second) {
-    return voidOp({"jniSendResignMove", "sendResignMove", "(Ljava/lang/String;Ljava/lang/String;)V",
-                   "Failed to call resignGame method"},
-                  true, text, second);
+    return kBridge.call(Op<void(std::string, std::string)>("sendResignMove")
+                            .failLine("Failed to call resignGame method"),
+                        text, second);
 }
 bool QLBindingsJNI::jniSendDeclineInviteMove(const std::string& text) {
-    return voidOp({"jniSendDeclineInviteMove", "sendDeclineInviteMove", "(Ljava/lang/String;)V"},
-                  true, text);
+    return kBridge.call(Op<void(std::string)>("sendDeclineInviteMove"), text);
 }
 bool QLBindingsJNI::jniSendDeclineInviteMove(const std::string& text, const std::string& second) {
-    return voidOp({"jniSendDeclineInviteMove", "sendDeclineInviteMove",
-                   "(Ljava/lang/String;Ljava/lang/String;)V"},
-                  true, text, second);
+    return kBridge.call(Op<void(std::string, std::string)>("sendDeclineInviteMove"), text, second);
 }
 float QLBindingsJNI::jniGetRandomFloat() {
-    HostCall c(gVM.load(), kConfig, "getRandomFloat", "()F");
-    if (!c.found()) {
-        logFailure("getRandomFloat", nullptr);
-        return -1.0f;
-    }
-    float r = c.callFloat();
-    __android_log_print(ANDROID_LOG_DEBUG, kTag, "jniGetRandomFloat %f", static_cast<double>(r));
-    return r;
+    return kBridge.call(Op<float()>("getRandomFloat", -1.0f));
 }
 int QLBindingsJNI::jniGetRandomInt() {
-    return intOp({"jniGetRandomInt", "getRandomInt", "()I"}, -1);
+    return kBridge.call(Op<int()>("getRandomInt", -1));
 }
 int QLBindingsJNI::jniPlaySound(int soundId) {
-    return intOp({"jniPlaySound", "playSound", "(I)I"}, -1, soundId);
+    return kBridge.call(Op<int(int)>("playSound", -1), soundId);
 }
 bool QLBindingsJNI::jniPlayMusic(const std::string& name) {
-    return voidOp({"jniPlayMusic", "playMusic", "(Ljava/lang/String;)V"}, false, name);
+    return kBridge.call(Op<void(std::string)>("playMusic").resultLine(ResultLine::None), name);
 }
 int QLBindingsJNI::jniStartMusic(int musicId) {
-    return intOp({"jniStartMusic", "startMusic", "(I)I"}, -1, musicId);
+    return kBridge.call(Op<int(int)>("startMusic", -1), musicId);
 }
 bool QLBindingsJNI::jniIsMusicPlaying() {
-    return boolOp({"jniIsMusicPlaying", "isMusicPlaying", "()Z"}, true);
+    return kBridge.call(Op<bool()>("isMusicPlaying", true));
 }
 bool QLBindingsJNI::jniStopMusic() {
-    return voidOp({"jniStopMusic", "stopMusic", "()V"}, true);
+    return kBridge.call(Op<void()>("stopMusic"));
 }
 bool QLBindingsJNI::jniReturnToGameList() {
-    return boolOp({"jniReturnToGameList", "returnToGameList", "()Z"}, false);
+    return kBridge.call(Op<bool()>("returnToGameList", false));
 }
 bool QLBindingsJNI::jniGoToNextYourTurnGame(bool flag, const std::string& text) {
-    return voidOp({"jniGoToNextYourTurnGame", "goToNextYourTurnGame", "(ZLjava/lang/String;)V"},
-                  true, flag, text);
+    return kBridge.call(Op<void(bool, std::string)>("goToNextYourTurnGame"), flag, text);
 }
 bool QLBindingsJNI::jniShowChat(bool flag) {
-    return boolOp({"jniShowChat", "showChat", "(Z)Z"}, false, flag);
+    return kBridge.call(Op<bool(bool)>("showChat", false), flag);
 }
 bool QLBindingsJNI::jniHideChat(bool flag) {
-    return boolOp({"jniHideChat", "hideChat", "(Z)Z"}, false, flag);
+    return kBridge.call(Op<bool(bool)>("hideChat", false), flag);
 }
 bool QLBindingsJNI::jniShowStore(bool flag) {
-    return boolOp({"jniShowStore", "showStore", "(Z)Z"}, false, flag);
+    return kBridge.call(Op<bool(bool)>("showStore", false), flag);
 }
 bool QLBindingsJNI::jniHideStore(bool flag) {
-    return boolOp({"jniHideStore", "hideStore", "(Z)Z"}, false, flag);
+    return kBridge.call(Op<bool(bool)>("hideStore", false), flag);
 }
 bool QLBindingsJNI::jniShowAd(bool flag) {
-    return boolOp({"jniShowAd", "showAd", "(Z)Z"}, false, flag);
+    return kBridge.call(Op<bool(bool)>("showAd", false), flag);
 }
 bool QLBindingsJNI::jniHideAd(bool flag) {
-    return boolOp({"jniHideAd", "hideAd", "(Z)Z"}, false, flag);
+    return kBridge.call(Op<bool(bool)>("hideAd", false), flag);
 }
 std::string QLBindingsJNI::jniGetConfig() {
-    return stringOp({"jniGetConfig", "getConfig", "()Ljava/lang/String;"});
+    return kBridge.call(Op<std::string()>("getConfig"));
 }
 std::string QLBindingsJNI::jniGetConfigValue(const std::string& key) {
-    return stringOp(
-        {"jniGetConfigValue", "getConfigValue", "(Ljava/lang/String;)Ljava/lang/String;"}, key);
+    return kBridge.call(Op<std::string(std::string)>("getConfigValue"), key);
 }
 bool QLBindingsJNI::jniStartGameMode(const std::string& mode) {
-    return boolOp({"jniStartGameMode", "startGameMode", "(Ljava/lang/String;)Z"}, false, mode);
+    return kBridge.call(Op<bool(std::string)>("startGameMode", false), mode);
 }
 bool QLBindingsJNI::jniFinishGameMode(const std::string& mode) {
-    return boolOp({"jniFinishGameMode", "finishGameMode", "(Ljava/lang/String;)Z"}, false, mode);
+    return kBridge.call(Op<bool(std::string)>("finishGameMode", false), mode);
 }
 bool QLBindingsJNI::jniCPUCountDetail(const std::string& text, int number) {
-    return voidOp({"jniCPUCountDetail", "cpuCountDetail", "(Ljava/lang/String;I)V"}, true, text,
-                  number);
+    return kBridge.call(
+        Op<void(std::string, int)>("cpuCountDetail").resultName("jniCPUCountDetail"), text, number);
 }
 int QLBindingsJNI::jniGetVariantForExperiment(const std::string& experiment) {
-    return intOp({"jniGetVariantForExperiment", "getVariantForExperiment", "(Ljava/lang/String;)I"},
-                 -1, experiment);
+    return kBridge.call(Op<int(std::string)>("getVariantForExperiment", -1), experiment);
 }
 bool QLBindingsJNI::jniTrackCount(const std::string& t1, const std::string& t2,
                                   const std::string& t3, const std::string& t4,
                                   const std::string& t5, const std::string& t6,
                                   const std::string& t7, const std::string& t8, bool flag,
                                   int number) {
-    return voidOp({"jniTrackCount", "trackCount",
-                   "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
-                   "Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;ZI)V"},
-                  true, NullIfEmpty{t1}, NullIfEmpty{t2}, NullIfEmpty{t3}, NullIfEmpty{t4},
-                  NullIfEmpty{t5}, NullIfEmpty{t6}, NullIfEmpty{t7}, NullIfEmpty{t8}, flag, number);
+    return kBridge.call(Op<void(TextOrNull, TextOrNull, TextOrNull, TextOrNull, TextOrNull,
+                                TextOrNull, TextOrNull, TextOrNull, bool, int)>("trackCount"),
+                        t1, t2, t3, t4, t5, t6, t7, t8, flag, number);
 }
 bool QLBindingsJNI::jniTrackAssociate(long long id, const std::string& t1, const std::string& t2,
                                       const std::string& t3, const std::string& t4,
                                       const std::string& t5, bool flag) {
-    return voidOp({"jniTrackAssociate", "trackAssociate",
-                   "(JLjava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
-                   "Ljava/lang/String;Z)V"},
-                  true, id, NullIfEmpty{t1}, NullIfEmpty{t2}, NullIfEmpty{t3}, NullIfEmpty{t4},
-                  NullIfEmpty{t5}, flag);
+    return kBridge.call(
+        Op<void(long long, TextOrNull, TextOrNull, TextOrNull, TextOrNull, TextOrNull, bool)>(
+            "trackAssociate"),
+        id, t1, t2, t3, t4, t5, flag);
 }

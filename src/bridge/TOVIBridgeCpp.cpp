@@ -7,8 +7,9 @@
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/Value.h"
+#include "bridge/LogExcerpt.h"
+#include "bridge/PlayerNotifications.h"
 #include "bridge/TOVIHost.h"
-#include "content/TextFormat.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TOVIHost* host() {
 
 void postCoinsChanged() {
     stage::NotificationCenter::sharedNotificationCenter()->postNotification(
-        "UPDATE_PLAYER_COINS_NOTIFICATION");
+        playernotifications::kCoins);
 }
 
 void placeholder(const char* name) {
@@ -230,7 +231,7 @@ std::string TOVIBridgeCpp::getLocData() {
 std::string TOVIBridgeCpp::getPhrasesFromFile(const std::string& fileName) {
     std::string phrases = host()->getPhrasesFromFile(fileName);
     // A phrase file is up to megabytes: log its start only.
-    stage::log("Phrases: %s", TextFormat::excerpt(phrases).c_str());
+    stage::log("Phrases: %s", logtext::excerpt(phrases).c_str());
     return phrases;
 }
 

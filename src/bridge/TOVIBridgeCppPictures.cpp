@@ -8,31 +8,20 @@
 #include "bridge/TOVIHost.h"
 #include "core/Node.h"
 #include "core/Sprite.h"
+#include "ui/ReflectionImageNode.h"
 
 namespace {
 
 const int kPictureSide = 90;
 
 // The tile shown when there is no picture: the sheet stores its left half,
-// drawn whole as the frame and its mirror image side by side, centred.
+// drawn whole by the mirror image, centred.
 stage::Node* placeholderTile() {
-    stage::Node* node = stage::Node::create();
-    stage::SpriteFrame* frame =
-        stage::SpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("tile_yellow.png");
-    if (!frame) {
-        stage::log("TOVIBridgeCpp: no sprite frame tile_yellow.png");
-        return node;
-    }
-    const stage::Size size = frame->getOriginalSize();
-    stage::Sprite* left = stage::Sprite::createWithSpriteFrame(frame);
-    stage::Sprite* right = stage::Sprite::createWithSpriteFrame(frame);
-    left->setPosition(-size.width / 2, 0);
-    right->setScaleX(-1);
-    right->setPosition(size.width / 2, 0);
-    node->addChild(left, 0);
-    node->addChild(right, 0);
-    node->setContentSize(stage::Size(2 * size.width, size.height));
-    return node;
+    if (ReflectionImageNode* tile =
+            ReflectionImageNode::createWithSpriteFrameName("tile_yellow.png"))
+        return tile;
+    stage::log("TOVIBridgeCpp: no sprite frame tile_yellow.png");
+    return stage::Node::create();
 }
 
 stage::Node* profilePicture(const std::string& path) {

@@ -5,23 +5,32 @@
 #include <atomic>
 
 #include "base/Dictionary.h"
+#include "bridge/HostOperation.h"
 #include "bridge/JniSupport.h"
 
-using tovijni::HostCall;
+using tovijni::HostArray;
+using tovijni::HostTextArray;
+using tovijni::ResultLine;
+template <class Sig>
+using Op = tovijni::HostOperation<Sig>;
 
 namespace {
 
 const char* const kTag = "VantorBindingsJNI";
 std::atomic<JavaVM*> gVM{nullptr};
 tovijni::HostClass gHostClass("com/orvane/tovi/jni/VantorBindings");
-const tovijni::BridgeConfig kConfig{kTag, &gHostClass, tovijni::HostExceptionPolicy::Clear};
+// Operations log only where noted; a host exception is cleared and reported
+// as a failure.
+const tovijni::HostBridge kBridge(gVM, {kTag, &gHostClass, tovijni::HostExceptionPolicy::Clear},
+                                  /*logsResults=*/false);
 
-void logFailure(const char* method, const char* line) {
-    if (line)
-        __android_log_print(ANDROID_LOG_DEBUG, kTag, "%s", line);
-    else
-        __android_log_print(ANDROID_LOG_DEBUG, kTag, "Failed to call %s method", method);
-}
+// The host record classes of the catalogue loaders.
+constexpr char kCategoryGoodClass[] = "com/orvane/tovi/jni/CategoryGood";
+constexpr char kCategoryItemClass[] = "com/orvane/tovi/jni/CategoryItem";
+constexpr char kCoinPackItemClass[] = "com/orvane/tovi/jni/CoinPackItem";
+constexpr char kPrizeCodeItemClass[] = "com/orvane/tovi/jni/PrizeCodeItem";
+constexpr char kPrizeGoodClass[] = "com/orvane/tovi/jni/PrizeGood";
+constexpr char kVantorItemClass[] = "com/orvane/tovi/jni/VantorItem";
 
 }  // namespace
 
@@ -52,567 +61,250 @@ void VantorBindingsJNI::setHostClassPathForTesting(const std::string& path) {
 void VantorBindingsJNI::jniUpdateBackButtonToArrow(bool) {}
 
 bool VantorBindingsJNI::jniPlayIntroMovie() {
-    HostCall c(gVM.load(), kConfig, "playIntroMovie", "()V");
-    if (!c.found()) {
-        logFailure("playIntroMovie", nullptr);
-        return false;
-    }
-    c.callVoid();
-    return c.wentThrough();
+    return kBridge.call(Op<void()>("playIntroMovie"));
 }
 
 std::string VantorBindingsJNI::jniGetProtoDataForType(int type) {
-    HostCall c(gVM.load(), kConfig, "getProtoDataForType", "(I)Ljava/lang/String;");
-    if (!c.found()) {
-        logFailure("getProtoDataForType", nullptr);
-        return std::string();
-    }
-    return c.callString(type);
+    return kBridge.call(Op<std::string(int)>("getProtoDataForType"), type);
 }
 
 std::string VantorBindingsJNI::jniGetMasteryData() {
-    HostCall c(gVM.load(), kConfig, "getMasteryData", "()Ljava/lang/String;");
-    if (!c.found()) {
-        logFailure("getMasteryData", nullptr);
-        return std::string();
-    }
-    return c.callString();
+    return kBridge.call(Op<std::string()>("getMasteryData"));
 }
 
 std::string VantorBindingsJNI::jniGetLocData() {
-    HostCall c(gVM.load(), kConfig, "getLocData", "()Ljava/lang/String;");
-    if (!c.found()) {
-        logFailure("getLocData", nullptr);
-        return std::string();
-    }
-    return c.callString();
+    return kBridge.call(Op<std::string()>("getLocData"));
 }
 
 int VantorBindingsJNI::jniGetUserPoints() {
-    HostCall c(gVM.load(), kConfig, "getUserPoints", "()I");
-    if (!c.found()) {
-        logFailure("getUserPoints", "Failed to call geUserPoints method");
-        return -1;
-    }
-    int r = c.callInt();
-    return r;
+    return kBridge.call(
+        Op<int()>("getUserPoints", -1).failLine("Failed to call geUserPoints method"));
 }
 
 long long VantorBindingsJNI::jniGetOpponentServerIdForGame(long long gameId) {
-    HostCall c(gVM.load(), kConfig, "getOpponentServerIDForGame", "(J)J");
-    if (!c.found()) {
-        logFailure("getOpponentServerIDForGame", nullptr);
-        return -1;
-    }
-    return c.callLong(gameId);
+    return kBridge.call(Op<long long(long long)>("getOpponentServerIDForGame", -1), gameId);
 }
 
 bool VantorBindingsJNI::jniIsUsersTurn(long long gameId) {
-    HostCall c(gVM.load(), kConfig, "isUsersTurn", "(J)Z");
-    if (!c.found()) {
-        logFailure("isUsersTurn", nullptr);
-        return true;
-    }
-    bool r = c.callBool(gameId);
-    return r;
+    return kBridge.call(Op<bool(long long)>("isUsersTurn", true), gameId);
 }
 
 bool VantorBindingsJNI::jniSetBackButtonEnabled(bool enabled) {
-    HostCall c(gVM.load(), kConfig, "setBackButtonEnabled", "(Z)V");
-    if (!c.found()) {
-        logFailure("setBackButtonEnabled", nullptr);
-        return false;
-    }
-    c.callVoid(enabled);
-    return c.wentThrough();
+    return kBridge.call(Op<void(bool)>("setBackButtonEnabled"), enabled);
 }
 
 bool VantorBindingsJNI::jniHideTopBarChatButton(bool hide) {
-    HostCall c(gVM.load(), kConfig, "hideTopBarChatButton", "(Z)V");
-    if (!c.found()) {
-        logFailure("hideTopBarChatButton", nullptr);
-        return false;
-    }
-    c.callVoid(hide);
-    return c.wentThrough();
+    return kBridge.call(Op<void(bool)>("hideTopBarChatButton"), hide);
 }
 
 bool VantorBindingsJNI::jniIsSendingMove(long long gameId) {
-    HostCall c(gVM.load(), kConfig, "isSendingMove", "(J)Z");
-    if (!c.found()) {
-        logFailure("isSendingMove", nullptr);
-        return true;
-    }
-    bool r = c.callBool(gameId);
-    return r;
+    return kBridge.call(Op<bool(long long)>("isSendingMove", true), gameId);
 }
 
 long long VantorBindingsJNI::jniGetCreatedByUserId(long long gameId) {
-    HostCall c(gVM.load(), kConfig, "getCreatedByUserId", "(J)J");
-    if (!c.found()) {
-        logFailure("getCreatedByUserId", nullptr);
-        return -1;
-    }
-    return c.callLong(gameId);
+    return kBridge.call(Op<long long(long long)>("getCreatedByUserId", -1), gameId);
 }
 
 std::string VantorBindingsJNI::jniGetClientGameData(long long gameId) {
-    HostCall c(gVM.load(), kConfig, "getClientGameData", "(J)Ljava/lang/String;");
-    if (!c.found()) {
-        logFailure("getClientGameData", nullptr);
-        return std::string();
-    }
-    return c.callString(gameId);
+    return kBridge.call(Op<std::string(long long)>("getClientGameData"), gameId);
 }
 
 bool VantorBindingsJNI::jniResetClientGameData(long long gameId) {
-    HostCall c(gVM.load(), kConfig, "resetClientGameData", "(J)Z");
-    if (!c.found()) {
-        logFailure("resetClientGameData", nullptr);
-        return false;
-    }
-    bool r = c.callBool(gameId);
-    return r;
+    return kBridge.call(Op<bool(long long)>("resetClientGameData", false), gameId);
 }
 
 bool VantorBindingsJNI::jniSaveGameStateLocally(long long gameId, const std::string& state) {
-    HostCall c(gVM.load(), kConfig, "saveGameStateLocally", "(JLjava/lang/String;)Z");
-    if (!c.found()) {
-        logFailure("saveGameStateLocally", nullptr);
-        return true;
-    }
-    bool r = c.callBool(gameId, state);
-    __android_log_print(ANDROID_LOG_DEBUG, kTag, "jniSaveGameStateLocally %s",
-                        r ? "TRUE" : "FALSE");
-    return r;
+    return kBridge.call(Op<bool(long long, std::string)>("saveGameStateLocally", true)
+                            .resultLine(ResultLine::ByType),
+                        gameId, state);
 }
 
 bool VantorBindingsJNI::jniFireEvent(const std::string& name, bool flag) {
-    HostCall c(gVM.load(), kConfig, "fireNativeEvent", "(Ljava/lang/String;Z)V");
-    if (!c.found()) {
-        logFailure("fireNativeEvent", nullptr);
-        return false;
-    }
-    c.callVoid(name, flag);
-    return c.wentThrough();
+    return kBridge.call(Op<void(std::string, bool)>("fireNativeEvent"), name, flag);
 }
 
 std::string VantorBindingsJNI::jniGetLocalizationOverrideFor(const std::string& key) {
-    HostCall c(gVM.load(), kConfig, "getLocalizationOverrideFor",
-               "(Ljava/lang/String;)Ljava/lang/String;");
-    if (!c.found()) {
-        logFailure("getLocalizationOverrideFor", nullptr);
-        return std::string();
-    }
-    return c.callString(key);
+    return kBridge.call(Op<std::string(std::string)>("getLocalizationOverrideFor"), key);
 }
 
 std::string VantorBindingsJNI::jniGetLocalizationOverrideFor(const std::string& key,
                                                              const std::string& value) {
-    HostCall c(gVM.load(), kConfig, "getLocalizationOverrideFor",
-               "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
-    if (!c.found()) {
-        logFailure("getLocalizationOverrideFor", nullptr);
-        return std::string();
-    }
-    return c.callString(key, value);
+    return kBridge.call(Op<std::string(std::string, std::string)>("getLocalizationOverrideFor"),
+                        key, value);
 }
 
 jobjectArray VantorBindingsJNI::jniLoadPrizeGoods() {
-    HostCall c(gVM.load(), kConfig, "loadPrizeGoods", "()[Lcom/orvane/tovi/jni/PrizeGood;");
-    if (!c.found()) {
-        logFailure("loadPrizeGoods", nullptr);
-        return nullptr;
-    }
-    return static_cast<jobjectArray>(c.callObject());
+    return kBridge.call(Op<HostArray<kPrizeGoodClass>()>("loadPrizeGoods"));
 }
 
 jobjectArray VantorBindingsJNI::jniLoadCategoryGoods() {
-    HostCall c(gVM.load(), kConfig, "loadCategoryGoods", "()[Lcom/orvane/tovi/jni/CategoryGood;");
-    if (!c.found()) {
-        logFailure("loadCategoryGoods", nullptr);
-        return nullptr;
-    }
-    return static_cast<jobjectArray>(c.callObject());
+    return kBridge.call(Op<HostArray<kCategoryGoodClass>()>("loadCategoryGoods"));
 }
 
 jobjectArray VantorBindingsJNI::jniLoadGiftItems() {
-    HostCall c(gVM.load(), kConfig, "loadGiftItems", "()[Lcom/orvane/tovi/jni/PrizeCodeItem;");
-    if (!c.found()) {
-        logFailure("loadGiftItems", nullptr);
-        return nullptr;
-    }
-    return static_cast<jobjectArray>(c.callObject());
+    return kBridge.call(Op<HostArray<kPrizeCodeItemClass>()>("loadGiftItems"));
 }
 
 jobjectArray VantorBindingsJNI::jniLoadMiscItems() {
-    HostCall c(gVM.load(), kConfig, "loadMiscItems", "()[Lcom/orvane/tovi/jni/VantorItem;");
-    if (!c.found()) {
-        logFailure("loadMiscItems", nullptr);
-        return nullptr;
-    }
-    return static_cast<jobjectArray>(c.callObject());
+    return kBridge.call(Op<HostArray<kVantorItemClass>()>("loadMiscItems"));
 }
 
 jobjectArray VantorBindingsJNI::jniLoadPrizeItems() {
-    HostCall c(gVM.load(), kConfig, "loadPrizeItems", "()[Lcom/orvane/tovi/jni/PrizeCodeItem;");
-    if (!c.found()) {
-        logFailure("loadPrizeItems", nullptr);
-        return nullptr;
-    }
-    return static_cast<jobjectArray>(c.callObject());
+    return kBridge.call(Op<HostArray<kPrizeCodeItemClass>()>("loadPrizeItems"));
 }
 
 jobjectArray VantorBindingsJNI::jniLoadVowelItems() {
-    HostCall c(gVM.load(), kConfig, "loadVowelItems", "()[Lcom/orvane/tovi/jni/VantorItem;");
-    if (!c.found()) {
-        logFailure("loadVowelItems", nullptr);
-        return nullptr;
-    }
-    return static_cast<jobjectArray>(c.callObject());
+    return kBridge.call(Op<HostArray<kVantorItemClass>()>("loadVowelItems"));
 }
 
 jobjectArray VantorBindingsJNI::jniLoadPowerUpItems() {
-    HostCall c(gVM.load(), kConfig, "loadPowerUpItems", "()[Lcom/orvane/tovi/jni/VantorItem;");
-    if (!c.found()) {
-        logFailure("loadPowerUpItems", nullptr);
-        return nullptr;
-    }
-    return static_cast<jobjectArray>(c.callObject());
+    return kBridge.call(Op<HostArray<kVantorItemClass>()>("loadPowerUpItems"));
 }
 
 jobjectArray VantorBindingsJNI::jniLoadUGCHintItems() {
-    HostCall c(gVM.load(), kConfig, "loadUGCHintItems", "()[Lcom/orvane/tovi/jni/VantorItem;");
-    if (!c.found()) {
-        logFailure("loadUGCHintItems", nullptr);
-        return nullptr;
-    }
-    return static_cast<jobjectArray>(c.callObject());
+    return kBridge.call(Op<HostArray<kVantorItemClass>()>("loadUGCHintItems"));
 }
 
 jobjectArray VantorBindingsJNI::jniLoadCategoryItems() {
-    HostCall c(gVM.load(), kConfig, "loadCategoryItems", "()[Lcom/orvane/tovi/jni/CategoryItem;");
-    if (!c.found()) {
-        logFailure("loadCategoryItems", nullptr);
-        return nullptr;
-    }
-    return static_cast<jobjectArray>(c.callObject());
+    return kBridge.call(Op<HostArray<kCategoryItemClass>()>("loadCategoryItems"));
 }
 
 jobjectArray VantorBindingsJNI::jniLoadCoinPackItems() {
-    HostCall c(gVM.load(), kConfig, "loadCoinPackItems", "()[Lcom/orvane/tovi/jni/CoinPackItem;");
-    if (!c.found()) {
-        logFailure("loadCoinPackItems", nullptr);
-        return nullptr;
-    }
-    return static_cast<jobjectArray>(c.callObject());
+    return kBridge.call(Op<HostArray<kCoinPackItemClass>()>("loadCoinPackItems"));
 }
 
 long long VantorBindingsJNI::jniGetUserCoins() {
-    HostCall c(gVM.load(), kConfig, "getUserCoins", "()J");
-    if (!c.found()) {
-        logFailure("getUserCoins", nullptr);
-        return 0;
-    }
-    return c.callLong();
+    return kBridge.call(Op<long long()>("getUserCoins", 0));
 }
 
 bool VantorBindingsJNI::jniIsGoodInInventory(const std::string& code) {
-    HostCall c(gVM.load(), kConfig, "isGoodInInventory", "(Ljava/lang/String;)Z");
-    if (!c.found()) {
-        logFailure("isGoodInInventory", "Failed to call isGoodInIventory method");
-        return false;
-    }
-    bool r = c.callBool(code);
-    return r;
+    return kBridge.call(Op<bool(std::string)>("isGoodInInventory", false)
+                            .failLine("Failed to call isGoodInIventory method"),
+                        code);
 }
 
 int VantorBindingsJNI::jniGetQuantityOfGoodInInventory(const std::string& code) {
-    HostCall c(gVM.load(), kConfig, "getQuantityOfGoodInInventory", "(Ljava/lang/String;)I");
-    if (!c.found()) {
-        logFailure("getQuantityOfGoodInInventory",
-                   "Failed to call getQantityOfGoodInInventory method");
-        return 0;
-    }
-    int r = c.callInt(code);
-    return r;
+    return kBridge.call(Op<int(std::string)>("getQuantityOfGoodInInventory", 0)
+                            .failLine("Failed to call getQantityOfGoodInInventory method"),
+                        code);
 }
 
 bool VantorBindingsJNI::jniShouldOfferItemForPurchase(const std::string& code) {
-    HostCall c(gVM.load(), kConfig, "shouldOfferItemForPurchase", "(Ljava/lang/String;)Z");
-    if (!c.found()) {
-        logFailure("shouldOfferItemForPurchase", nullptr);
-        return false;
-    }
-    bool r = c.callBool(code);
-    return r;
+    return kBridge.call(Op<bool(std::string)>("shouldOfferItemForPurchase", false), code);
 }
 
 bool VantorBindingsJNI::jniGrantCategoryByMastery(const std::string& code) {
-    HostCall c(gVM.load(), kConfig, "grantCategoryByMastery", "(Ljava/lang/String;)V");
-    if (!c.found()) {
-        logFailure("grantCategoryByMastery", nullptr);
-        return false;
-    }
-    c.callVoid(code);
-    return c.wentThrough();
+    return kBridge.call(Op<void(std::string)>("grantCategoryByMastery"), code);
 }
 
 bool VantorBindingsJNI::jniGrantPublicCategories() {
-    HostCall c(gVM.load(), kConfig, "grantPublicCategories", "()V");
-    if (!c.found()) {
-        logFailure("grantPublicCategories", nullptr);
-        return false;
-    }
-    c.callVoid();
-    return c.wentThrough();
+    return kBridge.call(Op<void()>("grantPublicCategories"));
 }
 
 bool VantorBindingsJNI::jniPurchasePrize(const std::string& code) {
-    HostCall c(gVM.load(), kConfig, "purchasePrize", "(Ljava/lang/String;)V");
-    if (!c.found()) {
-        logFailure("purchasePrize", nullptr);
-        return false;
-    }
-    c.callVoid(code);
-    return c.wentThrough();
+    return kBridge.call(Op<void(std::string)>("purchasePrize"), code);
 }
 
 bool VantorBindingsJNI::jniPurchasePowerUp(const std::string& code) {
-    HostCall c(gVM.load(), kConfig, "purchasePowerUp", "(Ljava/lang/String;)V");
-    if (!c.found()) {
-        logFailure("purchasePowerUp", nullptr);
-        return false;
-    }
-    c.callVoid(code);
-    return c.wentThrough();
+    return kBridge.call(Op<void(std::string)>("purchasePowerUp"), code);
 }
 
 bool VantorBindingsJNI::jniPurchaseVowel(const std::string& code) {
-    HostCall c(gVM.load(), kConfig, "purchaseVowel", "(Ljava/lang/String;)V");
-    if (!c.found()) {
-        logFailure("purchaseVowel", nullptr);
-        return false;
-    }
-    c.callVoid(code);
-    return c.wentThrough();
+    return kBridge.call(Op<void(std::string)>("purchaseVowel"), code);
 }
 
 bool VantorBindingsJNI::jniPurchaseCategory(const std::string& code) {
-    HostCall c(gVM.load(), kConfig, "purchaseCategory", "(Ljava/lang/String;)V");
-    if (!c.found()) {
-        logFailure("purchaseCategory", nullptr);
-        return false;
-    }
-    c.callVoid(code);
-    return c.wentThrough();
+    return kBridge.call(Op<void(std::string)>("purchaseCategory"), code);
 }
 
 bool VantorBindingsJNI::jniPurchaseUGCHint(const std::string& code) {
-    HostCall c(gVM.load(), kConfig, "purchaseUGCHint", "(Ljava/lang/String;)V");
-    if (!c.found()) {
-        logFailure("purchaseUGCHint", nullptr);
-        return false;
-    }
-    c.callVoid(code);
-    return c.wentThrough();
+    return kBridge.call(Op<void(std::string)>("purchaseUGCHint"), code);
 }
 
 bool VantorBindingsJNI::jniPurchaseCoinPack(const std::string& code) {
-    HostCall c(gVM.load(), kConfig, "purchaseCoinPack", "(Ljava/lang/String;)V");
-    if (!c.found()) {
-        logFailure("purchaseCoinPack", nullptr);
-        return false;
-    }
-    c.callVoid(code);
-    return c.wentThrough();
+    return kBridge.call(Op<void(std::string)>("purchaseCoinPack"), code);
 }
 
 bool VantorBindingsJNI::jniPurchaseCategoryShuffle() {
-    HostCall c(gVM.load(), kConfig, "purchaseCategoryShuffle", "()V");
-    if (!c.found()) {
-        logFailure("purchaseCategoryShuffle", nullptr);
-        return false;
-    }
-    c.callVoid();
-    return c.wentThrough();
+    return kBridge.call(Op<void()>("purchaseCategoryShuffle"));
 }
 
 bool VantorBindingsJNI::jniPurchaseCustomUGCHint() {
-    HostCall c(gVM.load(), kConfig, "purchaseCustomUGCHint", "()V");
-    if (!c.found()) {
-        logFailure("purchaseCustomUGCHint", nullptr);
-        return false;
-    }
-    c.callVoid();
-    return c.wentThrough();
+    return kBridge.call(Op<void()>("purchaseCustomUGCHint"));
 }
 
 bool VantorBindingsJNI::jniPurchaseCustomUGCShuffle() {
-    HostCall c(gVM.load(), kConfig, "purchaseCustomUGCShuffle", "()V");
-    if (!c.found()) {
-        logFailure("purchaseCustomUGCShuffle", nullptr);
-        return false;
-    }
-    c.callVoid();
-    return c.wentThrough();
+    return kBridge.call(Op<void()>("purchaseCustomUGCShuffle"));
 }
 
 bool VantorBindingsJNI::jniGrantBonusRoundCoins(int coins) {
-    HostCall c(gVM.load(), kConfig, "grantBonusRoundCoins", "(I)V");
-    if (!c.found()) {
-        logFailure("grantBonusRoundCoins", nullptr);
-        return false;
-    }
-    c.callVoid(coins);
-    return c.wentThrough();
+    return kBridge.call(Op<void(int)>("grantBonusRoundCoins"), coins);
 }
 
 bool VantorBindingsJNI::jniGrantBonusRoundCoinsAndPrize(int coins, const std::string& prizeCode) {
-    HostCall c(gVM.load(), kConfig, "grantBonusRoundCoinsAndPrize", "(ILjava/lang/String;)V");
-    if (!c.found()) {
-        logFailure("grantBonusRoundCoinsAndPrize", nullptr);
-        return false;
-    }
-    c.callVoid(coins, prizeCode);
-    return c.wentThrough();
+    return kBridge.call(Op<void(int, std::string)>("grantBonusRoundCoinsAndPrize"), coins,
+                        prizeCode);
 }
 
 bool VantorBindingsJNI::jniUnlockCategory(const std::string& code, jobjectArray prizeCodes) {
-    HostCall c(gVM.load(), kConfig, "unlockCategory", "(Ljava/lang/String;[Ljava/lang/String;)V");
-    if (!c.found()) {
-        logFailure("unlockCategory", nullptr);
-        return false;
-    }
-    c.callVoid(code, static_cast<jobject>(prizeCodes));
-    return c.wentThrough();
+    return kBridge.call(Op<void(std::string, HostTextArray)>("unlockCategory"), code, prizeCodes);
 }
 
 std::string VantorBindingsJNI::jniGetPhrasesFromFile(const std::string& fileName) {
-    HostCall c(gVM.load(), kConfig, "getPhrasesFromFile", "(Ljava/lang/String;)Ljava/lang/String;");
-    if (!c.found()) {
-        logFailure("getPhrasesFromFile", nullptr);
-        return std::string();
-    }
-    return c.callString(fileName);
+    return kBridge.call(Op<std::string(std::string)>("getPhrasesFromFile"), fileName);
 }
 
 bool VantorBindingsJNI::jniCheckFileAvailable(const std::string& path) {
-    HostCall c(gVM.load(), kConfig, "checkFileAvailable", "(Ljava/lang/String;)Z");
-    if (!c.found()) {
-        logFailure("checkFileAvailable", nullptr);
-        return true;
-    }
-    bool r = c.callBool(path);
-    return r;
+    return kBridge.call(Op<bool(std::string)>("checkFileAvailable", true), path);
 }
 
 jobjectArray VantorBindingsJNI::jniGetPrizesToConsume(const std::string& categoryCode) {
-    HostCall c(gVM.load(), kConfig, "getPrizesToConsume",
-               "(Ljava/lang/String;)[Ljava/lang/String;");
-    if (!c.found()) {
-        logFailure("getPrizesToConsume", nullptr);
-        return nullptr;
-    }
-    return static_cast<jobjectArray>(c.callObject(categoryCode));
+    return kBridge.call(Op<HostTextArray(std::string)>("getPrizesToConsume"), categoryCode);
 }
 
 std::string VantorBindingsJNI::jniGetCurrentUserFacebookImageForGame(long long gameId) {
-    HostCall c(gVM.load(), kConfig, "getCurrentUserFacebookImageForGame", "(J)Ljava/lang/String;");
-    if (!c.found()) {
-        logFailure("getCurrentUserFacebookImageForGame", nullptr);
-        return std::string();
-    }
-    return c.callString(gameId);
+    return kBridge.call(Op<std::string(long long)>("getCurrentUserFacebookImageForGame"), gameId);
 }
 
 std::string VantorBindingsJNI::jniGetOpponentFacebookImageForGame(long long gameId) {
-    HostCall c(gVM.load(), kConfig, "getOpponentFacebookImageForGame", "(J)Ljava/lang/String;");
-    if (!c.found()) {
-        logFailure("getOpponentFacebookImageForGame", nullptr);
-        return std::string();
-    }
-    return c.callString(gameId);
+    return kBridge.call(Op<std::string(long long)>("getOpponentFacebookImageForGame"), gameId);
 }
 
 bool VantorBindingsJNI::jniSendGiftingRequest(int prizeId, int opponentId) {
-    HostCall c(gVM.load(), kConfig, "sendGiftingRequest", "(II)V");
-    if (!c.found()) {
-        logFailure("sendGiftingRequest", nullptr);
-        return false;
-    }
-    c.callVoid(prizeId, opponentId);
-    return c.wentThrough();
+    return kBridge.call(Op<void(int, int)>("sendGiftingRequest"), prizeId, opponentId);
 }
 
 int VantorBindingsJNI::jniGetNumberOfPendingGiftsFromUser(int userId) {
-    HostCall c(gVM.load(), kConfig, "getNumberOfPendingGiftsFromUser", "(I)I");
-    if (!c.found()) {
-        logFailure("getNumberOfPendingGiftsFromUser",
-                   "Failed to call getNumberOfPendingGiftsFromUser");
-        return 0;
-    }
-    int r = c.callInt(userId);
-    __android_log_print(ANDROID_LOG_DEBUG, kTag, "returning jni restul: %d", r);
-    return r;
+    return kBridge.call(Op<int(int)>("getNumberOfPendingGiftsFromUser", 0)
+                            .failLine("Failed to call getNumberOfPendingGiftsFromUser")
+                            .resultName("returning jni restul:"),
+                        userId);
 }
 
 bool VantorBindingsJNI::jniAcceptGiftsFromSender(int senderId) {
-    HostCall c(gVM.load(), kConfig, "acceptGiftsFromSender", "(I)V");
-    if (!c.found()) {
-        logFailure("acceptGiftsFromSender", "Failed to call acceptGiftsFromSender");
-        return false;
-    }
-    c.callVoid(senderId);
-    return c.wentThrough();
+    return kBridge.call(
+        Op<void(int)>("acceptGiftsFromSender").failLine("Failed to call acceptGiftsFromSender"),
+        senderId);
 }
 
 std::string VantorBindingsJNI::jniGetCurrUILanguageID() {
-    HostCall c(gVM.load(), kConfig, "getCurrUILanguageID", "()Ljava/lang/String;");
-    if (!c.found()) {
-        logFailure("getCurrUILanguageID", nullptr);
-        return std::string();
-    }
-    return c.callString();
+    return kBridge.call(Op<std::string()>("getCurrUILanguageID"));
 }
 
 bool VantorBindingsJNI::jniResignGame() {
-    HostCall c(gVM.load(), kConfig, "resignGame", "()V");
-    if (!c.found()) {
-        logFailure("resignGame", nullptr);
-        return false;
-    }
-    c.callVoid();
-    return c.wentThrough();
+    return kBridge.call(Op<void()>("resignGame"));
 }
 
 bool VantorBindingsJNI::jniRematch() {
-    HostCall c(gVM.load(), kConfig, "rematch", "()V");
-    if (!c.found()) {
-        logFailure("rematch", nullptr);
-        return false;
-    }
-    c.callVoid();
-    return c.wentThrough();
+    return kBridge.call(Op<void()>("rematch"));
 }
 
 long long VantorBindingsJNI::jniResignedUserInGame(long long gameId) {
-    HostCall c(gVM.load(), kConfig, "resignedUserInGame", "(J)J");
-    if (!c.found()) {
-        logFailure("resignedUserInGame", nullptr);
-        return 0;
-    }
-    return c.callLong(gameId);
+    return kBridge.call(Op<long long(long long)>("resignedUserInGame", 0), gameId);
 }
 
 bool VantorBindingsJNI::jniTrackFinishTutorial() {
-    HostCall c(gVM.load(), kConfig, "trackFinishTutorial", "()V");
-    if (!c.found()) {
-        logFailure("trackFinishTutorial", nullptr);
-        return false;
-    }
-    c.callVoid();
-    return c.wentThrough();
+    return kBridge.call(Op<void()>("trackFinishTutorial"));
 }
 
 namespace {

@@ -31,8 +31,8 @@ bool availableGameCategoryIds(std::vector<int>& out);
 // The current game's language ("" without a game) and round (0 without one).
 std::string currentGameLanguage();
 int currentRound();
-// How many power-ups of a type (1 educate, 2 eliminate, 3 bomb, 4 spin again)
-// the move being played has used.
+// How many power-ups of a type (a PowerUpType code) the move being played has
+// used.
 int powerUpsUsedInMove(int type);
 // Offers the promotional bonus for the categories the host reported.
 void tryShowPromoBonus(stage::Array* categories);

@@ -6,7 +6,7 @@
 #include "base/Value.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/ContentGameLink.h"
-#include "game/GameController.h"
+#include "content/DictionaryUtil.h"
 #include "json/cwjson.h"
 
 namespace {
@@ -76,7 +76,7 @@ stage::IntDictionary* GiftingManager::acceptedGiftsJsonParserAndroid(const std::
     try {
         cwjson::Root root;
         root.parse(json.c_str());
-        GameController::loadMultiLevelDictionary(&root.getObject(), loaded);
+        DictionaryUtil::loadMultiLevelDictionary(&root.getObject(), loaded);
     } catch (const cwjson::JsonError&) {
         stage::log("Pending gifts parsing error!!!!!");
         return nullptr;

@@ -6,15 +6,16 @@
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/Value.h"
+#include "bridge/PlayerNotifications.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/CategoryManager.h"
 #include "content/ContentGameLink.h"
+#include "content/DictionaryUtil.h"
 #include "content/PhraseManager.h"
-#include "game/GameController.h"
 #include "json/cwjson.h"
 
 namespace {
-const char* const kMasteryNotification = "UPDATE_PLAYER_MASTERY_NOTIFICATION";
+const char* const kMasteryNotification = playernotifications::kMastery;
 const char* const kRefreshMenu = "REFRESH_CATEGORY_ALL_MENU";
 
 std::uint32_t xpFrom(stage::Ref* value) {
@@ -81,7 +82,7 @@ void MasteryController::loadMasteryDict(const std::string& json) {
     try {
         cwjson::Root root;
         root.parse(json.c_str());
-        GameController::loadMultiLevelDictionary(&root.getObject(), loaded);
+        DictionaryUtil::loadMultiLevelDictionary(&root.getObject(), loaded);
     } catch (const cwjson::JsonError&) {
         stage::log("parsing error!!!!!");
         return;

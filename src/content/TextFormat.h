@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "bridge/LogExcerpt.h"
+
 namespace stage {
 class String;
 }
@@ -43,9 +45,6 @@ public:
     // A whole document is too long for one log line: its first `max` bytes
     // (never half a character), followed by "..." when cut.
     static std::string excerpt(const std::string& text, std::size_t max = 512) {
-        if (text.size() <= max) return text;
-        std::size_t cut = max;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-        return text.substr(0, cut) + "...";
+        return logtext::excerpt(text, max);
     }
 };

@@ -11,11 +11,13 @@
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
 #include "base/Value.h"
+#include "bridge/PlayerNotifications.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/CategoryItemManager.h"
 #include "content/CategoryManager.h"
 #include "content/CoinPackItemManager.h"
 #include "content/ContentGameLink.h"
+#include "content/DictionaryUtil.h"
 #include "content/GiftItemManager.h"
 #include "content/GiftingManager.h"
 #include "content/MasteryController.h"
@@ -236,6 +238,10 @@ void GameController::refreshWithGame(std::int64_t gameId) {
         pending = MoveData::moveDataWithJson(saved);
         if (pending) {
             pending->setUserID(userId);
+            if (!isSavedTurnStillOpen(gameId, saved)) {
+                pending = nullptr;
+                TOVIBridgeCpp::resetClientGameData(gameId);
+            }
         } else {
             stage::log("GameController::refreshWithGame could not read the saved move of game %lld",
                        static_cast<long long>(gameId));
@@ -266,7 +272,8 @@ void GameController::refreshWithGame(std::int64_t gameId) {
     TOVIBridgeCpp::updateTitleImageAsCustomGame(false);
     setGameBoardImg(nullptr);
 
-    isNewGame_ = !inTutorial_ && TOVIBridgeCpp::getNumberOfMovesInGame(gameId) == 0;
+    turnMoveCount_ = inTutorial_ ? 0 : TOVIBridgeCpp::getNumberOfMovesInGame(gameId);
+    isNewGame_ = !inTutorial_ && turnMoveCount_ == 0;
 
     SceneController::sharedController()->initGameScene();
     if (GameScene* s = scene()) {
@@ -287,11 +294,11 @@ void GameController::refreshWithGame(std::int64_t gameId) {
     }
 
     stage::NotificationCenter::sharedNotificationCenter()->postNotification(
-        "UPDATE_PLAYER_COINS_NOTIFICATION");
+        playernotifications::kCoins);
     stage::NotificationCenter::sharedNotificationCenter()->postNotification(
-        "UPDATE_PLAYER_POINTS_NOTIFICATION");
+        playernotifications::kPoints);
 
-    playState_ = 6;
+    playState_ = PlayStateIdle;
     if (inTutorial_) {
         gameEnded_ = false;
         isUsersTurn_ = true;
@@ -394,7 +401,32 @@ std::string GameController::getMoveDataString() {
 void GameController::saveGameState() {
     if (!currentMoveData_ || inTutorial_ || currentGameId_ == 0) return;
     if (!TOVIBridgeCpp::isUsersTurn(currentGameId_)) return;
-    TOVIBridgeCpp::saveGameStateLocally(currentGameId_, getMoveDataString());
+    TOVIBridgeCpp::saveGameStateLocally(currentGameId_,
+                                        currentMoveData_->toSavedJsonString(turnMoveCount_));
+}
+
+bool GameController::isSavedTurnStillOpen(std::int64_t gameId, const std::string& saved) {
+    // A saved turn belongs to the user's turn it was played in. On the
+    // opponent's turn, or once the list has moved on, its move already went
+    // out (the host stored it but answered the send as failed): applying it
+    // again would count it twice.
+    if (!TOVIBridgeCpp::isUsersTurn(gameId) || TOVIBridgeCpp::isGameOver(gameId)) {
+        stage::log(
+            "GameController::refreshWithGame dropped the saved turn of game %lld: not the "
+            "user's turn",
+            static_cast<long long>(gameId));
+        return false;
+    }
+    const int savedCount = MoveData::savedTurnMoveCount(saved);
+    const int count = TOVIBridgeCpp::getNumberOfMovesInGame(gameId);
+    if (savedCount >= 0 && count >= 0 && savedCount != count) {
+        stage::log(
+            "GameController::refreshWithGame dropped the saved turn of game %lld: it "
+            "started at move %d, the game is at move %d",
+            static_cast<long long>(gameId), savedCount, count);
+        return false;
+    }
+    return true;
 }
 
 void GameController::savePendingMoveIfUnsent() {
@@ -455,54 +487,7 @@ void GameController::showSharePost(bool flag) {
 }
 
 void GameController::loadMultiLevelDictionary(cwjson::Value* value, stage::Dictionary* dictionary) {
-    if (!value || !dictionary) return;
-    // Depth-first in document order, with an explicit stack: host documents may
-    // nest deeper than the call stack allows.
-    std::vector<std::pair<const cwjson::Value*, stage::Dictionary*>> work;
-    work.emplace_back(value, dictionary);
-    auto pushChildren = [&work](const cwjson::Value* container, stage::Dictionary* into) {
-        std::size_t mark = work.size();
-        for (const cwjson::Value* c = container->getFirstChild(); c; c = c->getNext()) {
-            work.emplace_back(c, into);
-        }
-        std::reverse(work.begin() + static_cast<std::ptrdiff_t>(mark), work.end());
-    };
-    while (!work.empty()) {
-        const cwjson::Value* v = work.back().first;
-        stage::Dictionary* into = work.back().second;
-        work.pop_back();
-        switch (v->getType()) {
-            case cwjson::TypeObject:
-                if (!v->getName().empty()) {
-                    stage::Dictionary* inner = stage::Dictionary::create();
-                    into->setObject(inner, v->getName());
-                    pushChildren(v, inner);
-                    break;
-                }
-                pushChildren(v, into);
-                break;
-            case cwjson::TypeRoot:
-            case cwjson::TypeArray:
-                pushChildren(v, into);
-                break;
-            case cwjson::TypeString: {
-                const std::string& text = v->toString().getValue();
-                std::printf("%s : (TypeString) %s\n", v->getName().c_str(), text.c_str());
-                into->setObject(stage::String::create(text), v->getName());
-                break;
-            }
-            case cwjson::TypeNumber: {
-                double number = v->toNumber().getValue();
-                std::printf("%s : (TypeNumber) %g\n", v->getName().c_str(), number);
-                int whole = gamecontroller::toInt(number);
-                std::string key = v->getName().empty() ? decimal(whole) : v->getName();
-                into->setObject(stage::Integer::create(whole), key);
-                break;
-            }
-            default:
-                break;
-        }
-    }
+    DictionaryUtil::loadMultiLevelDictionary(value, dictionary);
 }
 
 // Letter rules.

@@ -24,7 +24,21 @@ class ProtoSpinnerBlock;
 class Scoreboard;
 class TileBoard;
 
+// What the keyboard and buttons currently mean; the host reads it as an int.
 typedef int PlayState;
+enum : PlayState {
+    PlayStateGuessingConsonant = 1,   // guessing a consonant after a spin
+    PlayStateSolving = 2,             // typing a solution
+    PlayStateChoosingAction = 3,      // choosing an action (keys ignored)
+    PlayStateWheelShown = 4,          // the wheel is shown
+    PlayStateBuyingVowel = 5,         // buying a vowel
+    PlayStateIdle = 6,                // idle between actions, or the turn is over (keys ignored)
+    PlayStateReplaying = 7,           // replaying the opponent's turn
+    PlayStatePlacingBombs = 8,        // placing bombs
+    PlayStateTypingCustomPhrase = 9,  // typing a custom phrase
+    PlayStateTypingCustomHint = 10,   // typing a custom hint
+    PlayStateEducateChoosing = 11,    // the correct-tile power-up is choosing its letter
+};
 
 // Wheel values held in lastValue and in moves.
 enum : int {
@@ -272,8 +286,14 @@ private:
     void endRoundWon();
     // Keeps the turn in progress unless it was already sent.
     void savePendingMoveIfUnsent();
-    void updateMoveDataGuesses(stage::Array* guesses, const std::string& solveAttempt,
-                               bool isCurrentUser);
+    // Whether a turn saved on this device may be restored now.
+    bool isSavedTurnStillOpen(std::int64_t gameId, const std::string& saved);
+    // Applies the move's guesses and shows its solve attempt; returns whether
+    // the board is then solved (the attempt judged by the letter rules).
+    bool updateMoveDataGuesses(MoveData* move, bool isCurrentUser);
+    // Whether the move, at list position `index`, ended its round: for a
+    // regular game, when it left the board solved, whatever it claims.
+    bool roundEndedBy(MoveData* move, bool boardFinished, int index);
     void placeBombOnKey(LetterTile* tile);
     void pressedCustomKey(LetterTile* tile);
     void startTutorialAutoSolve();
@@ -285,7 +305,7 @@ private:
     Scoreboard* scoreboard_ = nullptr;
     PowerUps* powerUps_ = nullptr;
     PowerUpInfo* powerUpInfo_ = nullptr;
-    PlayState playState_ = 6;
+    PlayState playState_ = PlayStateIdle;
     int lastValue_ = kWheelNone;
     int coinValue_ = 0;
     unsigned int currentRound_ = 1;
@@ -325,4 +345,8 @@ private:
     int solveSlots_ = 0;
     // The pending move went to the host; nothing to keep locally.
     bool pendingMoveSent_ = false;
+    // The move being replayed on screen leaves the board solved.
+    bool replayFinishesBoard_ = false;
+    // The host's move count when the user's turn in progress started.
+    int turnMoveCount_ = 0;
 };

@@ -41,7 +41,7 @@ void GameController::pressedLightningKey(LetterTile* tile) {
         track("game_actions", "click", "consonants", roundLabel(), "custom_game", letter, "1", "");
         if (s) {
             if (picks == kConsonantPicks) {
-                s->scrollInKeyboard(2);
+                s->scrollInKeyboard(KeyboardPowerUp);
                 s->updateMessageWithLetter(letter, true, 2);
             } else {
                 s->updateMessageWithLetter(letter, false,
@@ -108,7 +108,7 @@ void GameController::sendCustomSolveAttempt() {
 void GameController::pressedCustomKey(LetterTile* tile) {
     GameScene* s = scene();
     const std::string letter = tile->getLetterValue();
-    if (playState_ == 10) {
+    if (playState_ == PlayStateTypingCustomHint) {
         if (s) s->addLetterToHint(letter);
         return;
     }
@@ -215,14 +215,14 @@ void GameController::enterCustomPhrase(int hintId) {
         s->loadWithBoard(tileBoard_);
         s->resetKeyboard();
     }
-    playState_ = 9;
+    playState_ = PlayStateTypingCustomPhrase;
     if (s) s->createCustomPhraseWithHint(item);
     playSound(67);
 }
 
 void GameController::customEnterKeyPressed() {
     GameScene* s = scene();
-    if (playState_ == 10) {
+    if (playState_ == PlayStateTypingCustomHint) {
         if (s) {
             s->setHintTypingMode(false);
             s->showMessageWithText(TOVIBridgeCpp::getLocalizationOverrideFor("CreateCustomPhrase"));
@@ -230,10 +230,11 @@ void GameController::customEnterKeyPressed() {
         if (tileBoard_ && tileBoard_->getPhrase()) {
             setPhraseHint(tileBoard_->getPhrase(), s ? s->getTypedHint() : std::string());
         }
-        playState_ = 9;
+        playState_ = PlayStateTypingCustomPhrase;
         return;
     }
-    if (playState_ != 9 || !tileBoard_ || !tileBoard_->getPhrase()) return;
+    if (playState_ != PlayStateTypingCustomPhrase || !tileBoard_ || !tileBoard_->getPhrase())
+        return;
     Phrase* phrase = tileBoard_->getPhrase();
     std::string hint = phrase->getUGCHint() ? phrase->getUGCHint()->getString() : std::string();
     std::string answer = phraseAnswer(phrase);
@@ -255,7 +256,7 @@ void GameController::sendCustomGame() {
     }
     currentMoveData_->addGuess(GuessData::GuessDataWithType(GuessEndTurn));
     sendMove();
-    if (GameScene* s = scene()) s->showUGCSummaryWithType(0);
+    if (GameScene* s = scene()) s->showUGCSummaryWithType(CustomSummaryPhraseSent);
 }
 
 bool GameController::buyUGCHint(const std::string& code) {

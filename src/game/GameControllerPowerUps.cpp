@@ -122,7 +122,7 @@ void GameController::usePowerCorrectTile() {
     if (refuseUnsellable(this, kEducate)) return;
     purchaseStep(kEducate, baseCodeForType(kEducate));
     const std::string letter = candidates[static_cast<std::size_t>(lrand48()) % candidates.size()];
-    playState_ = 11;
+    playState_ = PlayStateEducateChoosing;
     if (GameScene* s = scene()) s->educateCorrectTile(letter);
 }
 
@@ -162,7 +162,7 @@ void GameController::usePowerBomb() {
     if (refuseUnsellable(this, kBomb)) return;
     purchaseStep(kBomb, baseCodeForType(kBomb));
     bombsSet_ = 0;
-    playState_ = 8;
+    playState_ = PlayStatePlacingBombs;
     if (GameScene* s = scene()) s->startPlacingBombs();
 }
 
@@ -171,7 +171,8 @@ void GameController::placeBombOnKey(LetterTile* tile) {
     bool already = tile->getHasBomb();
     for (stage::Ref* item : *currentMoveData_->getGuesses()) {
         auto* guess = dynamic_cast<GuessData*>(item);
-        if (guess && guess->getGuessType() == 5 && guess->getLetter() == letter) already = true;
+        if (guess && guess->getGuessType() == GuessBomb && guess->getLetter() == letter)
+            already = true;
     }
     if (already) return;
     ++bombsSet_;
@@ -180,7 +181,7 @@ void GameController::placeBombOnKey(LetterTile* tile) {
     playSound(64);
     addBombMove(letter);
     if (bombsSet_ >= gamecontroller::kBombsPerPowerUp) {
-        playState_ = 6;
+        playState_ = PlayStateIdle;
         if (s) s->finishedPlacingBombs();
     }
 }
@@ -213,9 +214,9 @@ void GameController::addBombMove(const std::string& letter) {
 
 void GameController::showVowelPowerup() {
     updateBackButtonToArrow(true);
-    playState_ = 5;
+    playState_ = PlayStateBuyingVowel;
     if (GameScene* s = scene()) {
-        s->scrollInKeyboard(2);
+        s->scrollInKeyboard(KeyboardPowerUp);
         s->tryShowReminder("FTUE_Vowels2");
     }
     if (inTutorial_) track("ftue", "6_FTUE_Vowels2", "", "", "", "", "1", "");
@@ -231,7 +232,7 @@ void GameController::hideVowelPowerup() {
 void GameController::usePowerUpLetter(PowerLetterTile* tile) {
     if (!tile) return;
     const std::string letter = tile->getLetterValue();
-    if (gameType_ == 0) {
+    if (gameType_ == VantorTypeRegular) {
         int cost = getPowerUpCostForType(kVowel, letter);
         if (inTutorial_) {
             tutorialCoins_ -= cost;
@@ -256,7 +257,7 @@ void GameController::usePowerUpLetter(PowerLetterTile* tile) {
     powerUps_->addPowerUp(kVowel);
     currentMoveData_->getPowerUpData()->addPowerUp(kVowel);
     updateLastValue(ProtoGlobalManager::sharedManager()->getValueWithKey("vowel_points"));
-    playState_ = 5;
+    playState_ = PlayStateBuyingVowel;
     pressedKey(tile);
 }
 

@@ -31,13 +31,15 @@ struct ReadMove {
 
 MoveData* readMoveAt(std::int64_t gameId, int index) {
     std::string text = TOVIBridgeCpp::getDataForMoveInGame(gameId, index);
-    if (text == "(null)") return nullptr;
+    // No move here; closing entries (a draw, a game over, a resignation the
+    // host lists) carry no move text either.
+    if (text == "(null)" || text.empty()) return nullptr;
     MoveData* move = MoveData::moveDataWithJson(text);
     if (!move) {
         stage::log("GameController::replayMoves skipped the unreadable move %d", index);
         return nullptr;
     }
-    if (move->getGameType() > 1) {
+    if (move->getGameType() > VantorTypeCustomPhrase) {
         stage::log("GameController::replayMoves skipped move %d of unknown game type %u", index,
                    move->getGameType());
         return nullptr;
@@ -56,7 +58,7 @@ void resumePlacingBombs(GameController* gc) {
     }
     if (owed <= 0) return;
     gc->setBombsSet(std::max(0, gamecontroller::kBombsPerPowerUp - owed));
-    gc->setPlayState(8);
+    gc->setPlayState(PlayStatePlacingBombs);
     if (GameScene* s = SceneController::sharedController()->getGameScene()) s->startPlacingBombs();
 }
 
@@ -107,17 +109,9 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
     stage::RefPtr<Phrase> pendingPhrase(pendingActions ? currentMoveData_->getRoundPhrase()
                                                        : nullptr);
 
-    // An ended game leaves out its closing moves.
-    if (gameEnded_ && n > 0) {
-        if (n == 1) {
-            // Resigned after one move, or only the closing move: nothing to read
-            // before it.
-            n = 0;
-        } else {
-            stage::RefPtr<MoveData> beforeLast(readMoveAt(gameId, n - 2));
-            n = (beforeLast && beforeLast->getEndsRound()) ? n - 1 : n - 2;
-        }
-    }
+    // An ended game's closing entries hold no move text and are skipped with
+    // every other entry that holds none, so the rebuild ends on the last move
+    // really played: the final board and scores, however the match ended.
 
     gameData_->getRounds()->removeAllObjects();
     currentRound_ = 1;
@@ -129,7 +123,7 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
 
     if (hostFailed) {
         // Nothing can be rebuilt and no turn is offered.
-        if (s) s->showSummaryWithType(3);
+        if (s) s->showSummaryWithType(SummaryTurnEnded);
         return;
     }
 
@@ -150,7 +144,7 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
             if (s) s->showCategorySelection();
             isNewRound_ = true;
         } else if (s) {
-            s->showSummaryWithType(3);
+            s->showSummaryWithType(SummaryTurnEnded);
         }
         return;
     }
@@ -165,9 +159,9 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
             startBoardForCurrentRound();
         }
         bool mine = isMoveFromCurrentUser(move, gameId, moves[i].index);
-        updateMoveData(move, mine);
+        bool ends = roundEndedBy(move, updateMoveDataGuesses(move, mine), moves[i].index);
         maxSpins_ = 3;
-        if (j < maxRounds && move->getEndsRound()) {
+        if (j < maxRounds && ends) {
             scoreboard_->awardPointsToRoundWinner(j, mine);
             ++j;
             currentRound_ = static_cast<unsigned int>(j);
@@ -178,7 +172,7 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
     }
 
     if (s) s->setRoundNumber(static_cast<int>(currentRound_));
-    if (gameType_ == 1) {
+    if (gameType_ == VantorTypeCustomPhrase) {
         // The quick round starts again from its first pick: a solve typed
         // before leaving goes too, or it would fill the new solve's slots.
         currentMoveData_->getGuesses()->removeAllObjects();
@@ -186,6 +180,8 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
     }
 
     bool replayingOnScreen = false;
+    bool lastEndsRound = false;
+    replayFinishesBoard_ = false;
     MoveData* last = moves.empty() ? nullptr : moves.back().move.get();
     if (last) {
         if (Phrase* phrase = last->getRoundPhrase()) {
@@ -199,19 +195,23 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
         if (pendingActions || !replayLastMove) {
             stage::log(
                 "GameController::replayMoves found current client data, not replaying last move");
-            updateMoveData(last, mine);
+            lastEndsRound =
+                roundEndedBy(last, updateMoveDataGuesses(last, mine), moves.back().index);
             maxSpins_ = 3;
+            // The round's end is the board's, whatever the scene made of the keys.
+            if (lastEndsRound && tileBoard_) tileBoard_->markSolved();
             // A wrong attempt's typed letters go, as after every earlier move;
             // otherwise they would unmark tiles the pending move reveals next.
-            if (!last->getEndsRound() && s) s->resetSolveAttempt();
+            if (!lastEndsRound && s) s->resetSolveAttempt();
         } else {
-            if (gameType_ == 1 && !isPlayer1()) {
-                if (s) s->showUGCSummaryWithType(1);
+            if (gameType_ == VantorTypeCustomPhrase && !isPlayer1()) {
+                if (s) s->showUGCSummaryWithType(CustomSummaryPhraseFromOpponent);
                 return;
             }
             for (stage::Ref* item : *last->getGuesses()) {
                 auto* guess = dynamic_cast<GuessData*>(item);
-                if (guess && (guess->getGuessType() == 0 || guess->getGuessType() == 6)) {
+                if (guess && (guess->getGuessType() == GuessLetter ||
+                              guess->getGuessType() == GuessEducate)) {
                     checkKey(guess->getLetter());
                 }
             }
@@ -219,14 +219,19 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
             const std::string& attempt = last->getSolveAttempt();
             std::size_t open = static_cast<std::size_t>(openTileCount());
             if (attempt.size() > open) last->setSolveAttempt(attempt.substr(0, open));
-            playState_ = 7;
+            // Judged now, before the scene shows the keys; the hand-over acts on it.
+            replayFinishesBoard_ =
+                roundEndedBy(last, tileBoard_ && tileBoard_->isSolvedBy(last->getSolveAttempt()),
+                             moves.back().index);
+            lastEndsRound = replayFinishesBoard_;
+            playState_ = PlayStateReplaying;
             replayingOnScreen = true;
             if (s) s->loadSummaryWithReplay(last);
         }
     }
 
     // The user already chose the next round's phrase (or the first one).
-    if (pendingActions && pendingPhrase && (!last || last->getEndsRound())) {
+    if (pendingActions && pendingPhrase && (!last || lastEndsRound)) {
         // The round the last move finished is awarded before its board goes.
         if (last) {
             scoreboard_->awardPointsToRoundWinner(static_cast<int>(currentRound_),
@@ -245,12 +250,11 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
         s->getPlayerLayer()->updateRoundScores(scoreboard_->getRoundScores());
 
     if (pendingActions) {
-        if (gameType_ == 0) {
+        if (gameType_ == VantorTypeRegular) {
             bool mine = currentMoveData_->getUserID() == TOVIBridgeCpp::getCurrentUserIdAsStr();
             // Applying the pending move must not append to it while it is read.
             stage::RefPtr<MoveData> copy(currentMoveData_);
-            stage::RefPtr<stage::Array> guesses(stage::Array::createWithArray(copy->getGuesses()));
-            updateMoveDataGuesses(guesses.get(), copy->getSolveAttempt(), mine);
+            updateMoveDataGuesses(copy.get(), mine);
         }
         if (s) s->endReplay();
     } else if (!replayingOnScreen && s) {
@@ -260,21 +264,36 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
 
 void GameController::updateMoveData(MoveData* move, bool isCurrentUser) {
     if (!move) return;
-    stage::RefPtr<stage::Array> guesses(stage::Array::createWithArray(move->getGuesses()));
-    updateMoveDataGuesses(guesses.get(), move->getSolveAttempt(), isCurrentUser);
+    updateMoveDataGuesses(move, isCurrentUser);
 }
 
-void GameController::updateMoveDataGuesses(stage::Array* guesses, const std::string& solveAttempt,
-                                           bool isCurrentUser) {
+bool GameController::roundEndedBy(MoveData* move, bool boardFinished, int index) {
+    // A custom-phrase round ends as its own rules say.
+    if (move->getGameType() != VantorTypeRegular) return move->getEndsRound();
+    if (move->getEndsRound() && !boardFinished) {
+        stage::log(
+            "GameController::replayMoves move %d claims a round end on an unsolved board; the "
+            "round goes on",
+            index);
+    }
+    return boardFinished;
+}
+
+bool GameController::updateMoveDataGuesses(MoveData* move, bool isCurrentUser) {
     GameScene* s = scene();
+    // Applying a move must not change it while it is read (the pending move
+    // records what is applied to it).
+    stage::RefPtr<MoveData> keep(move);
+    stage::RefPtr<stage::Array> guesses(stage::Array::createWithArray(move->getGuesses()));
+    const std::string solveAttempt = move->getSolveAttempt();
     for (stage::Ref* item : *guesses) {
         auto* guess = dynamic_cast<GuessData*>(item);
         if (!guess) continue;
         const std::string letter = guess->getLetter();
         const int spinValue = guess->getSpinValue();
         switch (guess->getGuessType()) {
-            case 0:
-            case 6: {
+            case GuessLetter:
+            case GuessEducate: {
                 int count = checkKey(letter);
                 bool bombed = powerUpInfo_->hasBombOnLetter(isCurrentUser, letter);
                 if (s) {
@@ -300,17 +319,17 @@ void GameController::updateMoveDataGuesses(stage::Array* guesses, const std::str
                 }
                 break;
             }
-            case 2:
+            case GuessBankrupt:
                 if (isCurrentUser) {
                     bankruptCurrentPlayerGame();
                 } else {
                     bankruptOpponentGame();
                 }
                 break;
-            case 3:
+            case GuessEliminate:
                 if (isCurrentUser && s) s->disableKeyboardLetter(letter);
                 break;
-            case 5:
+            case GuessBomb:
                 if (isCurrentUser) {
                     powerUpInfo_->addOpponentBombTile(letter);
                     if (s) s->setBombOnLetter(letter);
@@ -318,8 +337,8 @@ void GameController::updateMoveDataGuesses(stage::Array* guesses, const std::str
                     powerUpInfo_->addBombTile(letter);
                 }
                 break;
-            case 1:
-            case 4:
+            case GuessLoseTurn:
+            case GuessEndTurn:
                 break;
             default:
                 stage::log("GameController::updateMoveData skipped a guess of unknown type %u",
@@ -327,6 +346,8 @@ void GameController::updateMoveDataGuesses(stage::Array* guesses, const std::str
                 break;
         }
     }
+    // Judged on the board by the letter rules before the scene types the keys.
+    const bool finished = tileBoard_ && tileBoard_->isSolvedBy(solveAttempt);
     if (!solveAttempt.empty() && s) {
         // One key per open tile; the rest cannot be shown.
         std::size_t keys =
@@ -334,6 +355,7 @@ void GameController::updateMoveDataGuesses(stage::Array* guesses, const std::str
         for (std::size_t i = 0; i < keys; ++i)
             s->replaySolveWithKey(std::string(1, solveAttempt[i]));
     }
+    return finished;
 }
 
 void GameController::skipReplay() {
@@ -346,16 +368,20 @@ void GameController::onReplayedEnded() {
     const unsigned int r = currentRound_;
     const unsigned int maxRounds = static_cast<unsigned int>(GameData::getMaxRounds());
     currentMoveData_->setMovePoints(0);
+    // The replayed move's round end is the board's, whatever the scene made
+    // of its keys.
+    if (replayFinishesBoard_ && tileBoard_) tileBoard_->markSolved();
+    replayFinishesBoard_ = false;
     GameScene* s = scene();
     const bool sending = !inTutorial_ && TOVIBridgeCpp::getIsSendingMove(currentGameId_);
 
-    if (gameType_ == 1 && isUsersTurn_ && !gameEnded_) {
+    if (gameType_ == VantorTypeCustomPhrase && isUsersTurn_ && !gameEnded_) {
         if (isPlayer1()) {
             sendMove();
             if (s) s->finishLightningMessage();
         } else {
             lightningPicks_->removeAllObjects();
-            playState_ = 1;
+            playState_ = PlayStateGuessingConsonant;
             if (s) s->startLightningRound();
         }
         return;
@@ -367,10 +393,11 @@ void GameController::onReplayedEnded() {
             currentRound_ = std::min(r + 1, maxRounds);
         }
         if (s) {
-            if (gameType_ == 0) {
-                s->showSummaryWithType(3);
+            if (gameType_ == VantorTypeRegular) {
+                s->showSummaryWithType(SummaryTurnEnded);
             } else {
-                s->showUGCSummaryWithType(gameEnded_ ? 8 : 7);
+                s->showUGCSummaryWithType(gameEnded_ ? CustomSummaryGameOver
+                                                     : CustomSummaryTheirMove);
             }
         }
         return;
@@ -395,7 +422,7 @@ void GameController::onReplayedEnded() {
         } else {
             currentRound_ = std::min(r + 1, maxRounds);
         }
-        if (gameType_ == 0 && s) {
+        if (gameType_ == VantorTypeRegular && s) {
             if (isCurrentUserReplay_) {
                 s->showWinRound();
                 pushBothRoundScores();
@@ -417,7 +444,7 @@ void GameController::onReplayedEnded() {
         PowerUpData* bought = currentMoveData_->getPowerUpData();
         const bool anyBought = !inTutorial_ && bought->getPowerUps()->count() > 0;
         if (restoring || anyBought) {
-            int spinAgains = bought->getPowerUpsCountForType(4);
+            int spinAgains = bought->getPowerUpsCountForType(PowerUpSpinAgain);
             for (int i = 0; i < spinAgains; ++i) {
                 ++maxSpins_;
                 updateSpinLeftInScene();
@@ -428,9 +455,10 @@ void GameController::onReplayedEnded() {
             for (stage::Ref* item : *currentMoveData_->getGuesses()) {
                 auto* guess = dynamic_cast<GuessData*>(item);
                 if (!guess) continue;
-                if (guess->getGuessType() == 0) {
+                if (guess->getGuessType() == GuessLetter) {
                     if (s) s->updateGuessedLetter(guess->getLetter());
-                } else if (guess->getGuessType() == 1 || guess->getGuessType() == 2) {
+                } else if (guess->getGuessType() == GuessLoseTurn ||
+                           guess->getGuessType() == GuessBankrupt) {
                     ++timesSpin_;
                     updateSpinLeftInScene();
                     guessedLetterInScene("XX");

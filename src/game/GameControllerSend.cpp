@@ -34,24 +34,24 @@ void GameController::sendMove() {
         currentMoveData_->setLastSpinValue(pendingSpin);
         saveGameState();
         TOVIBridgeCpp::dismissSubmittingView();
-        playState_ = 6;
+        playState_ = PlayStateIdle;
         return;
     }
     currentMoveData_->clearData();
     TOVIBridgeCpp::resetClientGameData(currentGameId_);
     pendingMoveSent_ = true;
     lastValue_ = kWheelNone;
-    playState_ = 6;
+    playState_ = PlayStateIdle;
     stage::log("I'm the end of GameController::sendMove");
 }
 
 void GameController::tallyoSendMove() {
-    if (gameType_ != 0 || !currentMoveData_) return;
+    if (gameType_ != VantorTypeRegular || !currentMoveData_) return;
     try {
         int letters = 0;
         for (stage::Ref* item : *currentMoveData_->getGuesses()) {
             auto* guess = dynamic_cast<GuessData*>(item);
-            if (!guess || guess->getGuessType() != 0) continue;
+            if (!guess || guess->getGuessType() != GuessLetter) continue;
             const std::string letter = guess->getLetter();
             if (!LetterRules::isAlpha(letter, true) && countOccurancesOfLetter(letter) > 0) {
                 ++letters;
@@ -76,7 +76,10 @@ int GameController::getReadyToSendGameOverState(std::int64_t gameId) {
     if (!scene()) return 0;
     switch (checkWin()) {
         case 2:
-            return 1;
+            // Only the device that closes the match sends the draw. The move
+            // that levels the totals goes out as an ordinary move with its
+            // text, so that the other device replays it and the list keeps it.
+            return gameOverReady_ ? 1 : 0;
         case 4:
             return 2;
         case 5:
@@ -115,8 +118,8 @@ bool GameController::shouldBackButtonBeArrow() {
     if (s->isKeyboardNodeVisible()) {
         KeyboardLayer* vowels = s->getPowerupKeyboardLayer();
         KeyboardLayer* solving = s->getSolvingKeyboardLayer();
-        if (playState_ == 5 && vowels && vowels->isVisible()) return true;
-        if (playState_ == 2 && solving && solving->isVisible()) return true;
+        if (playState_ == PlayStateBuyingVowel && vowels && vowels->isVisible()) return true;
+        if (playState_ == PlayStateSolving && solving && solving->isVisible()) return true;
     }
     return s->hasSpinnerLayer() || s->isCategoryMoreShowing() || s->isUGCSelectionShowing();
 }
@@ -160,11 +163,11 @@ bool GameController::handleBackButton() {
     if (s->isKeyboardNodeVisible()) {
         KeyboardLayer* vowels = s->getPowerupKeyboardLayer();
         KeyboardLayer* solving = s->getSolvingKeyboardLayer();
-        if (playState_ == 5 && vowels && vowels->isVisible()) {
+        if (playState_ == PlayStateBuyingVowel && vowels && vowels->isVisible()) {
             hideVowelPowerup();
             return true;
         }
-        if (playState_ == 2 && solving && solving->isVisible()) {
+        if (playState_ == PlayStateSolving && solving && solving->isVisible()) {
             cancelSolveAttempt();
             return true;
         }
@@ -189,7 +192,7 @@ bool GameController::handleBackButton() {
 
 void GameController::pressedBackKey() {
     switch (playState_) {
-        case 9:
+        case PlayStateTypingCustomPhrase:
             if (tileBoard_ && tileBoard_->getPhrase()) {
                 Phrase* phrase = tileBoard_->getPhrase();
                 std::string answer = phraseAnswer(phrase);
@@ -202,10 +205,10 @@ void GameController::pressedBackKey() {
                 if (GameScene* s = scene()) s->refreshTileBoardFaceUp();
             }
             break;
-        case 10:
+        case PlayStateTypingCustomHint:
             if (GameScene* s = scene()) s->deleteLetterFromHint();
             break;
-        case 2: {
+        case PlayStateSolving: {
             std::string attempt = currentMoveData_->getSolveAttempt();
             if (!attempt.empty()) {
                 attempt.pop_back();

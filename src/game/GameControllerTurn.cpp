@@ -37,7 +37,7 @@ void GameController::guessedLetterInScene(const std::string& letter) {
 }
 
 void GameController::showSpinner() {
-    playState_ = 4;
+    playState_ = PlayStateWheelShown;
     if (GameScene* s = scene()) s->scrollInSpinner();
 }
 
@@ -76,10 +76,10 @@ void GameController::pressedKey(LetterTile* tile) {
     const std::string letter = tile->getLetterValue();
     GameScene* s = scene();
     switch (playState_) {
-        case 1:
-        case 5:
-        case 11: {
-            if (gameType_ == 1) {
+        case PlayStateGuessingConsonant:
+        case PlayStateBuyingVowel:
+        case PlayStateEducateChoosing: {
+            if (gameType_ == VantorTypeCustomPhrase) {
                 pressedLightningKey(tile);
                 return;
             }
@@ -89,12 +89,13 @@ void GameController::pressedKey(LetterTile* tile) {
             }
             const PlayState state = playState_;
             if (s) {
-                KeyboardLayer* k = state == 1   ? s->getGuessingKeyboardLayer()
-                                   : state == 5 ? s->getPowerupKeyboardLayer()
-                                                : nullptr;
+                KeyboardLayer* k = state == PlayStateGuessingConsonant
+                                       ? s->getGuessingKeyboardLayer()
+                                   : state == PlayStateBuyingVowel ? s->getPowerupKeyboardLayer()
+                                                                   : nullptr;
                 if (k) k->setTouchEnabled(false);
             }
-            if (state != 11) {
+            if (state != PlayStateEducateChoosing) {
                 ++timesSpin_;
                 updateSpinLeftInScene();
             }
@@ -113,15 +114,16 @@ void GameController::pressedKey(LetterTile* tile) {
             } else if (count > 0) {
                 addLastValueToGame(count);
             }
-            if (state == 11) {
+            if (state == PlayStateEducateChoosing) {
                 addEducateMove(letter);
             } else {
                 onGuessResult(letter, lastValue_, count > 0);
                 if (!inTutorial_) {
-                    track("game_actions", "click", state == 1 ? "consonants" : "vowels",
+                    track("game_actions", "click",
+                          state == PlayStateGuessingConsonant ? "consonants" : "vowels",
                           roundLabel(), "regular", letter, "1", "");
                 }
-                playState_ = 6;
+                playState_ = PlayStateIdle;
             }
             bool keyWasVowel = LetterRules::isAlpha(letter, true);
             bool anyLeft = false;
@@ -146,7 +148,7 @@ void GameController::pressedKey(LetterTile* tile) {
             }
             break;
         }
-        case 2:
+        case PlayStateSolving:
             if (inTutorial_) {
                 if (tutorialSolveStarted_) return;
                 if (s && !s->doesLetterMatchCurrentSolvingIndex(letter)) return;
@@ -161,11 +163,11 @@ void GameController::pressedKey(LetterTile* tile) {
             if (s) s->solvingWithKey(tile);
             if (inTutorial_) startTutorialAutoSolve();
             break;
-        case 8:
+        case PlayStatePlacingBombs:
             placeBombOnKey(tile);
             break;
-        case 9:
-        case 10:
+        case PlayStateTypingCustomPhrase:
+        case PlayStateTypingCustomHint:
             pressedCustomKey(tile);
             break;
         default:
@@ -184,7 +186,7 @@ void GameController::endRoundWon() {
     playSound(52);
     scoreboard_->awardPointsToRoundWinner(static_cast<int>(currentRound_), true);
     currentMoveData_->setEndsRound(true);
-    if (gameType_ == 0) {
+    if (gameType_ == VantorTypeRegular) {
         if (GameScene* s = scene()) s->showWinRound();
         if (currentRound_ >= static_cast<unsigned int>(GameData::getMaxRounds())) gameEnded_ = true;
         sendMove();
@@ -284,7 +286,7 @@ void GameController::addBankruptMove() {
 int GameController::checkWin() {
     if (!tileBoard_) return 0;
     bool solved = tileBoard_->isSolved();
-    if (gameType_ == 1) {
+    if (gameType_ == VantorTypeCustomPhrase) {
         if (isPlayer1() && TOVIBridgeCpp::getNumberOfMovesInGame(currentGameId_) > 1) {
             return solved ? 5 : 4;
         }
@@ -312,11 +314,11 @@ int GameController::openTileCount() const {
 void GameController::solvePuzzleInstant(bool instant) {
     if (!inTutorial_) track("game_actions", "click", "menu", roundLabel(), "", "solve", "1", "");
     updateBackButtonToArrow(true);
-    playState_ = 2;
+    playState_ = PlayStateSolving;
     solveSlots_ = openTileCount();
     GameScene* s = scene();
     if (s) s->clearMessage();
-    if (gameType_ != 1) saveGameBoardImg();
+    if (gameType_ != VantorTypeCustomPhrase) saveGameBoardImg();
     if (s) {
         if (instant) {
             s->solvePuzzleInstant(true);
@@ -332,7 +334,7 @@ void GameController::appendSolveAttempt(const std::string& key) {
 
 void GameController::cancelSolveAttemptInstant(bool instant) {
     GameScene* s = scene();
-    if (gameType_ == 0) {
+    if (gameType_ == VantorTypeRegular) {
         if (s) s->stopSolvingSoundLoop();
         updateBackButtonToArrow(false);
     }
@@ -352,7 +354,7 @@ void GameController::sendSolveAttempt() {
     GameScene* s = scene();
     if (inTutorial_ && s) s->hideReminder();
     if (s) s->stopSolvingSoundLoop();
-    if (gameType_ == 1) {
+    if (gameType_ == VantorTypeCustomPhrase) {
         sendCustomSolveAttempt();
         return;
     }
@@ -389,7 +391,7 @@ void GameController::skipTurn() {
         s->showEndTurnSummary();
     }
     currentMoveData_->addGuess(GuessData::GuessDataWithType(GuessEndTurn));
-    playState_ = 6;
+    playState_ = PlayStateIdle;
     sendMove();
 }
 

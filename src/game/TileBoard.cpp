@@ -140,6 +140,30 @@ bool TileBoard::isSolved() const {
     return true;
 }
 
+bool TileBoard::isSolvedBy(const std::string& attempt) const {
+    if (!tiles_) return false;
+    std::size_t key = 0;
+    for (std::size_t i = 0; i < tileCount(); ++i) {
+        TilePiece* tile = tileAt(i);
+        if (!tile->getIsPlayable()) continue;
+        if (tile->getIsDisplayed()) {
+            if (!tile->getIsCorrect()) return false;
+            continue;
+        }
+        if (key >= attempt.size()) return false;
+        if (!LetterRules::matches(std::string(1, attempt[key]), tile->getLetter())) return false;
+        ++key;
+    }
+    return true;
+}
+
+void TileBoard::markSolved() {
+    for (std::size_t i = 0; i < tileCount(); ++i) {
+        TilePiece* tile = tileAt(i);
+        if (tile->getIsPlayable()) tile->setIsCorrect(true);
+    }
+}
+
 void TileBoard::markNonLettersDisplayed() {
     for (std::size_t i = 0; i < tileCount(); ++i) {
         TilePiece* tile = tileAt(i);

@@ -48,6 +48,12 @@ public:
     int openTileCount() const;
     // Every playable tile found (false without tiles).
     bool isSolved() const;
+    // Whether the typed solution finds every open tile: its keys, one byte per
+    // open tile in board order, each matching the tile by the letter rules.
+    // With no open tile left, any attempt does (false without tiles).
+    bool isSolvedBy(const std::string& attempt) const;
+    // Marks every playable tile found.
+    void markSolved();
     // Lays tiles out as the board view does: spaces and punctuation are shown
     // and not played.
     void markNonLettersDisplayed();

@@ -3,7 +3,7 @@
 #include "base/Log.h"
 #include "content/CategoryItemManager.h"
 #include "content/CategoryManager.h"
-#include "game/GameController.h"
+#include "content/DictionaryUtil.h"
 #include "json/cwjson.h"
 #include "records/RoundData.h"
 
@@ -31,7 +31,7 @@ bool GameData::initWithJsonString(std::string text) {
     try {
         cwjson::Root root;
         root.parse(text.c_str());
-        GameController::loadMultiLevelDictionary(&root, stage::Dictionary::create());
+        DictionaryUtil::loadMultiLevelDictionary(&root, stage::Dictionary::create());
         const std::string& language = root.getObject().getString("game_lang").getValue();
         setCurrGameLang(stage::String::create(language));
     } catch (const cwjson::JsonError&) {

@@ -12,6 +12,10 @@
 namespace {
 constexpr int kNoSpinValue = -99;
 constexpr int kDefaultPointCap = 10000;
+// A spin value goes out through single precision: the largest float that is
+// still an int. Anything above would print as 2147483648, which no reader takes.
+constexpr int kLargestSpinValueWritten = 2147483520;
+constexpr const char* kTurnMoveCountKey = "turn_move_count";
 
 std::string textOf(const stage::String* text) {
     return text ? text->getString() : std::string();
@@ -63,6 +67,14 @@ bool isAtMostOneCharacter(const std::string& text) {
     if (length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) return false;
     if (length == 4 && (code < 0x10000 || code > 0x10FFFF)) return false;
     return true;
+}
+
+std::string firstCharacter(const std::string& text) {
+    for (std::size_t length = std::min<std::size_t>(text.size(), 4); length > 0; --length) {
+        std::string head = text.substr(0, length);
+        if (isAtMostOneCharacter(head)) return head;
+    }
+    return std::string();
 }
 
 }  // namespace moveText
@@ -155,8 +167,37 @@ std::string MoveData::toJsonString() const {
     cwjson::Root root;
     auto* move = new cwjson::Object();
     root.linkValue(move);
+    writeMembers(*move);
+    return root.printToString(true);
+}
+
+std::string MoveData::toSavedJsonString(int turnMoveCount) const {
+    cwjson::Root root;
+    auto* move = new cwjson::Object();
+    root.linkValue(move);
+    writeMembers(*move);
+    move->setNumber(kTurnMoveCountKey, turnMoveCount);
+    return root.printToString(true);
+}
+
+int MoveData::savedTurnMoveCount(const std::string& json) {
+    try {
+        cwjson::Root root;
+        root.parse(json.c_str());
+        const cwjson::Object& move = root.getObject();
+        const cwjson::Value* count = move.findValue(kTurnMoveCountKey);
+        return count ? cwjson::toInteger<int>(*count) : -1;
+    } catch (const cwjson::JsonError&) {
+        return -1;
+    }
+}
+
+// Everything written here reads back as the same move: values the reader
+// would refuse or cut are brought within its limits first.
+void MoveData::writeMembers(cwjson::Object& out) const {
+    cwjson::Object* move = &out;
     move->setString("userID", userID_);
-    move->setNumber("gameType", static_cast<double>(gameType_));
+    move->setNumber("gameType", gameType_ == VantorTypeCustomPhrase ? 1.0 : 0.0);
     move->setString("solveAttempt", solveAttempt_);
     move->setBoolean("endsRound", endsRound_);
 
@@ -166,8 +207,9 @@ std::string MoveData::toJsonString() const {
         if (!guess) continue;
         auto* entry = new cwjson::Object();
         guesses.linkValueSafe(entry);
-        entry->setString("letter", guess->getLetter());
-        entry->setNumber("spinValue", static_cast<float>(guess->getSpinValue()));
+        entry->setString("letter", moveText::firstCharacter(guess->getLetter()));
+        entry->setNumber("spinValue", static_cast<float>(std::min(guess->getSpinValue(),
+                                                                  kLargestSpinValueWritten)));
         entry->setNumber("guessType", static_cast<double>(guess->getGuessType()));
     }
 
@@ -179,13 +221,15 @@ std::string MoveData::toJsonString() const {
     }
 
     if (roundPhrase_) {
-        std::string answer = textOf(roundPhrase_->getAnswer());
+        std::string answer =
+            moveText::cutAtCharacterBoundary(textOf(roundPhrase_->getAnswer()), kMaxPhraseBytes);
         stage::log("the phrase is %s", answer.c_str());
         cwjson::Object& phrase = move->createObject("round_phrase");
         phrase.setString("answer", answer);
         phrase.setNumber("category_id", roundPhrase_->getCatID());
         phrase.setNumber("phrase_id", roundPhrase_->getPhraseID());
-        phrase.setString("ugc_hint", textOf(roundPhrase_->getUGCHint()));
+        phrase.setString("ugc_hint", moveText::cutAtCharacterBoundary(
+                                         textOf(roundPhrase_->getUGCHint()), kMaxPhraseBytes));
     } else {
         move->setNull("round_phrase");
     }
@@ -203,7 +247,6 @@ std::string MoveData::toJsonString() const {
         if (auto* id = dynamic_cast<stage::Integer*>(ref)) categories.pushNumber(id->getValue());
     }
     move->setNumber("user_points", movePoints_);
-    return root.printToString(true);
 }
 
 void MoveData::addGuess(GuessData* guess) {

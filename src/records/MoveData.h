@@ -7,6 +7,10 @@
 #include "records/GuessData.h"
 #include "records/PowerUpData.h"
 
+namespace cwjson {
+class Object;
+}
+
 // The kind of game a move belongs to.
 enum VantorType : unsigned int {
     VantorTypeRegular = 0,
@@ -26,8 +30,13 @@ public:
     bool initWithUserID(std::string userID);
     bool initWithJson(std::string json);
 
-    // Pretty-printed move text.
+    // Pretty-printed move text. Whatever it holds, the text reads back.
     std::string toJsonString() const;
+    // The text kept on this device for a turn in progress: the move text plus
+    // the host's move count when the turn started (peers never see it).
+    std::string toSavedJsonString(int turnMoveCount) const;
+    // The move count kept in a saved text; -1 when it has none.
+    static int savedTurnMoveCount(const std::string& json);
 
     void addGuess(GuessData* guess);
     // False for custom-phrase moves; otherwise any guess, a round phrase, or a
@@ -74,6 +83,7 @@ public:
 
 private:
     void resetToDefaults();
+    void writeMembers(cwjson::Object& move) const;
 
     std::string userID_;
     VantorType gameType_ = VantorTypeRegular;
@@ -95,4 +105,6 @@ namespace moveText {
 std::string cutAtCharacterBoundary(const std::string& text, std::size_t maxBytes);
 // True for "" and for exactly one well-formed UTF-8 sequence.
 bool isAtMostOneCharacter(const std::string& text);
+// The text's first character when it starts with a well-formed one, else "".
+std::string firstCharacter(const std::string& text);
 }  // namespace moveText

@@ -9,6 +9,35 @@
 #include "core/Layer.h"
 #include "screen/GameLayers.h"
 
+// The on-screen keyboards.
+enum KeyboardType : int {
+    KeyboardGuessing = 0,  // consonants and the power-up key
+    KeyboardSolving = 1,   // the full alphabet
+    KeyboardPowerUp = 2,   // the vowels with their prices
+    KeyboardTyping = 3,    // custom phrase and hint entry
+};
+
+// Why the summary covers the board.
+enum SummaryType : int {
+    SummaryBeforeReplay = 0,      // the opponent's turn is about to be replayed
+    SummaryPlayerWonRound = 1,    // the player has just won the round
+    SummaryOpponentWonRound = 2,  // the opponent's replayed turn has just won the round
+    SummaryTurnEnded = 3,         // the player's turn ended without winning the round
+};
+
+// The summary screens of a custom-phrase game.
+enum CustomSummaryScreenType : int {
+    CustomSummaryPhraseSent = 0,              // the author sent the challenge
+    CustomSummaryPhraseFromOpponent = 1,      // the guesser opens the challenge
+    CustomSummaryCorrectGuess = 2,            // the guesser solved it
+    CustomSummaryIncorrectGuess = 3,          // the guesser did not
+    CustomSummaryWatchOpponentGuess = 4,      // the author may watch the guesser's round
+    CustomSummaryOpponentGuessCorrect = 5,    // the author saw the phrase solved
+    CustomSummaryOpponentGuessIncorrect = 6,  // the author saw it missed
+    CustomSummaryTheirMove = 7,               // waiting for the other player
+    CustomSummaryGameOver = 8,                // the challenge is over
+};
+
 class LetterTile;
 class MoveData;
 class TileBoard;
@@ -65,7 +94,9 @@ public:
     // Menus between rounds and summaries.
     virtual void showCategorySelection() {}
     virtual void hideCategorySelection() {}
+    // A SummaryType.
     virtual void showSummaryWithType(int type) { (void)type; }
+    // A CustomSummaryScreenType.
     virtual void showUGCSummaryWithType(int type) { (void)type; }
 
     // Replay of the opponent's turn.
@@ -78,6 +109,7 @@ public:
     // The player's turn.
     virtual void scrollInSpinner() {}
     virtual void scrollInSelection() {}
+    // A KeyboardType.
     virtual void scrollInKeyboard(int keyboardType) { (void)keyboardType; }
     virtual void guessingWithKey(LetterTile* tile) { (void)tile; }
     virtual void showNoMoreMessage(bool vowels) { (void)vowels; }

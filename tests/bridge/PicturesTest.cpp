@@ -10,6 +10,7 @@
 #include "bridge/TOVIBridgeCpp.h"
 #include "core/Sprite.h"
 #include "core/Texture.h"
+#include "ui/ReflectionImageNode.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ TEST_F(Pictures, NoPictureGivesTheMirroredTile) {
     stage::Node* node = TOVIBridgeCpp::getCurrentUserFacebookImageForGame(4);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(dynamic_cast<stage::Sprite*>(node), nullptr);
+    EXPECT_NE(dynamic_cast<ReflectionImageNode*>(node), nullptr);
     EXPECT_EQ(node->getContentSize(), stage::Size(40, 30));
     ASSERT_EQ(node->getChildrenCount(), 2u);
 }

@@ -94,6 +94,30 @@ TEST_F(PrizeGiftingTest, AcceptedGiftsParser) {
     EXPECT_EQ(PrizeManager::sharedManager()->getPrize(12345), nullptr);
 }
 
+TEST_F(PrizeGiftingTest, AcceptedGiftsWhoseNamesReadToOneIdCountTheLaterOneInItsPlace) {
+    GiftingManager* g = GiftingManager::sharedManager();
+    struct Case {
+        const char* json;
+        std::vector<std::int64_t> ids;
+        std::vector<int> counts;
+    };
+    const Case cases[] = {
+        {R"({"17":2,"40":1,"017":5})", {40, 17}, {1, 5}},
+        {R"({"17":2,"17abc":3,"40":1})", {17, 40}, {3, 1}},
+        {R"({"5":1,"6":1,"7":1," 5":4})", {6, 7, 5}, {1, 1, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        stage::IntDictionary* gifts = g->acceptedGiftsJsonParserAndroid(c.json);
+        ASSERT_NE(gifts, nullptr);
+        EXPECT_EQ(gifts->keys(), c.ids);
+        std::vector<int> counts;
+        for (const auto& entry : *gifts)
+            counts.push_back(static_cast<stage::Integer*>(entry.second)->getValue());
+        EXPECT_EQ(counts, c.counts);
+    }
+}
+
 TEST_F(PrizeGiftingTest, PendingGiftsAreAcceptedOnlyWhenThereAreSome) {
     GiftingManager* g = GiftingManager::sharedManager();
     struct Case {

@@ -135,6 +135,23 @@ TEST_F(StoreItemsTest, DuplicateCodesTheLaterRecordWins) {
     EXPECT_EQ(m->getObjects()->count(), 4u);
 }
 
+TEST_F(StoreItemsTest, ALaterRecordWithTheSameCodeTakesItsPlaceInCatalogueOrder) {
+    host.categoryItems = std::vector<HostCategoryItem>{
+        {"single_a", "First", "First", 300, {"C1"}},
+        {"single_b", "Other", "Other", 200, {"C1"}},
+        {"single_a", "Again", "Again", 100, {"C1"}},
+    };
+    CategoryItemManager* m = CategoryItemManager::sharedManager();
+    m->reset();
+    std::vector<std::string> order;
+    for (stage::Ref* r : *m->getObjects())
+        order.push_back(static_cast<CategoryItem*>(r)->getName());
+    EXPECT_EQ(order, (std::vector<std::string>{"Other", "Again"}));
+    ASSERT_NE(m->getCategoryItemByCategoryCode("C1"), nullptr);
+    EXPECT_EQ(m->getCategoryItemByCategoryCode("C1")->getName(), "Other");
+    EXPECT_EQ(m->getCategoryItem("single_a")->getCost(), 100);
+}
+
 TEST_F(StoreItemsTest, CoinPackPricesFromDigitsOnly) {
     struct Case {
         std::string price, coins;

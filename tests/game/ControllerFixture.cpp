@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/Value.h"
+#include "bridge/TOVIBridgeCpp.h"
 #include "content/PowerUpItemManager.h"
 #include "content/ProtoGlobalManager.h"
 #include "content/VowelItemManager.h"
@@ -62,7 +63,9 @@ std::string ControllerFixture::settingsJson(const std::map<std::string, int>& va
 }
 
 void ControllerFixture::loadSettings(const std::map<std::string, int>& values) {
-    ProtoGlobalManager::sharedManager()->generateProtosWithJson(settingsJson(values));
+    host.protoData[1] = settingsJson(values);
+    ProtoGlobalManager::sharedManager()->generateProtosWithJson(
+        TOVIBridgeCpp::getProtoDataForType(1));
 }
 
 void ControllerFixture::prepareHost() {
@@ -92,12 +95,16 @@ void ControllerFixture::SetUp() {
     previousHost = TOVIHost::install(&host);
     SceneController::sharedController()->setGameSceneFactory(
         [] { return static_cast<GameScene*>(RecordingScene::create()); });
+    gc()->setCurrentGameId(0);
+    gc()->setInTutorial(false);
+    // The one-time catalogue set-up of the first opened game reads everything
+    // from the host; it runs here, so that no test body depends on whether an
+    // earlier test in the process already ran it.
+    gc()->tryInitializingMainGameManagers();
     // Every test starts from the same settings and store, whatever an earlier
     // test loaded.
     loadSettings(kDefaultSettings);
     reloadItems();
-    gc()->setCurrentGameId(0);
-    gc()->setInTutorial(false);
     // Power-ups draw their letters from the system generator: fixed here.
     srand48(7);
 }
@@ -129,7 +136,7 @@ void ControllerFixture::spin(int value) {
     gc()->showSpinner();
     gc()->updateLastValue(value);
     // The scene offers the keyboard after a points value.
-    if (value > 0) gc()->setPlayState(1);
+    if (value > 0) gc()->setPlayState(PlayStateGuessingConsonant);
 }
 
 int ControllerFixture::guess(const std::string& letter) {
@@ -163,14 +170,14 @@ void ControllerFixture::playReplay() {
         auto* g = dynamic_cast<GuessData*>(item);
         if (!g) continue;
         switch (g->getGuessType()) {
-            case 2:
+            case GuessBankrupt:
                 c->bankruptOpponentGame();
                 break;
-            case 5:
+            case GuessBomb:
                 c->getPowerUpInfo()->addBombTile(g->getLetter());
                 break;
-            case 0:
-            case 6: {
+            case GuessLetter:
+            case GuessEducate: {
                 int n = c->countOccurancesOfLetter(g->getLetter());
                 c->setLastValue(g->getSpinValue());
                 if (own) {

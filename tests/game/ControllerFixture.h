@@ -28,8 +28,9 @@ protected:
     GameController* gc() { return GameController::sharedGame(); }
     // Opens the game as `user`; the scene it builds is `scene`.
     RecordingScene* open(long long user);
-    // Loads global settings (merged over the defaults of every test).
-    static void loadSettings(const std::map<std::string, int>& values);
+    // Gives the host these global settings and has the settings catalogue read
+    // them from the host again.
+    void loadSettings(const std::map<std::string, int>& values);
     static std::string settingsJson(const std::map<std::string, int>& values);
 
     // Turn actions as the screens call them.

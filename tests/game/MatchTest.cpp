@@ -3,8 +3,10 @@
 // game, replays it and plays on. After every move both devices must agree.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -79,7 +81,7 @@ protected:
         const View live = view();
         const bool overBefore = host.gameOver;
         open(mover);
-        EXPECT_NE(gc()->getPlayState(), 7);
+        EXPECT_NE(gc()->getPlayState(), PlayStateReplaying);
         View before = view();
         if (!overBefore) {
             // Reopening rebuilds exactly what was played.
@@ -102,6 +104,10 @@ protected:
             const View& closing = overBefore ? live : after;
             lastTotals = {closing.myTotal, closing.theirTotal};
             lastViewer = overBefore ? mover : next;
+            // Reopened, the ended game shows the totals it closed with.
+            const View& closer = overBefore ? view() : endedB;
+            EXPECT_EQ(std::make_pair(closer.myTotal, closer.theirTotal), lastTotals)
+                << "ended game reopened";
         }
     }
 
@@ -157,24 +163,27 @@ protected:
                         pick(static_cast<int>(consonants.size())))]);
             } else if (spinsLeft > 0 && action == 5) {
                 auto vowels = unusedLetters(true);
-                if (vowels.empty() || !gc()->getPowerUps()->isPowerUpAvailable(0)) continue;
+                if (vowels.empty() || !gc()->getPowerUps()->isPowerUpAvailable(PowerUpVowel))
+                    continue;
                 ++seen["vowel"];
                 buyVowel(vowels[static_cast<std::size_t>(pick(static_cast<int>(vowels.size())))]);
             } else if (action == 6) {
-                int kind = 1 + pick(4);
-                if (!gc()->getPowerUps()->isPowerUpAvailable(static_cast<unsigned>(kind))) continue;
-                if (kind == 1) {
+                const PowerUpType kinds[] = {PowerUpEducate, PowerUpEliminate, PowerUpBomb,
+                                             PowerUpSpinAgain};
+                const PowerUpType kind = kinds[pick(4)];
+                if (!gc()->getPowerUps()->isPowerUpAvailable(kind)) continue;
+                if (kind == PowerUpEducate) {
                     ++seen["educate"];
                     gc()->usePowerCorrectTile();
-                } else if (kind == 2) {
+                } else if (kind == PowerUpEliminate) {
                     ++seen["eliminate"];
                     gc()->usePowerEliminateTile();
-                } else if (kind == 3) {
+                } else if (kind == PowerUpBomb) {
                     if (gc()->getNoMoreConsonants()) continue;
                     ++seen["bomb"];
                     gc()->usePowerBomb();
                     auto consonants = LetterRules::consonants();
-                    while (gc()->getPlayState() == 8) {
+                    while (gc()->getPlayState() == PlayStatePlacingBombs) {
                         gc()->pressedKey(LetterTile::letterWithValue(
                             consonants[static_cast<std::size_t>(pick(21))]));
                     }
@@ -278,10 +287,13 @@ TEST_F(MatchTest, LastLetterWinsARoundAndEqualTotalsDraw) {
     handOver(1);
     spin(100);
     guess("Z");
-    solve("UI");  // 200 to 200: the solver sends the draw at once
+    solve("UI");  // 200 to 200: an ordinary move, so that player 1 sees it
+    EXPECT_FALSE(host.gameOver);
+    handOver(2);
+    // Player 1's device closes the match after the replay.
     EXPECT_TRUE(host.gameOver);
     EXPECT_EQ(host.result, MatchHost::Result::Draw);
-    handOver(2);
+    EXPECT_EQ(lastTotals, std::make_pair(200, 200));
 }
 
 TEST_F(MatchTest, BombsCostTheOpponentOnBothDevices) {
@@ -344,8 +356,204 @@ TEST_F(MatchTest, ResignationEndsTheMatch) {
     EXPECT_EQ(view(), b.mirrored());
 }
 
+TEST_F(MatchTest, DrawReachedByASolveReopensAsADrawOnBothDevices) {
+    loadSettings({{"vowel_points", 0}});
+    open(1);
+    chooseCategory(5);  // QUIZ
+    spin(1000);
+    guess("Q");
+    solve("UIZ");
+    handOver(1);
+    chooseCategory(4);  // SUNNY DAY
+    spin(300);
+    guess("N");
+    solve("SUYDAY");
+    handOver(2);
+    ASSERT_EQ(std::make_pair(view().myTotal, view().theirTotal), std::make_pair(1000, 600));
+    chooseCategory(5);
+    gc()->skipTurn();
+    handOver(1);
+    spin(400);
+    guess("Q");
+    solve("UIZ");  // 1000 to 1000
+    handOver(2);
+    ASSERT_TRUE(host.gameOver);
+    EXPECT_EQ(host.result, MatchHost::Result::Draw);
+    // The list ends with the levelling solve and the closing entry.
+    ASSERT_GE(host.moves.size(), 2u);
+    stage::RefPtr<MoveData> solved(MoveData::moveDataWithJson(host.moves.end()[-2].data));
+    ASSERT_TRUE(solved);
+    EXPECT_EQ(solved->getSolveAttempt(), "UIZ");
+    EXPECT_EQ(host.moves.back().data, "(null)");
+    for (long long user : {1LL, 2LL}) {
+        SCOPED_TRACE(user);
+        open(user);
+        View v = view();
+        EXPECT_EQ(std::make_pair(v.myTotal, v.theirTotal), std::make_pair(1000, 1000));
+        EXPECT_EQ(v.round, 3u);
+        EXPECT_EQ(v.board, "Q___");  // round 3's board, the solve typed on it
+        EXPECT_TRUE(v.solved);
+    }
+}
+
+TEST_F(MatchTest, TurnStoredButReportedAsFailedIsCountedOnce) {
+    struct Case {
+        const char* name;
+        bool reopenOnOpponentsTurn;
+    } cases[] = {{"reopened on the opponent's turn", true}, {"next opened on own turn", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host = MatchHost();
+        prepareHost();
+        newMatch();
+        open(1);
+        chooseCategory(1);  // ROCK & ROLL
+        spin(500);
+        guess("R");
+        open(1);  // left and came back: the turn is saved and restored
+        ASSERT_EQ(roundUser(1), 1000);
+        host.failStoredSends = true;
+        gc()->skipTurn();
+        host.failStoredSends = false;
+        ASSERT_EQ(host.moves.size(), 1u);
+        if (c.reopenOnOpponentsTurn) {
+            open(1);
+            EXPECT_EQ(roundUser(1), 1000);
+            EXPECT_FALSE(gc()->getCurrentMoveData()->takenAnyActions());
+        }
+        open(2);
+        if (scene->replayMove) playReplay();
+        EXPECT_EQ(roundOpp(1), 1000);
+        spin(100);
+        guess("C");
+        gc()->skipTurn();
+        open(1);
+        EXPECT_FALSE(gc()->getCurrentMoveData()->takenAnyActions()) << "the sent turn came back";
+        if (scene->replayMove) playReplay();
+        EXPECT_EQ(roundUser(1), 1000);
+        EXPECT_EQ(roundOpp(1), 100);
+        gc()->skipTurn();
+        ASSERT_EQ(host.moves.size(), 3u);
+        stage::RefPtr<MoveData> third(MoveData::moveDataWithJson(host.moves[2].data));
+        ASSERT_TRUE(third);
+        EXPECT_EQ(third->getGuesses()->count(), 1u);  // the pass alone
+        open(2);
+        if (scene->replayMove) playReplay();
+        EXPECT_EQ(roundOpp(1), 1000);
+        EXPECT_EQ(roundUser(1), 100);
+    }
+}
+
+TEST_F(MatchTest, RoundEndClaimedOnAnUnsolvedBoardDoesNotEndTheRound) {
+    open(1);
+    chooseCategory(1);  // ROCK & ROLL
+    spin(500);
+    guess("R");
+    gc()->skipTurn();
+    // A faulty or modified client claims that the move ended the round.
+    stage::RefPtr<MoveData> claim(MoveData::moveDataWithJson(host.moves[0].data));
+    ASSERT_TRUE(claim);
+    claim->setEndsRound(true);
+    host.moves[0].data = claim->toJsonString();
+    handOver(1);
+    EXPECT_EQ(view().round, 1u);
+    spin(100);
+    guess("C");
+    gc()->skipTurn();
+    stage::LogCapture logs;
+    handOver(2);
+    EXPECT_TRUE(logs.containsSubstring("claims a round end on an unsolved board"));
+    for (long long user : {2LL, 1LL}) {
+        SCOPED_TRACE(user);
+        open(user);
+        if (scene->replayMove) playReplay();
+        View v = view();
+        EXPECT_EQ(v.round, 1u);
+        EXPECT_EQ(v.winners, (std::vector<int>{0, 0, 0}));
+        EXPECT_EQ(user == 1 ? std::make_pair(roundUser(1), roundOpp(1))
+                            : std::make_pair(roundOpp(1), roundUser(1)),
+                  std::make_pair(1000, 100));
+    }
+}
+
+TEST_F(MatchTest, ResignedGameShowsTheBoardAndScoresItWasResignedAt) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> entry;  // what the host lists for the resignation
+    } cases[] = {{"nothing listed", std::nullopt},
+                 {"a missing move listed", std::string("(null)")},
+                 {"an empty entry listed", std::string()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host = MatchHost();
+        prepareHost();
+        host.resignEntry = c.entry;
+        newMatch();
+        moves = 0;
+        open(1);
+        chooseCategory(1);  // ROCK & ROLL
+        spin(500);
+        guess("R");
+        gc()->skipTurn();
+        handOver(1);
+        spin(300);
+        guess("C");
+        gc()->skipTurn();
+        handOver(2);
+        spin(200);
+        guess("L");
+        gc()->skipTurn();
+        handOver(1);
+        const View atResignation = view();
+        ASSERT_EQ(atResignation.board, "R_C_ & R_LL");
+        gc()->resignGame();
+        ASSERT_TRUE(host.gameOver);
+        open(2);
+        EXPECT_EQ(view(), atResignation);
+        EXPECT_TRUE(scene->called("showSummaryWithType(3)"));
+        open(1);
+        EXPECT_EQ(view(), atResignation.mirrored());
+    }
+}
+
+TEST_F(MatchTest, LargestSpinValuesTravelToTheOtherDevice) {
+    const int values[] = {2147483520, 2147483583, 2147483584, 2147483647};
+    for (int value : values) {
+        SCOPED_TRACE(value);
+        host = MatchHost();
+        prepareHost();
+        newMatch();
+        open(1);
+        chooseCategory(5);  // QUIZ
+        spin(value);
+        guess("Q");
+        gc()->skipTurn();
+        open(2);
+        ASSERT_TRUE(scene->replayMove) << "the move did not read back";
+        playReplay();
+        const int opponent = roundOpp(1);
+        EXPECT_GE(opponent, 2147483520);
+        open(1);
+        EXPECT_EQ(roundUser(1), opponent);
+    }
+}
+
+// 64-bit FNV-1a over texts, for pinning what whole matches produce.
+struct TextHash {
+    std::uint64_t value = 14695981039346656037ull;
+    void add(const std::string& text) {
+        for (unsigned char c : text) value = (value ^ c) * 1099511628211ull;
+        value = (value ^ 0xFFu) * 1099511628211ull;  // ends each text
+    }
+};
+
+// What the 200 matches below send and how they end, pinned: a change of the
+// rules or of the move format shows here first.
+constexpr std::uint64_t kSeededMatchesHash = 0xfb6fe9aff54bfe9eull;
+
 TEST_F(MatchTest, SeededRandomMatches) {
     loadSettings({{"vowel_points", 50}});
+    TextHash hash;
     for (unsigned seed = 1; seed <= 200; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
@@ -364,6 +572,10 @@ TEST_F(MatchTest, SeededRandomMatches) {
             ++turns;
         }
         ASSERT_TRUE(host.gameOver) << "no end after " << turns << " turns";
+        for (const auto& m : host.moves) hash.add(std::to_string(m.userId) + ":" + m.data);
+        std::ostringstream final;
+        final << view();
+        hash.add(final.str());
         // The host's result follows the final totals of the closing device.
         if (lastTotals.first == lastTotals.second) {
             EXPECT_EQ(host.result, MatchHost::Result::Draw);
@@ -377,6 +589,7 @@ TEST_F(MatchTest, SeededRandomMatches) {
                              "spin_again", "solve", "wrong_solve", "pass", "reopen"}) {
         EXPECT_GT(seen[kind], 0) << kind;
     }
+    EXPECT_EQ(hash.value, kSeededMatchesHash) << std::hex << "0x" << hash.value;
 }
 
 // The seeded matches over many more seeds, out of the default run: run by

@@ -56,7 +56,7 @@ TEST_F(ReplayTest, OpponentsTurnIsReplayedThenHandedOver) {
     add(opening(), 1);
     host.turn = 2;
     open(2);
-    EXPECT_EQ(gc()->getPlayState(), 7);
+    EXPECT_EQ(gc()->getPlayState(), PlayStateReplaying);
     EXPECT_TRUE(scene->called("loadSummaryWithReplay"));
     // The board model is revealed before the animation.
     EXPECT_EQ(revealed(), "R___ & R___");
@@ -119,7 +119,7 @@ TEST_F(ReplayTest, EndedGameLeavesOutItsClosingMove) {
     // Round 3 solved by player 1, the closing move sent by player 2.
     MoveText r1 = opening();
     r1.phrase = "QUIZ";
-    r1.solveAttempt = "QUIZ";
+    r1.solveAttempt = "UIZ";  // one key per tile still open
     r1.guesses = {{"Q", 700, 0}};
     r1.endsRound = true;
     add(r1, 1);
@@ -128,37 +128,42 @@ TEST_F(ReplayTest, EndedGameLeavesOutItsClosingMove) {
     r2.phrase = "SUNNY DAY";
     r2.categoryId = 4;
     r2.guesses = {{"N", 100, 0}};
-    r2.solveAttempt = "SUNNYDAY";
+    r2.solveAttempt = "SUYDAY";
     r2.endsRound = true;
     add(r2, 2);
     MoveText r3 = r1;
     r3.guesses = {{"Z", 900, 0}};
+    r3.solveAttempt = "QUI";
     add(r3, 1);
     host.addMoveText("(null)", 2);
     host.gameOver = true;
     host.turn = 0;
     open(1);
-    EXPECT_EQ(host.count("getMoveData"), 1u + 3u);  // the move before the last, then three moves
+    EXPECT_EQ(host.count("getMoveData"), 4u);  // each entry once
     EXPECT_EQ(gc()->getScoreboard()->getCurrentUserPointTotal(), 700 + 900);
     EXPECT_EQ(gc()->getScoreboard()->getOpponentPointTotal(), 200);
     EXPECT_EQ(gc()->getCurrentRound(), 3u);
     EXPECT_TRUE(scene->called("showSummaryWithType(3)"));
 }
 
-TEST_F(ReplayTest, EndedGamesWithTooFewMovesReadNothingBeforeTheList) {
+TEST_F(ReplayTest, EndedGamesWithFewMovesReadOnlyTheirListAndShowTheLastMovePlayed) {
     struct Case {
         int moves;
         long long resigned;
-    } cases[] = {{0, 0}, {1, 0}, {1, 2}};
+        const char* board;  // as the ended game shows it
+    } cases[] = {{0, 0, ""}, {1, 0, "R___ & R___"}, {1, 2, "R___ & R___"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.moves);
+        SCOPED_TRACE(testing::Message() << c.moves << " moves, resigned " << c.resigned);
         newMatch();
         host.clearCalls();
         for (int i = 0; i < c.moves; ++i) add(opening(), 1);
         host.gameOver = true;
         host.resignedUser = c.resigned;
         open(1);
-        EXPECT_EQ(host.count("getMoveData"), 0u);
+        std::vector<std::string> read;
+        for (const HostCall& call : host.callsNamed("getMoveData")) read.push_back(call.args.at(0));
+        EXPECT_EQ(read, std::vector<std::string>(c.moves ? 1 : 0, "0"));
+        EXPECT_EQ(revealed(), c.board);
         EXPECT_TRUE(scene->called("showSummaryWithType(3)"));
         EXPECT_FALSE(scene->called("showCategorySelection"));
     }
@@ -167,13 +172,14 @@ TEST_F(ReplayTest, EndedGamesWithTooFewMovesReadNothingBeforeTheList) {
 TEST_F(ReplayTest, LastRoundEndIsNotAwardedDuringTheRebuild) {
     MoveText r1 = opening();
     r1.endsRound = true;
-    r1.solveAttempt = "ROCKROLL";
+    r1.solveAttempt = "OCKOLL";
     add(r1, 1);
     MoveText r2;
     r2.userID = "2";
     r2.phrase = "QUIZ";
     r2.endsRound = true;
     r2.guesses = {{"Q", 300, 0}};
+    r2.solveAttempt = "UIZ";
     add(r2, 2);
     MoveText r3 = r1;
     r3.phrase = "BIG BAD WOLF";
@@ -206,7 +212,7 @@ TEST_F(ReplayTest, LastRoundEndIsNotAwardedDuringTheRebuild) {
 TEST_F(ReplayTest, SavedTurnThatStartedTheNextRoundIsRestored) {
     MoveText r1 = opening();
     r1.endsRound = true;
-    r1.solveAttempt = "ROCKROLL";
+    r1.solveAttempt = "OCKOLL";
     add(r1, 1);
     host.turn = 2;
     MoveText saved;
@@ -251,7 +257,7 @@ TEST_F(ReplayTest, SavedTurnRestoresSpinsAndBoughtSpins) {
         EXPECT_EQ(gc()->getMaxSpins(), 4);
         EXPECT_EQ(gc()->getTimesSpin(), c.timesSpin);
         EXPECT_TRUE(scene->called("currency.increaseMaxGuesses"));
-        EXPECT_EQ(gc()->getPowerUps()->getPowerUpsCountForType(4), 1);
+        EXPECT_EQ(gc()->getPowerUps()->getPowerUpsCountForType(PowerUpSpinAgain), 1);
     }
 }
 
@@ -390,16 +396,16 @@ TEST_F(ReplayTest, BombsPaidForButNotPlacedAreOfferedAgain) {
         if (scene->replayMove) playReplay();  // nothing played yet: shown again
         const bool owed = placed < keys.size();
         EXPECT_EQ(scene->called("startPlacingBombs"), owed);
-        EXPECT_EQ(gc()->getPlayState() == 8, owed);
+        EXPECT_EQ(gc()->getPlayState() == PlayStatePlacingBombs, owed);
         EXPECT_EQ(gc()->getBombsSet(), static_cast<int>(placed));
         for (std::size_t i = placed; owed && i < keys.size(); ++i)
             gc()->pressedKey(LetterTile::letterWithValue(keys[i]));
         EXPECT_TRUE(owed ? scene->called("finishedPlacingBombs") : true);
-        EXPECT_EQ(gc()->getPlayState(), 6);
+        EXPECT_EQ(gc()->getPlayState(), PlayStateIdle);
         std::vector<std::string> bombs;
         for (stage::Ref* item : *pending()->getGuesses()) {
             auto* g = dynamic_cast<GuessData*>(item);
-            if (g && g->getGuessType() == 5) bombs.push_back(g->getLetter());
+            if (g && g->getGuessType() == GuessBomb) bombs.push_back(g->getLetter());
         }
         EXPECT_EQ(bombs, keys);
         EXPECT_EQ(host.me().purchases, std::vector<std::string>{"powerup:bomb"});
@@ -434,7 +440,7 @@ TEST_F(ReplayTest, HostCountFailureRebuildsNothing) {
     EXPECT_EQ(host.count("getMoveData"), 0u);
     EXPECT_TRUE(scene->called("showSummaryWithType(3)"));
     EXPECT_FALSE(scene->called("showCategorySelection"));
-    EXPECT_NE(gc()->getPlayState(), 7);
+    EXPECT_NE(gc()->getPlayState(), PlayStateReplaying);
 }
 
 TEST_F(ReplayTest, BadMovesOnTheWireAreSkipped) {
@@ -471,7 +477,7 @@ TEST_F(ReplayTest, BadMovesOnTheWireAreSkipped) {
     stage::LogCapture log;
     open(1);
     EXPECT_TRUE(log.containsSubstring("unknown type"));
-    EXPECT_EQ(gc()->getGameType(), 0u);
+    EXPECT_EQ(gc()->getGameType(), VantorTypeRegular);
     EXPECT_EQ(roundUser(1), 2147483647);  // saturated
     EXPECT_EQ(roundOpp(1), 0);
     // One key per open tile (the two O's) at most.
@@ -496,7 +502,7 @@ TEST_F(MoreReplayTest, SkippingTheReplayAppliesTheMoveAtOnce) {
     host.addMoveText(m.json(), 1);
     host.turn = 2;
     open(2);
-    ASSERT_EQ(gc()->getPlayState(), 7);
+    ASSERT_EQ(gc()->getPlayState(), PlayStateReplaying);
     gc()->skipReplay();
     EXPECT_TRUE(scene->called("skipReplay"));
     EXPECT_EQ(roundOpp(1), 1000);

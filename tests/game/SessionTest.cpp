@@ -140,7 +140,7 @@ TEST_F(SessionTest, CustomGameCheckWinIsForTheCreator) {
     add(answer);
     host.turn = 1;
     open(1);
-    EXPECT_EQ(gc()->getGameType(), 1u);
+    EXPECT_EQ(gc()->getGameType(), VantorTypeCustomPhrase);
     EXPECT_EQ(gc()->checkWin(), 4);
     solveBoard();
     EXPECT_EQ(gc()->checkWin(), 5);
@@ -278,9 +278,9 @@ TEST_F(SessionTest, ArrowStateFollowsWhatIsOpen) {
     scene->spinnerLayer = false;
     scene->keyboardNodeVisible = true;
     static_cast<RecordingKeyboard*>(scene->getSolvingKeyboardLayer())->visible = true;
-    gc()->setPlayState(5);
+    gc()->setPlayState(PlayStateBuyingVowel);
     EXPECT_FALSE(gc()->shouldBackButtonBeArrow());
-    gc()->setPlayState(2);
+    gc()->setPlayState(PlayStateSolving);
     EXPECT_TRUE(gc()->shouldBackButtonBeArrow());
 }
 
@@ -300,16 +300,16 @@ TEST_F(SessionTest, PowerUpLimitsComeFromTheSettingsWithOneForZero) {
                   {"powerup_bomb_rules", 0},
                   {"powerup_spin_again_rules", 3}});
     PowerUps* p = PowerUps::powerups();
-    EXPECT_EQ(p->getLimitForType(0), 5);
-    EXPECT_EQ(p->getLimitForType(1), 1);
-    EXPECT_EQ(p->getLimitForType(2), 2);
-    EXPECT_EQ(p->getLimitForType(3), 1);
-    EXPECT_EQ(p->getLimitForType(4), 3);
+    EXPECT_EQ(p->getLimitForType(PowerUpVowel), 5);
+    EXPECT_EQ(p->getLimitForType(PowerUpEducate), 1);
+    EXPECT_EQ(p->getLimitForType(PowerUpEliminate), 2);
+    EXPECT_EQ(p->getLimitForType(PowerUpBomb), 1);
+    EXPECT_EQ(p->getLimitForType(PowerUpSpinAgain), 3);
     EXPECT_EQ(p->getLimitForType(9), 0);
-    p->addPowerUp(2);
-    EXPECT_TRUE(p->isPowerUpAvailable(2));
-    p->addPowerUp(2);
-    EXPECT_FALSE(p->isPowerUpAvailable(2));
+    p->addPowerUp(PowerUpEliminate);
+    EXPECT_TRUE(p->isPowerUpAvailable(PowerUpEliminate));
+    p->addPowerUp(PowerUpEliminate);
+    EXPECT_FALSE(p->isPowerUpAvailable(PowerUpEliminate));
     EXPECT_FALSE(p->isPowerUpAvailable(7));
 
     PowerUpInfo* info = PowerUpInfo::info();

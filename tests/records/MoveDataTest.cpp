@@ -196,6 +196,94 @@ TEST_F(MoveDataTest, SpinValueIsWrittenThroughSinglePrecision) {
     EXPECT_NE(move->toJsonString().find("\"spinValue\" : 16777216,"), std::string::npos);
 }
 
+TEST_F(MoveDataTest, WhateverIsWrittenReadsBack) {
+    struct Case {
+        const char* name;
+        std::function<void(MoveData*)> set;
+        std::function<void(MoveData*)> check;  // on the move read back
+    } cases[] = {
+        {"largest exact spin",
+         [](MoveData* m) { m->addGuess(GuessData::GuessDataWithData("A", 2147483520)); },
+         [](MoveData* m) {
+             EXPECT_EQ(m->getGuesses()->at<GuessData>(0)->getSpinValue(), 2147483520);
+         }},
+        {"spin rounding up past the int range",
+         [](MoveData* m) { m->addGuess(GuessData::GuessDataWithData("A", 2147483584)); },
+         [](MoveData* m) {
+             EXPECT_EQ(m->getGuesses()->at<GuessData>(0)->getSpinValue(), 2147483520);
+         }},
+        {"largest int spin",
+         [](MoveData* m) { m->addGuess(GuessData::GuessDataWithData("A", INT_MAX)); },
+         [](MoveData* m) {
+             EXPECT_EQ(m->getGuesses()->at<GuessData>(0)->getSpinValue(), 2147483520);
+         }},
+        {"smallest int spin",
+         [](MoveData* m) { m->addGuess(GuessData::GuessDataWithData("A", INT_MIN)); },
+         [](MoveData* m) {
+             EXPECT_EQ(m->getGuesses()->at<GuessData>(0)->getSpinValue(), INT_MIN);
+         }},
+        {"two letters", [](MoveData* m) { m->addGuess(GuessData::GuessDataWithData("AB", 5)); },
+         [](MoveData* m) { EXPECT_EQ(m->getGuesses()->at<GuessData>(0)->getLetter(), "A"); }},
+        {"accented letter and more",
+         [](MoveData* m) { m->addGuess(GuessData::GuessDataWithData("\xC3\x89X", 5)); },
+         [](MoveData* m) {
+             EXPECT_EQ(m->getGuesses()->at<GuessData>(0)->getLetter(), "\xC3\x89");
+         }},
+        {"letter that is not UTF-8",
+         [](MoveData* m) { m->addGuess(GuessData::GuessDataWithData("\x80Z", 5)); },
+         [](MoveData* m) { EXPECT_EQ(m->getGuesses()->at<GuessData>(0)->getLetter(), ""); }},
+        {"unknown game type", [](MoveData* m) { m->setGameType(static_cast<VantorType>(7)); },
+         [](MoveData* m) { EXPECT_EQ(m->getGameType(), VantorTypeRegular); }},
+        {"custom-phrase game type", [](MoveData* m) { m->setGameType(VantorTypeCustomPhrase); },
+         [](MoveData* m) { EXPECT_EQ(m->getGameType(), VantorTypeCustomPhrase); }},
+        {"long phrase texts",
+         [](MoveData* m) {
+             Phrase* phrase = Phrase::phrase();
+             phrase->setAnswer(stage::String::create(std::string(79, 'a') + "\xC3\xA9"));
+             phrase->setUGCHint(stage::String::create(std::string(90, 'h')));
+             m->setRoundPhrase(phrase);
+         },
+         [](MoveData* m) {
+             EXPECT_EQ(m->getRoundPhrase()->getAnswer()->getString(), std::string(79, 'a'));
+             EXPECT_EQ(m->getRoundPhrase()->getUGCHint()->getString(), std::string(80, 'h'));
+         }},
+        // Codes from a peer stay as they are.
+        {"unknown guess type and power-up code",
+         [](MoveData* m) {
+             m->addGuess(GuessData::GuessDataWithData("A", 1, static_cast<GuessType>(4000000000u)));
+             m->getPowerUpData()->addPowerUp(4000000000u);
+         },
+         [](MoveData* m) {
+             EXPECT_EQ(m->getGuesses()->at<GuessData>(0)->getGuessType(), 4000000000u);
+             EXPECT_EQ(m->getPowerUpData()->getPowerUpsCountForType(4000000000u), 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoveData* move = MoveData::moveDataWithUserID("1");
+        c.set(move);
+        const std::string text = move->toJsonString();
+        MoveData* back = MoveData::moveDataWithJson(text);
+        ASSERT_NE(back, nullptr) << text;
+        c.check(back);
+        EXPECT_EQ(back->toJsonString(), text);
+    }
+}
+
+TEST_F(MoveDataTest, SavedTextKeepsTheTurnsMoveCountForThisDeviceOnly) {
+    MoveData* move = fullMove();
+    const std::string saved = move->toSavedJsonString(7);
+    EXPECT_EQ(MoveData::savedTurnMoveCount(saved), 7);
+    MoveData* back = MoveData::moveDataWithJson(saved);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->toJsonString(),
+              MoveData::moveDataWithJson(move->toJsonString())->toJsonString());
+    EXPECT_EQ(move->toJsonString().find("turn_move_count"), std::string::npos);
+    for (const std::string& text : {move->toJsonString(), std::string("{"), std::string()}) {
+        EXPECT_EQ(MoveData::savedTurnMoveCount(text), -1) << text;
+    }
+}
+
 TEST_F(MoveDataTest, EveryReadKeyMustBePresent) {
     using Edit = std::function<void(cwjson::Object&)>;
     auto top = [](const char* key) -> Edit {

@@ -18,10 +18,10 @@ MatchHost::MatchHost() {
 }
 
 bool MatchHost::sendMove(const std::string& data, const std::string& second) {
-    if (!InProcessHost::sendMove(data, second)) return false;
+    if (!InProcessHost::sendMove(data, second) && !failStoredSends) return false;
     moves.push_back({data, userId});
     turn = other(userId);
-    return true;
+    return !failStoredSends;
 }
 
 bool MatchHost::sendDrawMove(const std::string& first, const std::string& second) {
@@ -44,6 +44,7 @@ bool MatchHost::sendGameOverMove(long long winnerId, const std::string& first,
 
 void MatchHost::resignGame() {
     InProcessHost::resignGame();
+    if (resignEntry) moves.push_back({*resignEntry, userId});
     resignedUser = userId;
     gameOver = true;
     result = Result::GameOver;

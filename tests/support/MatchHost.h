@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     long long turn = 1;  // whose turn it is
     Result result = Result::None;
     long long winner = 0;
+    // A send the host stores but answers as failed (a timeout after queuing).
+    bool failStoredSends = false;
+    // What the host lists for a resignation: nothing, or an entry with this text.
+    std::optional<std::string> resignEntry;
 
     MatchHost();
     User& me() { return users[userId]; }

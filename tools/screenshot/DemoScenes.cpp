@@ -236,17 +236,37 @@ bool setUpDisplay(const Display& display, const std::string& generatedAssets) {
     return true;
 }
 
+namespace {
+
+std::map<std::string, std::function<Scene*()>>& registered() {
+    static std::map<std::string, std::function<Scene*()>> scenes;
+    return scenes;
+}
+
+}  // namespace
+
+void registerScene(const std::string& name, std::function<Scene*()> build) {
+    registered()[name] = std::move(build);
+}
+
 std::vector<std::string> sceneNames() {
-    return {"board",
-            "wheel",
-            "sheet:atlas_game_01",
-            "sheet:atlas_game_02",
-            "sheet:atlas_game_loc_en",
-            "sheet:atlas_ftue_01",
-            "sheet:atlas_buster_01"};
+    std::vector<std::string> names = {"board",
+                                      "wheel",
+                                      "sheet:atlas_game_01",
+                                      "sheet:atlas_game_02",
+                                      "sheet:atlas_game_loc_en",
+                                      "sheet:atlas_ftue_01",
+                                      "sheet:atlas_buster_01"};
+    for (const auto& entry : registered()) {
+        if (std::find(names.begin(), names.end(), entry.first) == names.end())
+            names.push_back(entry.first);
+    }
+    return names;
 }
 
 Scene* buildScene(const std::string& name) {
+    auto found = registered().find(name);
+    if (found != registered().end()) return found->second();
     if (name == "board") return boardScene();
     if (name == "wheel") return wheelScene();
     if (name.rfind("sheet:", 0) == 0) {

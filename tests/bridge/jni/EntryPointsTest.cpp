@@ -211,17 +211,17 @@ TEST_F(EntryPoints, DataChangesPostTheirNotificationOnly) {
 }
 
 TEST_F(EntryPoints, StorageDirRoundTripsEveryText) {
-    // The file utilities keep the path as a directory (ending in '/').
+    // The host reads back exactly the text it set.
     struct Row {
         std::u16string dir;
         std::u16string read;
     };
     const std::vector<Row> rows = {
-        {u"/data/data/app/files", u"/data/data/app/files/"},
+        {u"/data/data/app/files", u"/data/data/app/files"},
         {u"/data/cache/", u"/data/cache/"},
         // accents, CJK, an emoji (a surrogate pair) and a NUL
         {u"/sdcard/\u00e9t\u00e9/\u4e2d\u6587/\U0001F600/\0x"s,
-         u"/sdcard/\u00e9t\u00e9/\u4e2d\u6587/\U0001F600/\0x/"s},
+         u"/sdcard/\u00e9t\u00e9/\u4e2d\u6587/\U0001F600/\0x"s},
         {u"", u""},
     };
     for (const Row& row : rows) {
@@ -233,7 +233,7 @@ TEST_F(EntryPoints, StorageDirRoundTripsEveryText) {
     jstring emoji = hostString(e, u"/x/\U0001F3C6");
     Java_com_orvane_tovi_jni_VantorJNIBridge_setStorageDir(e, cls, emoji);
     e->DeleteLocalRef(emoji);
-    EXPECT_EQ(stage::FileUtils::sharedFileUtils()->getWritablePath(), "/x/\xF0\x9F\x8F\x86/");
+    EXPECT_EQ(stage::FileUtils::sharedFileUtils()->getWritablePath(), "/x/\xF0\x9F\x8F\x86");
     // A null text is the empty path.
     Java_com_orvane_tovi_jni_VantorJNIBridge_setStorageDir(e, cls, nullptr);
     EXPECT_EQ(stage::FileUtils::sharedFileUtils()->getWritablePath(), "");
@@ -467,7 +467,7 @@ TEST_F(EntryPoints, HostDeclarationsBindThroughTheVm) {
     auto got = static_cast<jstring>(
         e->CallStaticObjectMethod(cls, method("getStorageDir", "()Ljava/lang/String;")));
     noPending("getStorageDir");
-    EXPECT_EQ(read(got), u"/files/\U0001F600/");
+    EXPECT_EQ(read(got), u"/files/\U0001F600");
 
     struct VoidRow {
         const char* name;
@@ -494,8 +494,9 @@ TEST_F(EntryPoints, HostDeclarationsBindThroughTheVm) {
     EXPECT_EQ(GameController::sharedGame()->getCurrentGameId(), 77);
     EXPECT_EQ(e->CallStaticBooleanMethod(cls, method("canHandleBackButton", "()Z")), JNI_FALSE);
     noPending("canHandleBackButton");
-    GameController::sharedGame()->setPlayState(3);
-    EXPECT_EQ(e->CallStaticIntMethod(cls, method("getCurrentGameState", "()I")), 3);
+    GameController::sharedGame()->setPlayState(PlayStateChoosingAction);
+    EXPECT_EQ(e->CallStaticIntMethod(cls, method("getCurrentGameState", "()I")),
+              PlayStateChoosingAction);
     noPending("getCurrentGameState");
     e->CallStaticVoidMethod(cls, method("setIsIphone5", "(Z)V"), JNI_TRUE);
     noPending("setIsIphone5");

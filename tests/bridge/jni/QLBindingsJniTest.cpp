@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "BindingRows.h"
 #include "JvmFixture.h"
 #include "bridge/QLBindingsJNI.h"
 #include "bridge/QuilloBindingsC.h"
@@ -21,18 +22,9 @@ std::string b(bool v) {
     return v ? "true" : "false";
 }
 
-struct Row {
-    const char* method;                 // host method
-    std::function<std::string()> call;  // the operation, result as text
-    std::string scripted;               // what the host answers ("" for none)
-    std::vector<JText> args;            // what the host receives
-    std::string result;
-    std::string successLine;  // "" for none
-    std::string failResult;
-    std::string failLine = std::string();  // default "Failed to call <method> method"
-};
+}  // namespace
 
-std::vector<Row> rows() {
+std::vector<BindingRow> jvmtest::qlBindingRows() {
     const JText null = std::nullopt;
     return {
         {"getUserId",
@@ -515,55 +507,9 @@ std::vector<Row> rows() {
     };
 }
 
-std::string failLineOf(const Row& r) {
-    return r.failLine.empty() ? "Failed to call " + std::string(r.method) + " method" : r.failLine;
-}
+namespace {
 
 class QLBindingsJni : public JniTest {};
-
-TEST_F(QLBindingsJni, EveryOperationPassesItsArgumentsAndConvertsItsResult) {
-    for (const Row& r : rows()) {
-        SCOPED_TRACE(r.method + std::string(" -> ") + r.successLine);
-        reset();
-        log.clear();
-        if (!r.scripted.empty()) script(r.method, r.scripted);
-        EXPECT_EQ(r.call(), r.result);
-        auto c = calls();
-        ASSERT_EQ(c.size(), 1u);
-        EXPECT_EQ(c[0].name, r.method);
-        EXPECT_EQ(c[0].args, r.args);
-        std::vector<std::string> expected;
-        if (!r.successLine.empty()) expected.push_back(r.successLine);
-        EXPECT_EQ(linesOf("JNI"), expected);
-    }
-}
-
-TEST_F(QLBindingsJni, MissingMethodLogsAndAnswersTheFailureValue) {
-    // A class without any of the host's methods.
-    QLBindingsJNI::setHostClassPathForTesting("java/lang/Object");
-    for (const Row& r : rows()) {
-        SCOPED_TRACE(r.method);
-        log.clear();
-        EXPECT_EQ(r.call(), r.failResult);
-        EXPECT_EQ(linesOf("JNI"), (std::vector<std::string>{"Failed to find static method id of '" +
-                                                                std::string(r.method) + "'.",
-                                                            failLineOf(r)}));
-    }
-    EXPECT_TRUE(calls().empty());
-}
-
-TEST_F(QLBindingsJni, MissingClassLogsAndAnswersTheFailureValue) {
-    QLBindingsJNI::setHostClassPathForTesting("com/orvane/missing/QLBindings");
-    for (const Row& r : rows()) {
-        SCOPED_TRACE(r.method);
-        log.clear();
-        EXPECT_EQ(r.call(), r.failResult);
-        EXPECT_EQ(linesOf("JNI"),
-                  (std::vector<std::string>{
-                      "Failed to find class of 'com/orvane/missing/QLBindings'.", failLineOf(r)}));
-    }
-    EXPECT_TRUE(calls().empty());
-}
 
 // The plain-typed layer: each operation reaches its own host method with its
 // arguments in order; the rows that add the current user ask for it first.

@@ -60,14 +60,14 @@ TEST(Array, RemovingWhileIteratingACopyIsSafe) {
     EXPECT_EQ(Probe::alive, 0);
 }
 
-TEST(Dictionary, IteratesInInsertionOrderAndReplacementKeepsPlace) {
+TEST(Dictionary, IteratesInInsertionOrderAndSettingAKeyAgainMovesItToTheEnd) {
     AutoreleasePool pool;
     Dictionary* d = Dictionary::create();
     Probe* old = Probe::make(1);
     d->setObject(Probe::make(0), "zeta");
     d->setObject(old, "alpha");
     d->setObject(Probe::make(2), "mid");
-    d->setObject(Probe::make(3), "alpha");  // replaces, keeps position 1
+    d->setObject(Probe::make(3), "alpha");  // a later record: it comes last
     EXPECT_EQ(old->retainCount(), 1u);
     std::vector<std::string> keys;
     std::vector<int> ids;
@@ -75,20 +75,66 @@ TEST(Dictionary, IteratesInInsertionOrderAndReplacementKeepsPlace) {
         keys.push_back(e.first);
         ids.push_back(static_cast<Probe*>(e.second)->id);
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"zeta", "alpha", "mid"}));
-    EXPECT_EQ(ids, (std::vector<int>{0, 3, 2}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"zeta", "mid", "alpha"}));
+    EXPECT_EQ(ids, (std::vector<int>{0, 2, 3}));
     Array* boxed = d->allKeys();
     ASSERT_EQ(boxed->count(), 3u);
-    EXPECT_EQ(boxed->at<String>(2)->getString(), "mid");
+    EXPECT_EQ(boxed->at<String>(2)->getString(), "alpha");
+    EXPECT_EQ(d->get<Probe>("mid")->id, 2);  // index still right after the move
 
     d->removeObjectForKey("zeta");
     EXPECT_EQ(d->objectForKey("zeta"), nullptr);
-    EXPECT_EQ(d->get<Probe>("mid")->id, 2);  // index still right after the shift
-    EXPECT_EQ(d->keys(), (std::vector<std::string>{"alpha", "mid"}));
+    EXPECT_EQ(d->get<Probe>("alpha")->id, 3);  // index still right after the shift
+    EXPECT_EQ(d->keys(), (std::vector<std::string>{"mid", "alpha"}));
     d->setObject(nullptr, "mid");
     EXPECT_EQ(d->count(), 1u);
     pool.drain();
     EXPECT_EQ(Probe::alive, 0);
+}
+
+TEST(Dictionary, ReplacingAValueByWhatItOwnsOrByItselfKeepsBothAlive) {
+    AutoreleasePool pool;
+    Dictionary* d = Dictionary::create();
+    d->retain();
+    Probe* inner = Probe::make(7);
+    Dictionary* outer = Dictionary::create();
+    outer->setObject(inner, "inner");
+    d->setObject(outer, "k");
+    d->setObject(Probe::make(8), "other");
+    pool.drain();  // only the dictionaries hold them now
+    ASSERT_EQ(inner->retainCount(), 1u);
+    d->setObject(inner, "k");  // drops `outer`, the inner's only other owner
+    EXPECT_EQ(d->get<Probe>("k")->id, 7);
+    d->setObject(inner, "k");
+    EXPECT_EQ(inner->retainCount(), 1u);
+    EXPECT_EQ(d->keys(), (std::vector<std::string>{"other", "k"}));
+    d->release();
+    EXPECT_EQ(Probe::alive, 0);
+}
+
+TEST(Dictionary, ValueForKeyReadsTextAndAnswersTheEmptyTextOtherwise) {
+    AutoreleasePool pool;
+    Dictionary* d = Dictionary::create();
+    d->setObject(String::create("Hello"), "text");
+    d->setObject(Integer::create(5), "number");
+    d->setObject(String::create(""), "blank");
+    struct Case {
+        const char* key;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"text", "Hello"}, {"blank", ""}, {"missing", ""}, {"number", ""}, {"", ""}};
+    for (const auto& c : cases) {
+        const String* s = d->valueForKey(c.key);
+        ASSERT_NE(s, nullptr) << c.key;
+        EXPECT_EQ(s->getString(), c.text) << c.key;
+        EXPECT_EQ(s->intValue(), 0) << c.key;
+    }
+    EXPECT_EQ(d->valueForKey("text"), d->objectForKey("text"));
+    IntDictionary* ints = IntDictionary::create();
+    ints->setObject(String::create("12"), 4);
+    EXPECT_EQ(ints->valueForKey(4)->intValue(), 12);
+    EXPECT_EQ(ints->valueForKey(5)->getString(), "");
 }
 
 TEST(Dictionary, IntegerKeys) {

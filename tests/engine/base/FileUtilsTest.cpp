@@ -81,10 +81,14 @@ TEST_F(FileUtilsTest, FullPathSearchesPathsInOrderAndReadsFiles) {
     EXPECT_TRUE(fu->getDataFromFile(kData).empty());
     EXPECT_TRUE(fu->getStringFromFile(kData).empty());
     fu->setSearchPaths(saved);
+}
 
+TEST_F(FileUtilsTest, TheWritablePathReadsBackAsItWasSet) {
     std::string saveWritable = fu->getWritablePath();
-    fu->setWritablePath("/tmp/x");
-    EXPECT_EQ(fu->getWritablePath(), "/tmp/x/");
+    for (const char* path : {"/tmp/x", "/tmp/x/", "", "/data/\xC3\xA9t\xC3\xA9"}) {
+        fu->setWritablePath(path);
+        EXPECT_EQ(fu->getWritablePath(), path);
+    }
     fu->setWritablePath(saveWritable);
 }
 

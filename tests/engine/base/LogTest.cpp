@@ -46,3 +46,37 @@ TEST(Log, LinesFromOtherThreadsAreCaptured) {
     t.join();
     EXPECT_EQ(capture.lines().size(), 200u);
 }
+
+TEST(Log, ALongTextIsCutAtACharacterBoundaryAndMarked) {
+    const std::size_t max = kMaxLogLineBytes;
+    const std::string euro = "\xE2\x82\xAC";       // three bytes
+    const std::string emoji = "\xF0\x9F\x8F\x86";  // four bytes
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"at the limit", std::string(max, 'a'), std::string(max, 'a')},
+        {"one byte over", std::string(max + 1, 'a'), std::string(max, 'a') + "..."},
+        {"a megabyte", std::string(1 << 20, 'b'), std::string(max, 'b') + "..."},
+        {"a character across the limit", std::string(max - 1, 'c') + euro,
+         std::string(max - 1, 'c') + "..."},
+        {"a character ending at the limit", std::string(max - 3, 'c') + euro + "d",
+         std::string(max - 3, 'c') + euro + "..."},
+        {"a four-byte character across the limit", std::string(max - 2, 'e') + emoji,
+         std::string(max - 2, 'e') + "..."},
+        {"not UTF-8: cut by bytes", std::string(max - 1, 'f') + std::string(8, '\x80'),
+         std::string(max - 1, 'f') + "\x80" + "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture capture;
+        stage::log("%s", c.text.c_str());
+        __android_log_write(ANDROID_LOG_INFO, "JNI", c.text.c_str());
+        writeLogLine(ANDROID_LOG_INFO, "Facade", c.text);
+        auto lines = capture.lines();
+        ASSERT_EQ(lines.size(), 3u);
+        for (const LogLine& line : lines) EXPECT_EQ(line.text, c.expected) << line.tag;
+    }
+}

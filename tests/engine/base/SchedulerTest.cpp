@@ -165,3 +165,93 @@ TEST_F(SchedulerTest, TimeScaleMultipliesSteps) {
 }
 
 }  // namespace
+
+// A target that only the scheduler holds: its call-backs unschedule it and
+// then go on using it.
+struct Orphan : Ref {
+    enum class Release { Selector, Update, Key, All };
+    static int alive;
+    Scheduler* scheduler;
+    Release how;
+    bool reschedule;
+    int calls = 0;
+    static std::vector<int> aliveAfterRelease;  // outlives the targets
+    Orphan(Scheduler* s, Release h, bool again) : scheduler(s), how(h), reschedule(again) {
+        ++alive;
+    }
+    ~Orphan() override { --alive; }
+    void releaseSelf() {
+        switch (how) {
+            case Release::Selector:
+                scheduler->unscheduleSelector(schedule_selector(Orphan::tick), this);
+                break;
+            case Release::Update:
+                scheduler->unscheduleUpdateForTarget(this);
+                break;
+            case Release::Key:
+                scheduler->unschedule("k", this);
+                break;
+            case Release::All:
+                scheduler->unscheduleAllForTarget(this);
+                break;
+        }
+        ++calls;  // still running on this object
+        aliveAfterRelease.push_back(alive);
+        if (reschedule) {
+            reschedule = false;
+            scheduleSelf();
+        }
+    }
+    void scheduleSelf() {
+        if (how == Release::Update) {
+            scheduler->scheduleUpdateForTarget(this, 0, false);
+        } else if (how == Release::Key) {
+            scheduler->schedule([this](float) { releaseSelf(); }, this, 0.0f, kRepeatForever, 0.0f,
+                                false, "k");
+        } else {
+            scheduler->scheduleSelector(schedule_selector(Orphan::tick), this, 0.0f, false);
+        }
+    }
+    void tick(float) { releaseSelf(); }
+    void update(float) override { releaseSelf(); }
+};
+int Orphan::alive = 0;
+std::vector<int> Orphan::aliveAfterRelease;
+
+TEST_F(SchedulerTest, ATargetOnlyTheSchedulerHoldsOutlivesTheCallBackThatReleasedIt) {
+    struct Case {
+        const char* name;
+        Orphan::Release how;
+        bool reschedule;
+    };
+    const Case cases[] = {
+        {"own timer", Orphan::Release::Selector, false},
+        {"own update", Orphan::Release::Update, false},
+        {"own keyed timer", Orphan::Release::Key, false},
+        {"everything of its own", Orphan::Release::All, false},
+        {"own timer, scheduled again", Orphan::Release::Selector, true},
+        {"own update, scheduled again", Orphan::Release::Update, true},
+        {"own keyed timer, scheduled again", Orphan::Release::Key, true},
+        {"everything, scheduled again", Orphan::Release::All, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Orphan::alive = 0;
+        Orphan::aliveAfterRelease.clear();
+        auto* o = new Orphan(s, c.how, c.reschedule);
+        o->scheduleSelf();
+        o->release();  // now only the scheduler holds it
+        ASSERT_EQ(Orphan::alive, 1);
+        step(1, 0.1f);  // starts a timer's clock; an update runs
+        if (c.how != Orphan::Release::Update) step(1, 0.1f);
+        EXPECT_EQ(Orphan::aliveAfterRelease, std::vector<int>{1}) << "alive inside its call-back";
+        if (!c.reschedule) {
+            EXPECT_EQ(Orphan::alive, 0) << "released once the pass ended";
+            continue;
+        }
+        EXPECT_EQ(Orphan::alive, 1) << "scheduling again in the pass kept it";
+        EXPECT_EQ(o->calls, 1);
+        step(2, 0.1f);  // it runs again, releases itself for good
+        EXPECT_EQ(Orphan::alive, 0);
+    }
+}

@@ -110,6 +110,16 @@ TEST_F(ActionTest, EachKindMovesAtConstantSpeed) {
          [] { return FadeIn::create(1); },
          opacity,
          {{0.5f, 127}, {1, 255}}},
+        {"FadeIn from a half-faded node starts from transparent",
+         [](Node* n) { n->setOpacity(200); },
+         [] { return FadeIn::create(1); },
+         opacity,
+         {{0, 0}, {0.5f, 127}, {1, 255}}},
+        {"FadeOut from a dimmed node starts from opaque",
+         [](Node* n) { n->setOpacity(60); },
+         [] { return FadeOut::create(1); },
+         opacity,
+         {{0, 255}, {0.5f, 127}, {1, 0}}},
         {"FadeTo",
          [](Node* n) { n->setOpacity(200); },
          [] { return FadeTo::create(1, 100); },
@@ -312,6 +322,34 @@ TEST_F(ActionTest, CallFuncFormsPassSenderAndRetainedData) {
     EXPECT_EQ(r->senders, (std::vector<Node*>{n}));
     EXPECT_EQ(r->objects, (std::vector<Ref*>{data}));
     AutoreleasePool::current().drain();  // the finished action is gone too
+}
+
+struct DataReceiver : Ref {
+    std::vector<std::string> texts;
+    std::vector<void*> pointers;
+    void onText(Node*, void* data) { texts.push_back(static_cast<String*>(data)->getString()); }
+    void onPointer(Node*, void* data) { pointers.push_back(data); }
+};
+
+TEST_F(ActionTest, CallFuncNDKeepsADataObjectAliveUntilTheDelayedCallRuns) {
+    Node* n = addNode();
+    RefPtr<DataReceiver> r;
+    r = new DataReceiver();
+    r->release();
+    int plain = 7;
+    {
+        AutoreleasePool handOver;  // the caller's autoreleased text goes away first
+        String* text = String::create("the gift's name");
+        n->runAction(Sequence::create(
+            DelayTime::create(0.5f),
+            CallFuncND::create(r.get(), callfuncND_selector(DataReceiver::onText), text),
+            CallFuncND::create(r.get(), callfuncND_selector(DataReceiver::onPointer), &plain),
+            CallFuncND::create(r.get(), callfuncND_selector(DataReceiver::onPointer), nullptr)));
+        EXPECT_EQ(text->retainCount(), 2u);  // the pool and the action
+    }
+    step(0.25f, 4);
+    EXPECT_EQ(r->texts, std::vector<std::string>{"the gift's name"});
+    EXPECT_EQ(r->pointers, (std::vector<void*>{&plain, nullptr}));
 }
 
 TEST_F(ActionTest, CallbackRemovingItsOwnNodeStopsTheRestSafely) {

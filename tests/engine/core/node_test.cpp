@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "EngineTest.h"
 
@@ -325,6 +326,44 @@ TEST_F(NodeTest, ColourAndOpacityDoNotCascade) {
     ASSERT_EQ(r.calls.size(), 2u);
     EXPECT_EQ(r.calls[0].color, (Color4B{9, 9, 9, 50}));
     EXPECT_EQ(r.calls[1].color, (Color4B{1, 2, 3, 200}));
+}
+
+// Places its centre at the position it is given, as a mirrored pair of images
+// does; counts the calls of each form.
+struct CentredNode : Node {
+    int pointCalls = 0, pairCalls = 0;
+    using Node::setPosition;
+    void setPosition(const Point& p) override {
+        ++pointCalls;
+        Node::setPosition(Point(p.x - 10, p.y));
+    }
+    void setPosition(float x, float y) override {
+        ++pairCalls;
+        setPosition(Point(x, y));
+    }
+};
+
+TEST_F(NodeTest, BothPositionFormsReachAnOverrideThroughANodePointer) {
+    struct Case {
+        const char* name;
+        std::function<void(Node*)> move;
+        int pointCalls, pairCalls;
+    };
+    const Case cases[] = {
+        {"point form", [](Node* n) { n->setPosition(Point(30, 5)); }, 1, 0},
+        {"pair form", [](Node* n) { n->setPosition(30, 5); }, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* centred = new CentredNode();
+        RefPtr<Node> keep(centred);
+        centred->release();
+        Node* n = centred;
+        c.move(n);
+        EXPECT_EQ(centred->pointCalls, c.pointCalls);
+        EXPECT_EQ(centred->pairCalls, c.pairCalls);
+        EXPECT_EQ(n->getPosition(), Point(20, 5));
+    }
 }
 
 TEST_F(NodeTest, UserObjectIsRetainedAndReleased) {

@@ -244,6 +244,72 @@ TEST_F(SpriteTest, TrimmedFramesDrawAtTheirOffsetAndMirrorIt) {
     }
 }
 
+TEST_F(SpriteTest, AMemoryWarningKeepsEveryLoadedFrameDrawable) {
+    loadSheet();
+    frames()->addSpriteFramesWithFile("sheet_plain.plist");
+    std::size_t frameCount = frames()->count();
+    TextureCache* textures = TextureCache::sharedTextureCache();
+    ASSERT_NE(textures->addImageData(ImageData{1, 1, {0, 0, 0, 0}}, "unused"), nullptr);
+    Texture2D* sheet = textures->textureForKey("sheet.png");
+    Texture2D* plainSheet = textures->textureForKey("sheet_plain.png");
+    ASSERT_NE(sheet, nullptr);
+    AutoreleasePool::current().drain();  // no sprite holds any of them
+
+    director()->purgeCachedData();
+    EXPECT_EQ(frames()->count(), frameCount);
+    EXPECT_EQ(textures->textureForKey("unused"), nullptr) << "nothing holds it";
+    EXPECT_EQ(textures->textureForKey("sheet.png"), sheet) << "frames hold it";
+    EXPECT_EQ(textures->textureForKey("sheet_plain.png"), plainSheet);
+    for (const char* name : {"plain.png", "trimmed.png", "plain_only.png"}) {
+        SCOPED_TRACE(name);
+        Sprite* s = Sprite::createWithSpriteFrameName(name);
+        ASSERT_NE(s, nullptr);
+        RecordingRenderer r;
+        s->visit(r, AffineTransform::identity());
+        ASSERT_EQ(r.count(RecordingRenderer::Call::Image), 1u);
+        EXPECT_EQ(r.calls[0].source, frames()->spriteFrameByName(name)->getRectInPixels());
+    }
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("plain.png")->getTexture(), sheet);
+}
+
+TEST_F(SpriteTest, AContentSizeChangesTheBoxButNotWhereTheImageIsDrawn) {
+    loadSheet();
+    struct Case {
+        const char* frame;
+        Size content;
+        Point anchor;
+        Rect drawRect;  // node space
+        Rect box;       // in the parent, at position (0, 0)
+    } cases[] = {
+        {"plain.png", {16, 16}, {0.5f, 0.5f}, {0, 0, 16, 16}, {-8, -8, 16, 16}},
+        {"plain.png", {100, 40}, {0, 0}, {0, 0, 16, 16}, {0, 0, 100, 40}},
+        {"plain.png", {100, 40}, {0.5f, 0.5f}, {0, 0, 16, 16}, {-50, -20, 100, 40}},
+        {"trimmed.png", {16, 16}, {0, 0}, {5, 1, 10, 12}, {0, 0, 16, 16}},
+        {"trimmed.png", {64, 8}, {0, 0}, {5, 1, 10, 12}, {0, 0, 64, 8}},
+        {"rotated.png", {30, 30}, {0, 0}, {0, 0, 8, 20}, {0, 0, 30, 30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.frame) + " in " + std::to_string(c.content.width));
+        Sprite* s = Sprite::createWithSpriteFrameName(c.frame);
+        ASSERT_NE(s, nullptr);
+        s->setContentSize(c.content);
+        s->setAnchorPoint(c.anchor);
+        s->setPosition(Point(0, 0));
+        expectNear(s->getDrawRect(), c.drawRect);
+        expectNear(s->boundingBox(), c.box);
+        RecordingRenderer r;
+        s->visit(r, AffineTransform::identity());
+        ASSERT_EQ(r.calls.size(), 1u);
+        // The image sits at the node's origin (bottom-left of the box).
+        Point origin = s->getAnchorPointInPoints();
+        expectNear(r.calls[0].worldDest(),
+                   Rect(c.drawRect.origin.x - origin.x, c.drawRect.origin.y - origin.y,
+                        c.drawRect.size.width, c.drawRect.size.height));
+        EXPECT_EQ(s->displayFrame()->getOriginalSize(),
+                  frames()->spriteFrameByName(c.frame)->getOriginalSize());
+    }
+}
+
 TEST_F(SpriteTest, ContentScaleFactorTurnsPixelsIntoPoints) {
     director()->setContentScaleFactor(2);
     loadSheet();

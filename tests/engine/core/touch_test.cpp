@@ -196,6 +196,55 @@ TEST_F(TouchTest, PriorityChangesReorderDelegates) {
     EXPECT_EQ(log, (Log{"b began", "a began"}));
 }
 
+// Registers at a priority of its own, whatever its touch priority says.
+struct FixedPriorityLayer : TouchLayer {
+    void registerWithTouchDispatcher() override {
+        dispatcher()->addTargetedDelegate(this, -151, false);
+    }
+};
+
+TEST_F(TouchTest, SettingThePriorityGoesThroughTheLayersOwnRegistration) {
+    struct Case {
+        const char* name;
+        bool ownRegistration;
+        bool midTouch;
+        int expectedPriority;
+    };
+    const Case cases[] = {
+        {"plain layer", false, false, 5},
+        {"plain layer holding a touch", false, true, 5},
+        {"own registration", true, false, -151},
+        {"own registration holding a touch", true, true, -151},
+    };
+    Scene* scene = runScene();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        TouchLayer* l = c.ownRegistration ? new FixedPriorityLayer() : new TouchLayer();
+        l->init();
+        l->autorelease();
+        l->log = &log;
+        l->name = "l";
+        l->setTouchEnabled(true);
+        scene->addChild(l);
+        if (c.midTouch) dispatcher()->dispatch(TouchPhase::Began, 1, Point(10, 10));
+        l->setTouchPriority(5);
+        EXPECT_EQ(l->getTouchPriority(), 5);
+        EXPECT_EQ(dispatcher()->getPriority(l), c.expectedPriority);
+        if (c.midTouch) {
+            dispatcher()->dispatch(TouchPhase::Moved, 1, Point(12, 10));
+            dispatcher()->dispatch(TouchPhase::Ended, 1, Point(12, 10));
+            EXPECT_EQ(log, (Log{"l began", "l moved", "l ended"})) << "the claim is kept";
+        }
+        // Registered once: a tap reaches it once.
+        log.clear();
+        tap();
+        EXPECT_EQ(log, (Log{"l began", "l ended"}));
+        scene->removeChild(l);
+        EXPECT_FALSE(dispatcher()->isRegistered(l));
+    }
+}
+
 TEST_F(TouchTest, UnknownTouchIdsAreLoggedAndSkipped) {
     Log log;
     Scene* scene = runScene();

@@ -259,6 +259,33 @@ TEST_F(WidgetTest, MenuAlignsAnyChildrenAroundItsOrigin) {
     expectNear(c->getPosition(), Point(35, 0));
 }
 
+TEST_F(WidgetTest, MenuColourAndOpacityReachItsChildren) {
+    Scene* scene = runScene();
+    Menu* m = Menu::create();
+    scene->addChild(m);
+    Sprite* icon = Sprite::createWithSpriteFrameName("plain.png");
+    ControlButton* button = makeButton();
+    LabelTTF* label = LabelTTF::create("x", "gothamrndbold.ttf", 12);
+    for (Node* n : std::initializer_list<Node*>{icon, button, label}) m->addChild(n);
+    m->setOpacity(0);
+    m->setColor(Color3B{200, 100, 50});
+    EXPECT_EQ(m->getOpacity(), 0);
+    for (Node* n : std::initializer_list<Node*>{icon, button, label}) {
+        EXPECT_EQ(n->getOpacity(), 0);
+        EXPECT_EQ(n->getColor(), (Color3B{200, 100, 50}));
+    }
+    EXPECT_EQ(button->getTitleLabel()->getOpacity(), 0) << "a button passes it on itself";
+
+    // A fade of the whole menu fades what it draws.
+    m->runAction(FadeIn::create(0.5f));
+    step(0.25f, 3);
+    EXPECT_EQ(icon->getOpacity(), 255);
+    RecordingRenderer r;
+    director()->drawScene(r);
+    ASSERT_GE(r.count(RecordingRenderer::Call::Image), 1u);
+    for (const auto& call : r.calls) EXPECT_EQ(call.color.a, 255);
+}
+
 TEST_F(WidgetTest, NinePatchStretchesTheCentreAndKeepsTheCorners) {
     Scale9Sprite* s = Scale9Sprite::createWithSpriteFrameName("plain.png", Rect(4, 4, 8, 8));
     ASSERT_NE(s, nullptr);
@@ -378,6 +405,40 @@ TEST_F(WidgetTest, ParticleEmitterRunsOutAndRemovesItself) {
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
+TEST_F(WidgetTest, AStoppedSelfRemovingEmitterWaitsUntilItIsStartedAndRunsOut) {
+    Scene* scene = runScene();
+    ParticleSystem* p = ParticleSystem::create("burst.plist");
+    ASSERT_NE(p, nullptr);
+    p->setAutoRemoveOnFinish(true);
+    p->stopSystem();
+    scene->addChild(p);
+    step(1.0f / 60, 120);
+    EXPECT_EQ(p->getParticleCount(), 0u);
+    ASSERT_EQ(p->getParent(), scene) << "never emitted: stays";
+
+    p->resetSystem();  // the 0.5 s burst of quarter-second particles
+    step(1.0f / 60, 20);
+    EXPECT_GT(p->getParticleCount(), 0u);
+    EXPECT_EQ(p->getParent(), scene);
+    step(1.0f / 60, 60);
+    EXPECT_EQ(scene->getChildrenCount(), 0u) << "ran out after emitting: removed";
+}
+
+TEST_F(WidgetTest, AnEmitterStoppedByHandLeavesWhenItsLastParticleDies) {
+    Scene* scene = runScene();
+    ParticleSystem* p = ParticleSystem::create("swirl.plist");  // endless, one-second lives
+    ASSERT_NE(p, nullptr);
+    p->setAutoRemoveOnFinish(true);
+    scene->addChild(p);
+    step(1.0f / 60, 60);
+    ASSERT_GT(p->getParticleCount(), 0u);
+    p->stopSystem();
+    step(1.0f / 60, 30);
+    EXPECT_EQ(p->getParent(), scene) << "particles still alive";
+    step(1.0f / 60, 40);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
 TEST_F(WidgetTest, RadiusEmitterWithEmbeddedTextureStopsAndResets) {
     Scene* scene = runScene();
     ParticleSystem* p = ParticleSystem::create("swirl.plist");
@@ -438,6 +499,77 @@ TEST_F(WidgetTest, ClippingNodePushesItsWorldRectAroundItsSubtree) {
     clip->setClippingEnabled(false);
     director()->drawScene(r);
     EXPECT_EQ(r.calls.size(), 1u);
+}
+
+TEST_F(WidgetTest, ANinePatchOfATrimmedFrameKeepsTheUntrimmedSizeAndLeavesTheMarginsClear) {
+    // trimmed.png stores 10 x 12 of a 16 x 16 frame, centred 2 right and 1 down:
+    // its pixels cover x 5..15 and y 3..15 of the frame (y down).
+    Scale9Sprite* s = Scale9Sprite::createWithSpriteFrameName("trimmed.png");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getPreferredSize(), Size(16, 16));
+    struct Case {
+        Size size;
+        Rect covered;  // node space, y up
+    };
+    const Case cases[] = {
+        {{16, 16}, {5, 1, 10, 12}},
+        // Stretched: the margins sit in the caps, which keep their size.
+        {{32, 32}, {5, 1, 26, 28}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size.width);
+        s->setContentSize(c.size);
+        RecordingRenderer r;
+        s->draw(r, AffineTransform::identity());
+        ASSERT_FALSE(r.calls.empty());
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, sourceArea = 0;
+        for (const auto& call : r.calls) {
+            x0 = std::min(x0, call.dest.getMinX());
+            y0 = std::min(y0, call.dest.getMinY());
+            x1 = std::max(x1, call.dest.getMaxX());
+            y1 = std::max(y1, call.dest.getMaxY());
+            sourceArea += call.source.size.width * call.source.size.height;
+            EXPECT_GE(call.source.getMinX(), 16 - 1e-3f);
+            EXPECT_LE(call.source.getMaxX(), 26 + 1e-3f);
+            EXPECT_LE(call.source.getMaxY(), 12 + 1e-3f);
+        }
+        expectNear(Rect(x0, y0, x1 - x0, y1 - y0), c.covered);
+        EXPECT_NEAR(sourceArea, 120, 1e-2) << "every stored pixel drawn once";
+    }
+}
+
+TEST_F(WidgetTest, ClippingNodeMapsItsRectThroughMovedScaledAndTurnedParentsAsABox) {
+    // Dialogs pop in by scaling and strips slide in with their parent: the
+    // clip follows the world transform, as the axis-aligned box around it.
+    struct Case {
+        const char* name;
+        Point parentAt;
+        float scale;
+        float rotation;
+        Rect world;
+    } cases[] = {
+        {"moved", {100, 50}, 1, 0, {110, 70, 50, 40}},
+        {"scaled", {100, 50}, 0.5f, 0, {105, 60, 25, 20}},
+        {"turned a quarter", {100, 50}, 1, 90, {120, -10, 40, 50}},
+    };
+    Scene* scene = runScene();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* parent = Node::create();
+        parent->setPosition(c.parentAt);
+        parent->setScale(c.scale);
+        parent->setRotation(c.rotation);
+        ClippingRectNode* clip = ClippingRectNode::create(Rect(0, 0, 50, 40));
+        clip->setPosition(Point(10, 20));
+        parent->addChild(clip);
+        scene->addChild(parent);
+        RecordingRenderer r;
+        director()->drawScene(r);
+        ASSERT_EQ(r.calls.size(), 2u);
+        EXPECT_EQ(r.calls[0].kind, RecordingRenderer::Call::PushClip);
+        expectNear(r.calls[0].dest, c.world);
+        parent->removeFromParent();
+    }
 }
 
 }  // namespace

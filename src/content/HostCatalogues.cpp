@@ -1,5 +1,6 @@
 // The facade's catalogue loaders and gifting request: host records become the
-// game's catalogue records.
+// game's catalogue records. They live with the records so that the facade
+// itself needs nothing of the catalogues.
 
 #include <android/log.h>
 
