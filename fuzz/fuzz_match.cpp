@@ -86,7 +86,7 @@ const struct {
                  {"types", kTypes},       {"turns", kOutOfTurn}, {"texts", kTexts},
                  {"closings", kClosings}, {"phrases", kPhrases}, {"powerups", kPowerUps},
                  {"order", kOrder}};
-constexpr unsigned kDefaultOdd = kValues | kTypes | kOutOfTurn | kTexts | kClosings | kPowerUps;
+constexpr unsigned kDefaultOdd = ~(kSymbols | kPhrases);
 
 unsigned oddKinds() {
     static const unsigned kinds = [] {
@@ -262,7 +262,8 @@ struct Match {
             switch (g->getGuessType()) {
                 case GuessBankrupt:
                     // The device's own move is replayed when the opponent's
-                    // entry after it is unreadable.
+                    // entry after it is unreadable: its bankrupts and the
+                    // opponent's bombs cost this player.
                     if (own) {
                         c->bankruptCurrentPlayerGame();
                     } else {
@@ -270,13 +271,21 @@ struct Match {
                     }
                     break;
                 case GuessBomb:
-                    c->getPowerUpInfo()->addBombTile(g->getLetter());
+                    // A bomb of this player's own lies in the opponent's way.
+                    if (own) {
+                        c->getPowerUpInfo()->addOpponentBombTile(g->getLetter());
+                    } else {
+                        c->getPowerUpInfo()->addBombTile(g->getLetter());
+                    }
                     break;
                 case GuessLetter:
                 case GuessEducate: {
                     int n = c->countOccurancesOfLetter(g->getLetter());
                     c->setLastValue(g->getSpinValue());
-                    if (own) {
+                    if (own && c->getPowerUpInfo()->hasBombOnLetter(true, g->getLetter())) {
+                        c->setLastValue(0);
+                        c->loseValueFromBomb(true);
+                    } else if (own) {
                         c->addLastValueToGame(n);
                     } else if (c->getPowerUpInfo()->hasBombOnLetter(false, g->getLetter())) {
                         c->setLastValue(0);

@@ -77,8 +77,10 @@ if [ -d "$here/fuzz" ]; then
     args=(-max_total_time="$secs" -print_final_stats=0 -close_fd_mask=1)
     [ -f "$dict" ] && args+=(-dict="$dict")
     echo "-- $name for ${secs}s"
-    # New inputs go to the work folder; the committed corpus is only read.
-    "$f" "${args[@]}" -artifact_prefix="$work/" "$work" "$corpus"
+    seeds=("$corpus")
+    [ -d "$here/fuzz/regressions/${name#fuzz_}" ] && seeds+=("$here/fuzz/regressions/${name#fuzz_}")
+    # New inputs go to the work folder; the committed seeds are only read.
+    "$f" "${args[@]}" -artifact_prefix="$work/" "$work" "${seeds[@]}"
   done
 fi
 echo "all suites passed"
