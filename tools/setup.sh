@@ -9,7 +9,7 @@ PACKAGES=(
   libpugixml-dev rapidjson-dev nlohmann-json3-dev
   libfreetype-dev libpng-dev libjpeg-dev libcairo2-dev libsdl2-dev
   openjdk-17-jdk-headless
-  xvfb xauth fonts-dejavu-core fonts-liberation2
+  xvfb xauth fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
 )
 
 missing=()

@@ -9,6 +9,7 @@
 
 #include "base/Log.h"
 #include "base/Ref.h"
+#include "bridge/RandomSource.h"
 #include "content/PhraseManager.h"
 
 namespace {
@@ -70,7 +71,7 @@ void BM_DrawPhraseForCategory(benchmark::State& state) {
         manager->reset();
         manager->loadPhraseDict(seedFile(), "en");
     }
-    srand48(7);
+    RandomSource::shared().seed(7);
     for (auto _ : state) {
         stage::AutoreleasePool pool;
         benchmark::DoNotOptimize(manager->getPhraseForCategory(3, "en"));

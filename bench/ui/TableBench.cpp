@@ -80,9 +80,9 @@ public:
                 block->getObjectInContainer(StyleType::ContainerRight))) {
             label->setString(price);
         } else {
-            block->updateObjectInContainer(
-                StyledLabelTTFWithIcon::labelWithString(price, priceStyle()),
-                StyleType::ContainerRight);
+            auto* cost = StyledLabelTTFWithIcon::labelWithString(price, priceStyle());
+            cost->setAnchorPoint(Point(0.5f, 0.5f));
+            block->updateObjectInContainer(cost, StyleType::ContainerRight);
         }
         return block;
     }

@@ -17,10 +17,10 @@ float clamp01(float t) {
     return std::max(0.0f, std::min(1.0f, t));
 }
 
-template <class T>
-T* autoreleased(T* a) {
-    a->autorelease();
-    return a;
+// createWithInit with an initialiser that T inherits.
+template <class T, class Base, class... Args>
+T* createWithBaseInit(bool (Base::*init)(Args...), std::decay_t<Args>... args) {
+    return createWithInit<T>(static_cast<bool (T::*)(Args...)>(init), std::move(args)...);
 }
 }  // namespace
 
@@ -76,9 +76,7 @@ void ActionInstant::step(float dt) {
 // --- move ---
 
 MoveTo* MoveTo::create(float duration, const Point& position) {
-    auto* a = new MoveTo();
-    a->initWithDuration(duration, position);
-    return autoreleased(a);
+    return createWithInit<MoveTo>(&MoveTo::initWithDuration, duration, position);
 }
 
 bool MoveTo::initWithDuration(float duration, const Point& position) {
@@ -98,9 +96,7 @@ void MoveTo::update(float t) {
 }
 
 MoveBy* MoveBy::create(float duration, const Point& delta) {
-    auto* a = new MoveBy();
-    a->initWithDelta(duration, delta);
-    return autoreleased(a);
+    return createWithInit<MoveBy>(&MoveBy::initWithDelta, duration, delta);
 }
 
 bool MoveBy::initWithDelta(float duration, const Point& delta) {
@@ -121,9 +117,7 @@ ScaleTo* ScaleTo::create(float duration, float scale) {
 }
 
 ScaleTo* ScaleTo::create(float duration, float sx, float sy) {
-    auto* a = new ScaleTo();
-    a->initWithScale(duration, sx, sy);
-    return autoreleased(a);
+    return createWithInit<ScaleTo>(&ScaleTo::initWithScale, duration, sx, sy);
 }
 
 bool ScaleTo::initWithScale(float duration, float sx, float sy) {
@@ -150,11 +144,14 @@ ScaleBy* ScaleBy::create(float duration, float scale) {
 }
 
 ScaleBy* ScaleBy::create(float duration, float sx, float sy) {
-    auto* a = new ScaleBy();
-    a->initWithScale(duration, sx, sy);
-    a->byX_ = sx;
-    a->byY_ = sy;
-    return autoreleased(a);
+    return createWithInit<ScaleBy>(&ScaleBy::initWithScale, duration, sx, sy);
+}
+
+bool ScaleBy::initWithScale(float duration, float sx, float sy) {
+    ScaleTo::initWithScale(duration, sx, sy);
+    byX_ = sx;
+    byY_ = sy;
+    return true;
 }
 
 void ScaleBy::startWithTarget(Node* target) {
@@ -166,9 +163,7 @@ void ScaleBy::startWithTarget(Node* target) {
 // --- rotate ---
 
 RotateTo* RotateTo::create(float duration, float degrees) {
-    auto* a = new RotateTo();
-    a->initWithAngle(duration, degrees);
-    return autoreleased(a);
+    return createWithInit<RotateTo>(&RotateTo::initWithAngle, duration, degrees);
 }
 
 bool RotateTo::initWithAngle(float duration, float degrees) {
@@ -190,9 +185,7 @@ void RotateTo::update(float t) {
 }
 
 RotateBy* RotateBy::create(float duration, float degrees) {
-    auto* a = new RotateBy();
-    a->initWithAngle(duration, degrees);
-    return autoreleased(a);
+    return createWithInit<RotateBy>(&RotateBy::initWithAngle, duration, degrees);
 }
 
 bool RotateBy::initWithAngle(float duration, float degrees) {
@@ -213,9 +206,7 @@ void RotateBy::update(float t) {
 // --- fade ---
 
 FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
-    auto* a = new FadeTo();
-    a->initWithOpacity(duration, opacity);
-    return autoreleased(a);
+    return createWithInit<FadeTo>(&FadeTo::initWithOpacity, duration, opacity);
 }
 
 bool FadeTo::initWithOpacity(float duration, std::uint8_t opacity) {
@@ -236,15 +227,11 @@ void FadeTo::update(float t) {
 }
 
 FadeIn* FadeIn::create(float duration) {
-    auto* a = new FadeIn();
-    a->initWithOpacity(duration, 255);
-    return autoreleased(a);
+    return createWithBaseInit<FadeIn>(&FadeTo::initWithOpacity, duration, std::uint8_t{255});
 }
 
 FadeOut* FadeOut::create(float duration) {
-    auto* a = new FadeOut();
-    a->initWithOpacity(duration, 0);
-    return autoreleased(a);
+    return createWithBaseInit<FadeOut>(&FadeTo::initWithOpacity, duration, std::uint8_t{0});
 }
 
 void FadeIn::startWithTarget(Node* target) {
@@ -260,9 +247,7 @@ void FadeOut::startWithTarget(Node* target) {
 // --- blink ---
 
 Blink* Blink::create(float duration, unsigned int times) {
-    auto* a = new Blink();
-    a->initWithDuration(duration, times);
-    return autoreleased(a);
+    return createWithInit<Blink>(&Blink::initWithDuration, duration, times);
 }
 
 bool Blink::initWithDuration(float duration, unsigned int times) {
@@ -289,20 +274,13 @@ void Blink::stop() {
 }
 
 DelayTime* DelayTime::create(float duration) {
-    auto* a = new DelayTime();
-    a->initWithDuration(duration);
-    return autoreleased(a);
+    return createWithBaseInit<DelayTime>(&ActionInterval::initWithDuration, duration);
 }
 
 // --- sequence ---
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    auto* a = new Sequence();
-    if (!a->initWithActions(actions)) {
-        delete a;
-        return nullptr;
-    }
-    return autoreleased(a);
+    return createWithInit<Sequence>(&Sequence::initWithActions, actions);
 }
 
 Sequence::~Sequence() {
@@ -365,12 +343,7 @@ void Sequence::stop() {
 // --- spawn ---
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    auto* a = new Spawn();
-    if (!a->initWithActions(actions)) {
-        delete a;
-        return nullptr;
-    }
-    return autoreleased(a);
+    return createWithInit<Spawn>(&Spawn::initWithActions, actions);
 }
 
 Spawn::~Spawn() {
@@ -426,12 +399,7 @@ void Spawn::stop() {
 // --- repeat ---
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
-    auto* a = new Repeat();
-    if (!a->initWithAction(action, times)) {
-        delete a;
-        return nullptr;
-    }
-    return autoreleased(a);
+    return createWithInit<Repeat>(&Repeat::initWithAction, action, times);
 }
 
 Repeat::~Repeat() {
@@ -489,12 +457,7 @@ bool Repeat::isDone() const {
 }
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
-    auto* a = new RepeatForever();
-    if (!a->initWithAction(action)) {
-        delete a;
-        return nullptr;
-    }
-    return autoreleased(a);
+    return createWithInit<RepeatForever>(&RepeatForever::initWithAction, action);
 }
 
 RepeatForever::~RepeatForever() {
@@ -540,12 +503,7 @@ void RepeatForever::stop() {
 // --- animate ---
 
 Animate* Animate::create(Animation* animation) {
-    auto* a = new Animate();
-    if (!a->initWithAnimation(animation)) {
-        delete a;
-        return nullptr;
-    }
-    return autoreleased(a);
+    return createWithInit<Animate>(&Animate::initWithAnimation, animation);
 }
 
 Animate::~Animate() {
@@ -603,9 +561,7 @@ void Animate::stop() {
 // --- progress ---
 
 ProgressTo* ProgressTo::create(float duration, float percent) {
-    auto* a = new ProgressTo();
-    a->initWithDuration(duration, percent);
-    return autoreleased(a);
+    return createWithInit<ProgressTo>(&ProgressTo::initWithDuration, duration, percent);
 }
 
 bool ProgressTo::initWithDuration(float duration, float percent) {
@@ -625,9 +581,8 @@ void ProgressTo::update(float t) {
 }
 
 ProgressFromTo* ProgressFromTo::create(float duration, float fromPercent, float toPercent) {
-    auto* a = new ProgressFromTo();
-    a->initWithDuration(duration, fromPercent, toPercent);
-    return autoreleased(a);
+    return createWithInit<ProgressFromTo>(&ProgressFromTo::initWithDuration, duration, fromPercent,
+                                          toPercent);
 }
 
 bool ProgressFromTo::initWithDuration(float duration, float fromPercent, float toPercent) {
@@ -645,39 +600,45 @@ void ProgressFromTo::update(float t) {
 // --- instants ---
 
 Show* Show::create() {
-    return autoreleased(new Show());
+    return createWithBaseInit<Show>(&ActionInstant::init);
 }
 void Show::update(float) {
     if (target_) target_->setVisible(true);
 }
 
 Hide* Hide::create() {
-    return autoreleased(new Hide());
+    return createWithBaseInit<Hide>(&ActionInstant::init);
 }
 void Hide::update(float) {
     if (target_) target_->setVisible(false);
 }
 
 ToggleVisibility* ToggleVisibility::create() {
-    return autoreleased(new ToggleVisibility());
+    return createWithBaseInit<ToggleVisibility>(&ActionInstant::init);
 }
 void ToggleVisibility::update(float) {
     if (target_) target_->setVisible(!target_->isVisible());
 }
 
 Place* Place::create(const Point& position) {
-    auto* a = new Place();
-    a->position_ = position;
-    return autoreleased(a);
+    return createWithInit<Place>(&Place::initWithPosition, position);
+}
+
+bool Place::initWithPosition(const Point& position) {
+    position_ = position;
+    return true;
 }
 void Place::update(float) {
     if (target_) target_->setPosition(position_);
 }
 
 RemoveSelf* RemoveSelf::create(bool cleanup) {
-    auto* a = new RemoveSelf();
-    a->cleanup_ = cleanup;
-    return autoreleased(a);
+    return createWithInit<RemoveSelf>(&RemoveSelf::initWithCleanup, cleanup);
+}
+
+bool RemoveSelf::initWithCleanup(bool cleanup) {
+    cleanup_ = cleanup;
+    return true;
 }
 void RemoveSelf::update(float) {
     if (target_) target_->removeFromParentAndCleanup(cleanup_);
@@ -686,16 +647,22 @@ void RemoveSelf::update(float) {
 // --- call-backs ---
 
 CallFunc* CallFunc::create(Ref* target, SEL_CallFunc selector) {
-    auto* a = new CallFunc();
-    assignRetained(a->selectorTarget_, target);
-    a->selector_ = selector;
-    return autoreleased(a);
+    return createWithInit<CallFunc>(&CallFunc::initWithTarget, target, selector);
+}
+
+bool CallFunc::initWithTarget(Ref* target, SEL_CallFunc selector) {
+    assignRetained(selectorTarget_, target);
+    selector_ = selector;
+    return true;
 }
 
 CallFunc* CallFunc::create(std::function<void()> fn) {
-    auto* a = new CallFunc();
-    a->fn_ = std::move(fn);
-    return autoreleased(a);
+    return createWithInit<CallFunc>(&CallFunc::initWithFunction, std::move(fn));
+}
+
+bool CallFunc::initWithFunction(std::function<void()> fn) {
+    fn_ = std::move(fn);
+    return true;
 }
 
 CallFunc::~CallFunc() {
@@ -719,16 +686,22 @@ void CallFunc::execute() {
 }
 
 CallFuncN* CallFuncN::create(Ref* target, SEL_CallFuncN selector) {
-    auto* a = new CallFuncN();
-    assignRetained(a->selectorTarget_, target);
-    a->selectorN_ = selector;
-    return autoreleased(a);
+    return createWithInit<CallFuncN>(&CallFuncN::initWithTarget, target, selector);
+}
+
+bool CallFuncN::initWithTarget(Ref* target, SEL_CallFuncN selector) {
+    assignRetained(selectorTarget_, target);
+    selectorN_ = selector;
+    return true;
 }
 
 CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
-    auto* a = new CallFuncN();
-    a->fnN_ = std::move(fn);
-    return autoreleased(a);
+    return createWithInit<CallFuncN>(&CallFuncN::initWithFunction, std::move(fn));
+}
+
+bool CallFuncN::initWithFunction(std::function<void(Node*)> fn) {
+    fnN_ = std::move(fn);
+    return true;
 }
 
 void CallFuncN::execute() {
@@ -743,11 +716,14 @@ void CallFuncN::execute() {
 }
 
 CallFuncND* CallFuncND::create(Ref* target, SEL_CallFuncND selector, void* data) {
-    auto* a = new CallFuncND();
-    assignRetained(a->selectorTarget_, target);
-    a->selectorND_ = selector;
-    a->data_ = data;
-    return autoreleased(a);
+    return createWithInit<CallFuncND>(&CallFuncND::initWithTarget, target, selector, data);
+}
+
+bool CallFuncND::initWithTarget(Ref* target, SEL_CallFuncND selector, void* data) {
+    assignRetained(selectorTarget_, target);
+    selectorND_ = selector;
+    data_ = data;
+    return true;
 }
 
 void CallFuncND::keepData(Ref* object) {
@@ -767,11 +743,14 @@ void CallFuncND::execute() {
 }
 
 CallFuncO* CallFuncO::create(Ref* target, SEL_CallFuncO selector, Ref* object) {
-    auto* a = new CallFuncO();
-    assignRetained(a->selectorTarget_, target);
-    a->selectorO_ = selector;
-    assignRetained(a->object_, object);
-    return autoreleased(a);
+    return createWithInit<CallFuncO>(&CallFuncO::initWithTarget, target, selector, object);
+}
+
+bool CallFuncO::initWithTarget(Ref* target, SEL_CallFuncO selector, Ref* object) {
+    assignRetained(selectorTarget_, target);
+    selectorO_ = selector;
+    assignRetained(object_, object);
+    return true;
 }
 
 CallFuncO::~CallFuncO() {

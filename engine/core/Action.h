@@ -70,6 +70,7 @@ protected:
 // Runs once, at its first step.
 class ActionInstant : public FiniteTimeAction {
 public:
+    bool init() { return true; }
     bool isDone() const override { return done_; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;
@@ -118,6 +119,7 @@ class ScaleBy : public ScaleTo {
 public:
     static ScaleBy* create(float duration, float scale);
     static ScaleBy* create(float duration, float scaleX, float scaleY);
+    bool initWithScale(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
 
 protected:
@@ -331,6 +333,7 @@ public:
 class Place : public ActionInstant {
 public:
     static Place* create(const Point& position);
+    bool initWithPosition(const Point& position);
     void update(float t) override;
 
 protected:
@@ -340,6 +343,7 @@ protected:
 class RemoveSelf : public ActionInstant {
 public:
     static RemoveSelf* create(bool cleanup = true);
+    bool initWithCleanup(bool cleanup);
     void update(float t) override;
 
 protected:
@@ -360,6 +364,8 @@ class CallFunc : public ActionInstant {
 public:
     static CallFunc* create(Ref* target, SEL_CallFunc selector);
     static CallFunc* create(std::function<void()> fn);
+    bool initWithTarget(Ref* target, SEL_CallFunc selector);
+    bool initWithFunction(std::function<void()> fn);
     ~CallFunc() override;
     void update(float t) override;
     Ref* getTargetCallback() const { return selectorTarget_; }
@@ -376,6 +382,8 @@ class CallFuncN : public CallFunc {
 public:
     static CallFuncN* create(Ref* target, SEL_CallFuncN selector);
     static CallFuncN* create(std::function<void(Node*)> fn);
+    bool initWithTarget(Ref* target, SEL_CallFuncN selector);
+    bool initWithFunction(std::function<void(Node*)> fn);
 
 protected:
     void execute() override;
@@ -389,6 +397,7 @@ protected:
 class CallFuncND : public CallFunc {
 public:
     static CallFuncND* create(Ref* target, SEL_CallFuncND selector, void* data);
+    bool initWithTarget(Ref* target, SEL_CallFuncND selector, void* data);
     // The call-back gets the pointer as given (cast back to T*).
     template <class T, class = std::enable_if_t<std::is_base_of<Ref, T>::value>>
     static CallFuncND* create(Ref* target, SEL_CallFuncND selector, T* data) {
@@ -412,6 +421,7 @@ private:
 class CallFuncO : public CallFunc {
 public:
     static CallFuncO* create(Ref* target, SEL_CallFuncO selector, Ref* object);
+    bool initWithTarget(Ref* target, SEL_CallFuncO selector, Ref* object);
     ~CallFuncO() override;
     Ref* getObject() const { return object_; }
 

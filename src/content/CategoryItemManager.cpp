@@ -25,29 +25,18 @@ bool CategoryItem::shouldOfferItemForPurchase() const {
 }
 
 CategoryItemManager* CategoryItemManager::sharedManager() {
-    static CategoryItemManager* instance = new CategoryItemManager();
-    static bool initialised = instance->init();
-    (void)initialised;
-    return instance;
+    return shared<CategoryItemManager>([] { return new CategoryItemManager(); });
 }
 
 CategoryItem* CategoryItemManager::getCategoryItem(const std::string& code) {
-    return dynamic_cast<CategoryItem*>(get(code));
+    return item(code);
 }
 
 CategoryItem* CategoryItemManager::getCategoryItemByCategoryCode(const std::string& categoryCode) {
-    stage::Array* items = getObjects();
-    if (!items) return nullptr;
-    for (stage::Ref* ref : *items) {
-        auto* item = dynamic_cast<CategoryItem*>(ref);
-        if (!item || !item->getCategoryCodes() || item->getCategoryCodes()->count() != 1) continue;
-        auto* only = item->getCategoryCodes()->at<stage::String>(0);
-        if (only && only->getString() == categoryCode) return item;
-    }
-    return nullptr;
-}
-
-void CategoryItemManager::loadData() {
-    clear();
-    addAll(TOVIBridgeCpp::loadCategoryItems());
+    return firstItem([&categoryCode](CategoryItem* candidate) {
+        stage::Array* codes = candidate->getCategoryCodes();
+        if (!codes || codes->count() != 1) return false;
+        auto* only = codes->at<stage::String>(0);
+        return only && only->getString() == categoryCode;
+    });
 }

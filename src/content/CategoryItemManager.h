@@ -3,7 +3,8 @@
 
 #include "base/Array.h"
 #include "base/Ref.h"
-#include "content/BaseManager.h"
+#include "bridge/TOVIBridgeCpp.h"
+#include "content/StoreItemCatalogue.h"
 
 // A store item that sells one category or a bundle of categories.
 class CategoryItem : public stage::Ref {
@@ -36,15 +37,14 @@ private:
     int cost_ = 0;
 };
 
-class CategoryItemManager : public BaseManager {
+class CategoryItemManager
+    : public StoreItemCatalogue<CategoryItem, &TOVIBridgeCpp::loadCategoryItems> {
 public:
     static CategoryItemManager* sharedManager();
 
     CategoryItem* getCategoryItem(const std::string& code);
     // The first item that sells exactly this one category.
     CategoryItem* getCategoryItemByCategoryCode(const std::string& categoryCode);
-    // clear(), then every item of the host catalogue.
-    void loadData() override;
 
 protected:
     CategoryItemManager() = default;

@@ -9,18 +9,9 @@ CoinPackItem* CoinPackItem::create() {
 CoinPackItem::~CoinPackItem() = default;
 
 CoinPackItemManager* CoinPackItemManager::sharedManager() {
-    static CoinPackItemManager* instance = [] {
-        auto* m = new CoinPackItemManager();
-        m->init();
-        return m;
-    }();
-    return instance;
+    return shared<CoinPackItemManager>([] { return new CoinPackItemManager(); });
 }
 
-void CoinPackItemManager::loadData() {
-    clear();
-    addAll(TOVIBridgeCpp::loadCoinPackItems());
-}
 CoinPackItem* CoinPackItemManager::getCoinPackItem(const std::string& code) {
-    return dynamic_cast<CoinPackItem*>(get(code));
+    return item(code);
 }

@@ -7,7 +7,8 @@
 #include "base/Array.h"
 #include "base/Dictionary.h"
 #include "base/Ref.h"
-#include "content/BaseManager.h"
+#include "bridge/TOVIBridgeCpp.h"
+#include "content/StoreItemCatalogue.h"
 
 class CoinPackItem : public stage::Ref {
 public:
@@ -40,13 +41,12 @@ private:
     std::uint32_t coinsInt_ = 0;
 };
 
-class CoinPackItemManager : public BaseManager {
+class CoinPackItemManager
+    : public StoreItemCatalogue<CoinPackItem, &TOVIBridgeCpp::loadCoinPackItems> {
 public:
     static CoinPackItemManager* sharedManager();
 
     CoinPackItem* getCoinPackItem(const std::string& code);
-    // clear(), then every record of the host catalogue.
-    void loadData() override;
 
 protected:
     CoinPackItemManager() = default;

@@ -1,8 +1,6 @@
 #include "content/ContentPath.h"
 
-namespace ContentPath {
-
-bool isPlainFileName(const std::string& name) {
+bool ContentPath::isPlainFileName(const std::string& name) {
     if (name.empty()) return false;
     if (name.find('\0') != std::string::npos) return false;
     if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) return false;
@@ -10,7 +8,7 @@ bool isPlainFileName(const std::string& name) {
     return true;
 }
 
-std::string join(const std::string& dir, const std::string& name) {
+std::string ContentPath::join(const std::string& dir, const std::string& name) {
     if (!isPlainFileName(name)) return std::string();
     std::string out = dir;
     while (!out.empty() && out.back() == '/') out.pop_back();
@@ -19,10 +17,8 @@ std::string join(const std::string& dir, const std::string& name) {
     return out;
 }
 
-std::string safeLanguageCode(const std::string& code) {
+std::string ContentPath::safeLanguageCode(const std::string& code) {
     if (code.size() == 2 && code[0] >= 'a' && code[0] <= 'z' && code[1] >= 'a' && code[1] <= 'z')
         return code;
     return "en";
 }
-
-}  // namespace ContentPath

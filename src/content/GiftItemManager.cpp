@@ -9,26 +9,14 @@ GiftItem* GiftItem::create() {
 GiftItem::~GiftItem() = default;
 
 GiftItemManager* GiftItemManager::sharedManager() {
-    static GiftItemManager* instance = [] {
-        auto* m = new GiftItemManager();
-        m->init();
-        return m;
-    }();
-    return instance;
+    return shared<GiftItemManager>([] { return new GiftItemManager(); });
 }
 
-void GiftItemManager::loadData() {
-    clear();
-    addAll(TOVIBridgeCpp::loadGiftItems());
-}
 GiftItem* GiftItemManager::getGiftItem(const std::string& code) {
-    return dynamic_cast<GiftItem*>(get(code));
+    return item(code);
 }
 
 GiftItem* GiftItemManager::getGiftItemByPrizeCode(const std::string& prizeCode) {
-    for (stage::Ref* r : *getObjects()) {
-        auto* item = dynamic_cast<GiftItem*>(r);
-        if (item && item->getPrizeCode() == prizeCode) return item;
-    }
-    return nullptr;
+    return firstItem(
+        [&prizeCode](GiftItem* candidate) { return candidate->getPrizeCode() == prizeCode; });
 }

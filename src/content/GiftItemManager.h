@@ -7,7 +7,8 @@
 #include "base/Array.h"
 #include "base/Dictionary.h"
 #include "base/Ref.h"
-#include "content/BaseManager.h"
+#include "bridge/TOVIBridgeCpp.h"
+#include "content/StoreItemCatalogue.h"
 
 class GiftItem : public stage::Ref {
 public:
@@ -31,15 +32,13 @@ private:
     int cost_ = 0;
 };
 
-class GiftItemManager : public BaseManager {
+class GiftItemManager : public StoreItemCatalogue<GiftItem, &TOVIBridgeCpp::loadGiftItems> {
 public:
     static GiftItemManager* sharedManager();
 
     GiftItem* getGiftItem(const std::string& code);
     // The first gift item whose prize code equals the text; none otherwise.
     GiftItem* getGiftItemByPrizeCode(const std::string& prizeCode);
-    // clear(), then every record of the host catalogue.
-    void loadData() override;
 
 protected:
     GiftItemManager() = default;

@@ -7,20 +7,11 @@ MiscItem* MiscItem::create() {
 }
 
 MiscItemManager* MiscItemManager::sharedManager() {
-    static MiscItemManager* instance = [] {
-        auto* m = new MiscItemManager();
-        m->init();
-        return m;
-    }();
-    return instance;
+    return shared<MiscItemManager>([] { return new MiscItemManager(); });
 }
 
-void MiscItemManager::loadData() {
-    clear();
-    addAll(TOVIBridgeCpp::loadMiscItems());
-}
 MiscItem* MiscItemManager::getMiscItem(const std::string& code) {
-    return dynamic_cast<MiscItem*>(get(code));
+    return item(code);
 }
 MiscItem* MiscItemManager::getCategoryShuffle() {
     return getMiscItem("com.orvane.tovi.misc.category_shuffle");

@@ -7,8 +7,9 @@
 #include "base/Array.h"
 #include "base/Dictionary.h"
 #include "base/Ref.h"
-#include "content/BaseManager.h"
+#include "bridge/TOVIBridgeCpp.h"
 #include "content/StoreItem.h"
+#include "content/StoreItemCatalogue.h"
 
 class MiscItem : public StoreItem {
 public:
@@ -16,7 +17,7 @@ public:
     bool init() { return true; }
 };
 
-class MiscItemManager : public BaseManager {
+class MiscItemManager : public StoreItemCatalogue<MiscItem, &TOVIBridgeCpp::loadMiscItems> {
 public:
     static MiscItemManager* sharedManager();
 
@@ -24,8 +25,6 @@ public:
     MiscItem* getCategoryShuffle();
     MiscItem* getCustomUGCHint();
     MiscItem* getCustomUGCShuffle();
-    // clear(), then every record of the host catalogue.
-    void loadData() override;
 
 protected:
     MiscItemManager() = default;

@@ -8,18 +8,9 @@ PowerUpItem* PowerUpItem::create() {
 }
 
 PowerUpItemManager* PowerUpItemManager::sharedManager() {
-    static PowerUpItemManager* instance = [] {
-        auto* m = new PowerUpItemManager();
-        m->init();
-        return m;
-    }();
-    return instance;
+    return shared<PowerUpItemManager>([] { return new PowerUpItemManager(); });
 }
 
-void PowerUpItemManager::loadData() {
-    clear();
-    addAll(TOVIBridgeCpp::loadPowerUpItems());
-}
 namespace {
 int usedInMove(int type) {
     return ContentGameLink::powerUpsUsedInMove(type);
@@ -27,7 +18,7 @@ int usedInMove(int type) {
 }  // namespace
 
 PowerUpItem* PowerUpItemManager::getPowerUpItem(const std::string& code) {
-    return dynamic_cast<PowerUpItem*>(get(code));
+    return item(code);
 }
 
 PowerUpItem* PowerUpItemManager::getEscalatingItem(const std::string& baseCode, int usedInMove) {

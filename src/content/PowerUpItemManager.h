@@ -7,8 +7,9 @@
 #include "base/Array.h"
 #include "base/Dictionary.h"
 #include "base/Ref.h"
-#include "content/BaseManager.h"
+#include "bridge/TOVIBridgeCpp.h"
 #include "content/StoreItem.h"
+#include "content/StoreItemCatalogue.h"
 
 class PowerUpItem : public StoreItem {
 public:
@@ -16,7 +17,8 @@ public:
     bool init() { return true; }
 };
 
-class PowerUpItemManager : public BaseManager {
+class PowerUpItemManager
+    : public StoreItemCatalogue<PowerUpItem, &TOVIBridgeCpp::loadPowerUpItems> {
 public:
     static PowerUpItemManager* sharedManager();
 
@@ -30,8 +32,6 @@ public:
     PowerUpItem* getSpinAgain();
     // The same rule for a base product id and a use count.
     PowerUpItem* getEscalatingItem(const std::string& baseCode, int usedInMove);
-    // clear(), then every record of the host catalogue.
-    void loadData() override;
 
 protected:
     PowerUpItemManager() = default;

@@ -7,26 +7,14 @@ PrizeItem* PrizeItem::create() {
 }
 
 PrizeItemManager* PrizeItemManager::sharedManager() {
-    static PrizeItemManager* instance = [] {
-        auto* m = new PrizeItemManager();
-        m->init();
-        return m;
-    }();
-    return instance;
+    return shared<PrizeItemManager>([] { return new PrizeItemManager(); });
 }
 
-void PrizeItemManager::loadData() {
-    clear();
-    addAll(TOVIBridgeCpp::loadPrizeItems());
-}
 PrizeItem* PrizeItemManager::getPrizeItem(const std::string& code) {
-    return dynamic_cast<PrizeItem*>(get(code));
+    return item(code);
 }
 
 PrizeItem* PrizeItemManager::getPrizeItemByPrizeCode(const std::string& prizeCode) {
-    for (stage::Ref* r : *getObjects()) {
-        auto* item = dynamic_cast<PrizeItem*>(r);
-        if (item && item->getPrizeCode() == prizeCode) return item;
-    }
-    return nullptr;
+    return firstItem(
+        [&prizeCode](PrizeItem* candidate) { return candidate->getPrizeCode() == prizeCode; });
 }

@@ -7,8 +7,9 @@
 #include "base/Array.h"
 #include "base/Dictionary.h"
 #include "base/Ref.h"
-#include "content/BaseManager.h"
+#include "bridge/TOVIBridgeCpp.h"
 #include "content/StoreItem.h"
+#include "content/StoreItemCatalogue.h"
 
 class PrizeItem : public StoreItem {
 public:
@@ -22,15 +23,13 @@ private:
     std::string prizeCode_;
 };
 
-class PrizeItemManager : public BaseManager {
+class PrizeItemManager : public StoreItemCatalogue<PrizeItem, &TOVIBridgeCpp::loadPrizeItems> {
 public:
     static PrizeItemManager* sharedManager();
 
     PrizeItem* getPrizeItem(const std::string& code);
     // The first prize item whose prize code equals the text; none otherwise.
     PrizeItem* getPrizeItemByPrizeCode(const std::string& prizeCode);
-    // clear(), then every record of the host catalogue.
-    void loadData() override;
 
 protected:
     PrizeItemManager() = default;

@@ -12,32 +12,20 @@ UGCHintItem::~UGCHintItem() {
 }
 
 UGCHintItemManager* UGCHintItemManager::sharedManager() {
-    static UGCHintItemManager* instance = [] {
-        auto* m = new UGCHintItemManager();
-        m->init();
-        return m;
-    }();
-    return instance;
+    return shared<UGCHintItemManager>([] { return new UGCHintItemManager(); });
 }
 
-void UGCHintItemManager::loadData() {
-    clear();
-    addAll(TOVIBridgeCpp::loadUGCHintItems());
-}
 std::string UGCHintItem::locFor(const std::string& language) const {
     return locFromTranslations(translatedDict_, language, getName());
 }
 
 UGCHintItem* UGCHintItemManager::getUGCHintItem(const std::string& code) {
-    return dynamic_cast<UGCHintItem*>(get(code));
+    return item(code);
 }
 
 UGCHintItem* UGCHintItemManager::getUGCHintItem(int categoryId) {
-    for (stage::Ref* r : *getObjects()) {
-        auto* item = dynamic_cast<UGCHintItem*>(r);
-        if (item && item->getCategoryId() == categoryId) return item;
-    }
-    return nullptr;
+    return firstItem(
+        [categoryId](UGCHintItem* candidate) { return candidate->getCategoryId() == categoryId; });
 }
 
 stage::Array* UGCHintItemManager::getRandomUGCHints(int n, stage::Array* exclude) {

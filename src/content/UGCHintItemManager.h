@@ -7,8 +7,9 @@
 #include "base/Array.h"
 #include "base/Dictionary.h"
 #include "base/Ref.h"
-#include "content/BaseManager.h"
+#include "bridge/TOVIBridgeCpp.h"
 #include "content/StoreItem.h"
+#include "content/StoreItemCatalogue.h"
 
 class UGCHintItem : public StoreItem {
 public:
@@ -30,7 +31,8 @@ private:
     stage::Dictionary* translatedDict_ = nullptr;
 };
 
-class UGCHintItemManager : public BaseManager {
+class UGCHintItemManager
+    : public StoreItemCatalogue<UGCHintItem, &TOVIBridgeCpp::loadUGCHintItems> {
 public:
     static UGCHintItemManager* sharedManager();
 
@@ -41,8 +43,6 @@ public:
     // At most n distinct hints drawn at random; the excluded ones are removed
     // first, but never below 3 candidates.
     stage::Array* getRandomUGCHints(int n, stage::Array* exclude);
-    // clear(), then every record of the host catalogue.
-    void loadData() override;
 
 protected:
     UGCHintItemManager() = default;

@@ -7,20 +7,11 @@ VowelItem* VowelItem::create() {
 }
 
 VowelItemManager* VowelItemManager::sharedManager() {
-    static VowelItemManager* instance = [] {
-        auto* m = new VowelItemManager();
-        m->init();
-        return m;
-    }();
-    return instance;
+    return shared<VowelItemManager>([] { return new VowelItemManager(); });
 }
 
-void VowelItemManager::loadData() {
-    clear();
-    addAll(TOVIBridgeCpp::loadVowelItems());
-}
 VowelItem* VowelItemManager::getVowelItem(const std::string& code) {
-    return dynamic_cast<VowelItem*>(get(code));
+    return item(code);
 }
 VowelItem* VowelItemManager::getA() {
     return getVowelItem("com.orvane.tovi.vowels.a");

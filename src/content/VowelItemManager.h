@@ -7,8 +7,9 @@
 #include "base/Array.h"
 #include "base/Dictionary.h"
 #include "base/Ref.h"
-#include "content/BaseManager.h"
+#include "bridge/TOVIBridgeCpp.h"
 #include "content/StoreItem.h"
+#include "content/StoreItemCatalogue.h"
 
 class VowelItem : public StoreItem {
 public:
@@ -16,7 +17,7 @@ public:
     bool init() { return true; }
 };
 
-class VowelItemManager : public BaseManager {
+class VowelItemManager : public StoreItemCatalogue<VowelItem, &TOVIBridgeCpp::loadVowelItems> {
 public:
     static VowelItemManager* sharedManager();
 
@@ -29,8 +30,6 @@ public:
     // "A".."U" or "a".."u" -> "com.orvane.tovi.vowels.<lower>"; any other text
     // is used unchanged after the prefix.
     VowelItem* getByLetter(const std::string& letter);
-    // clear(), then every record of the host catalogue.
-    void loadData() override;
 
 protected:
     VowelItemManager() = default;

@@ -22,7 +22,7 @@ std::string textOf(const stage::String* text) {
 }
 }  // namespace
 
-namespace moveText {
+namespace movetext {
 
 std::string cutAtCharacterBoundary(const std::string& text, std::size_t maxBytes) {
     if (text.size() <= maxBytes) return text;
@@ -77,7 +77,7 @@ std::string firstCharacter(const std::string& text) {
     return std::string();
 }
 
-}  // namespace moveText
+}  // namespace movetext
 
 MoveData* MoveData::moveDataWithUserID(const std::string& userID) {
     return stage::createWithInit(&MoveData::initWithUserID, userID);
@@ -130,7 +130,7 @@ bool MoveData::initWithJson(std::string json) {
         for (const cwjson::Value* v = guesses.getFirstChild(); v; v = v->getNext()) {
             const cwjson::Object& guess = v->toObject();
             const std::string& letter = guess.getString("letter").getValue();
-            if (!moveText::isAtMostOneCharacter(letter)) throw cwjson::JsonError("bad letter");
+            if (!movetext::isAtMostOneCharacter(letter)) throw cwjson::JsonError("bad letter");
             int spinValue = cwjson::toInteger<int>(guess.getValue("spinValue"));
             unsigned int type = cwjson::toInteger<unsigned int>(guess.getValue("guessType"));
             addGuess(GuessData::GuessDataWithData(letter, spinValue, static_cast<GuessType>(type)));
@@ -145,11 +145,11 @@ bool MoveData::initWithJson(std::string json) {
         if (!phraseValue.isNull()) {
             const cwjson::Object& phraseObject = phraseValue.toObject();
             Phrase* phrase = Phrase::phrase();
-            phrase->setAnswer(stage::String::create(moveText::cutAtCharacterBoundary(
+            phrase->setAnswer(stage::String::create(movetext::cutAtCharacterBoundary(
                 phraseObject.getString("answer").getValue(), kMaxPhraseBytes)));
             phrase->setCatID(cwjson::toInteger<int>(phraseObject.getValue("category_id")));
             phrase->setPhraseID(cwjson::toInteger<int>(phraseObject.getValue("phrase_id")));
-            phrase->setUGCHint(stage::String::create(moveText::cutAtCharacterBoundary(
+            phrase->setUGCHint(stage::String::create(movetext::cutAtCharacterBoundary(
                 phraseObject.getString("ugc_hint").getValue(), kMaxPhraseBytes)));
             setRoundPhrase(phrase);
         }
@@ -207,7 +207,7 @@ void MoveData::writeMembers(cwjson::Object& out) const {
         if (!guess) continue;
         auto* entry = new cwjson::Object();
         guesses.linkValueSafe(entry);
-        entry->setString("letter", moveText::firstCharacter(guess->getLetter()));
+        entry->setString("letter", movetext::firstCharacter(guess->getLetter()));
         entry->setNumber("spinValue", static_cast<float>(std::min(guess->getSpinValue(),
                                                                   kLargestSpinValueWritten)));
         entry->setNumber("guessType", static_cast<double>(guess->getGuessType()));
@@ -222,13 +222,13 @@ void MoveData::writeMembers(cwjson::Object& out) const {
 
     if (roundPhrase_) {
         std::string answer =
-            moveText::cutAtCharacterBoundary(textOf(roundPhrase_->getAnswer()), kMaxPhraseBytes);
+            movetext::cutAtCharacterBoundary(textOf(roundPhrase_->getAnswer()), kMaxPhraseBytes);
         stage::log("the phrase is %s", answer.c_str());
         cwjson::Object& phrase = move->createObject("round_phrase");
         phrase.setString("answer", answer);
         phrase.setNumber("category_id", roundPhrase_->getCatID());
         phrase.setNumber("phrase_id", roundPhrase_->getPhraseID());
-        phrase.setString("ugc_hint", moveText::cutAtCharacterBoundary(
+        phrase.setString("ugc_hint", movetext::cutAtCharacterBoundary(
                                          textOf(roundPhrase_->getUGCHint()), kMaxPhraseBytes));
     } else {
         move->setNull("round_phrase");

@@ -100,11 +100,11 @@ private:
     int lastSpinValue_ = 0;
 };
 
-namespace moveText {
+namespace movetext {
 // Cuts to at most maxBytes without splitting a UTF-8 sequence.
 std::string cutAtCharacterBoundary(const std::string& text, std::size_t maxBytes);
 // True for "" and for exactly one well-formed UTF-8 sequence.
 bool isAtMostOneCharacter(const std::string& text);
 // The text's first character when it starts with a well-formed one, else "".
 std::string firstCharacter(const std::string& text);
-}  // namespace moveText
+}  // namespace movetext
