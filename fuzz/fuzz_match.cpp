@@ -20,6 +20,7 @@
 #include "RecordingScene.h"
 #include "base/Log.h"
 #include "base/Ref.h"
+#include "bridge/RandomSource.h"
 #include "content/Phrase.h"
 #include "content/PowerUpItemManager.h"
 #include "content/ProtoGlobalManager.h"
@@ -232,7 +233,7 @@ struct Match {
         host.switchTo(host.player1);
         texts.clear();
         gc()->setCurrentGameId(0);
-        srand48(7);
+        RandomSource::shared().seed(7);
     }
 
     void add(const std::string& text, long long mover) {
