@@ -15,6 +15,7 @@
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "bridge/JniSupport.h"
+#include "bridge/PlayerNotifications.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/PrizeManager.h"
 #include "game/GameController.h"
@@ -80,27 +81,27 @@ JNIEXPORT jstring TOVI_ENTRY(getStorageDir)(JNIEnv* env, jclass) {
 
 JNIEXPORT void TOVI_ENTRY(resetMasteryData)(JNIEnv*, jclass) {
     stage::log("Java_com_orvane_tovi_jni_TOVIJNIInterface_resetMasteryData");
-    guardedVoid("resetMasteryData", [] { post("UPDATE_PLAYER_MASTERY_NOTIFICATION"); });
+    guardedVoid("resetMasteryData", [] { post(playernotifications::kMastery); });
 }
 
 JNIEXPORT void TOVI_ENTRY(resetLocData)(JNIEnv*, jclass) {
     stage::log("Java_com_orvane_tovi_jni_TOVIJNIInterface_resetLocData");
-    guardedVoid("resetLocData", [] { post("UPDATE_PLAYER_LOC_NOTIFICATION"); });
+    guardedVoid("resetLocData", [] { post(playernotifications::kLoc); });
 }
 
 JNIEXPORT void TOVI_ENTRY(resetCoinsDisplay)(JNIEnv*, jclass) {
     stage::log("Java_com_orvane_tovi_jni_TOVIJNIInterface_resetCoinsDisplay");
-    guardedVoid("resetCoinsDisplay", [] { post("UPDATE_PLAYER_COINS_NOTIFICATION"); });
+    guardedVoid("resetCoinsDisplay", [] { post(playernotifications::kCoins); });
 }
 
 JNIEXPORT void TOVI_ENTRY(resetPointsDisplay)(JNIEnv*, jclass) {
     stage::log("Java_com_orvane_tovi_jni_TOVIJNIInterface_resetPointsDisplay");
-    guardedVoid("resetPointsDisplay", [] { post("UPDATE_PLAYER_POINTS_NOTIFICATION"); });
+    guardedVoid("resetPointsDisplay", [] { post(playernotifications::kPoints); });
 }
 
 JNIEXPORT void TOVI_ENTRY(resetUserPrizes)(JNIEnv*, jclass) {
     stage::log("Java_com_orvane_tovi_jni_TOVIJNIInterface_resetUserPrizes");
-    guardedVoid("resetUserPrizes", [] { post("UPDATE_PLAYER_PRIZES_NOTIFICATION"); });
+    guardedVoid("resetUserPrizes", [] { post(playernotifications::kPrizes); });
 }
 
 JNIEXPORT void TOVI_ENTRY(gameBackButtonPressed)(JNIEnv*, jclass) {

@@ -8,6 +8,7 @@
 #include "base/NotificationCenter.h"
 #include "base/Value.h"
 #include "bridge/LogExcerpt.h"
+#include "bridge/PlayerNotifications.h"
 #include "bridge/TOVIHost.h"
 
 namespace {
@@ -20,7 +21,7 @@ TOVIHost* host() {
 
 void postCoinsChanged() {
     stage::NotificationCenter::sharedNotificationCenter()->postNotification(
-        "UPDATE_PLAYER_COINS_NOTIFICATION");
+        playernotifications::kCoins);
 }
 
 void placeholder(const char* name) {

@@ -31,8 +31,8 @@ public:
     // The current game's language ("" without a game) and round (0 without one).
     static std::string currentGameLanguage();
     static int currentRound();
-    // How many power-ups of a type (1 educate, 2 eliminate, 3 bomb, 4 spin again)
-    // the move being played has used.
+    // How many power-ups of a type (a PowerUpType code) the move being played has
+    // used.
     static int powerUpsUsedInMove(int type);
     // Offers the promotional bonus for the categories the host reported.
     static void tryShowPromoBonus(stage::Array* categories);

@@ -6,6 +6,8 @@
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/Value.h"
+#include "bridge/PlayerNotifications.h"
+#include "bridge/RandomSource.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/CategoryManager.h"
 #include "content/ContentGameLink.h"
@@ -14,7 +16,7 @@
 #include "json/cwjson.h"
 
 namespace {
-const char* const kMasteryNotification = "UPDATE_PLAYER_MASTERY_NOTIFICATION";
+const char* const kMasteryNotification = playernotifications::kMastery;
 const char* const kRefreshMenu = "REFRESH_CATEGORY_ALL_MENU";
 
 std::uint32_t xpFrom(stage::Ref* value) {
@@ -178,7 +180,7 @@ bool MasteryController::canAwardBonusCoins(int categoryId) {
 }
 
 Category* MasteryController::getPromoCategoryIfAvailable() {
-    long r = lrand48();
+    long r = RandomSource::shared().nextLong();
     std::vector<int> ids;
     if (!ContentGameLink::availableGameCategoryIds(ids)) return nullptr;
     const std::string language = ContentGameLink::currentGameLanguage();

@@ -6,6 +6,7 @@
 
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
+#include "bridge/PlayerNotifications.h"
 
 // Shared helpers of the controller's translation units.
 namespace gamecontroller {
@@ -36,7 +37,7 @@ inline std::string decimal(std::int64_t value) {
 // Tells the coin displays that the balance changed.
 inline void postCoinsChanged() {
     stage::NotificationCenter::sharedNotificationCenter()->postNotification(
-        "UPDATE_PLAYER_COINS_NOTIFICATION");
+        playernotifications::kCoins);
 }
 
 // A store item the catalogue lacks cannot be priced: nothing is bought.

@@ -6,7 +6,7 @@
 namespace {
 
 constexpr int kVowelLimit = 5;
-constexpr unsigned int kKinds = 5;
+constexpr unsigned int kKinds = PowerUpSpinAgain + 1;
 
 bool containsText(const stage::Array* list, const std::string& text) {
     if (!list) return false;
@@ -21,13 +21,13 @@ bool containsText(const stage::Array* list, const std::string& text) {
 
 const char* PowerUps::ruleKeyForType(unsigned int type) {
     switch (type) {
-        case 1:
+        case PowerUpEducate:
             return "powerup_correct_rules";
-        case 2:
+        case PowerUpEliminate:
             return "powerup_eliminate_rules";
-        case 3:
+        case PowerUpBomb:
             return "powerup_bomb_rules";
-        case 4:
+        case PowerUpSpinAgain:
             return "powerup_spin_again_rules";
         default:
             return nullptr;
@@ -47,7 +47,7 @@ bool PowerUps::init() {
     setPowerUps(stage::Array::create());
     stage::Array* rules = stage::Array::create();
     rules->addObject(stage::Integer::create(kVowelLimit));
-    for (unsigned int type = 1; type < kKinds; ++type) {
+    for (unsigned int type = PowerUpEducate; type < kKinds; ++type) {
         int limit = ProtoGlobalManager::sharedManager()->getValueWithKey(ruleKeyForType(type));
         rules->addObject(stage::Integer::create(limit == 0 ? 1 : limit));
     }

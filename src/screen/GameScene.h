@@ -9,8 +9,41 @@
 #include "core/Layer.h"
 #include "screen/GameLayers.h"
 
+// The on-screen keyboards.
+enum KeyboardType : int {
+    KeyboardGuessing = 0,  // consonants and the power-up key
+    KeyboardSolving = 1,   // the full alphabet
+    KeyboardPowerUp = 2,   // the vowels with their prices
+    KeyboardTyping = 3,    // custom phrase and hint entry
+};
+
+// Why the summary covers the board.
+enum SummaryType : int {
+    SummaryBeforeReplay = 0,      // the opponent's turn is about to be replayed
+    SummaryPlayerWonRound = 1,    // the player has just won the round
+    SummaryOpponentWonRound = 2,  // the opponent's replayed turn has just won the round
+    SummaryTurnEnded = 3,         // the player's turn ended without winning the round
+};
+
+// The summary screens of a custom-phrase game.
+enum CustomSummaryScreenType : int {
+    CustomSummaryPhraseSent = 0,              // the author sent the challenge
+    CustomSummaryPhraseFromOpponent = 1,      // the guesser opens the challenge
+    CustomSummaryCorrectGuess = 2,            // the guesser solved it
+    CustomSummaryIncorrectGuess = 3,          // the guesser did not
+    CustomSummaryWatchOpponentGuess = 4,      // the author may watch the guesser's round
+    CustomSummaryOpponentGuessCorrect = 5,    // the author saw the phrase solved
+    CustomSummaryOpponentGuessIncorrect = 6,  // the author saw it missed
+    CustomSummaryTheirMove = 7,               // waiting for the other player
+    CustomSummaryGameOver = 8,                // the challenge is over
+};
+
+class HintNode;
 class LetterTile;
 class MoveData;
+class RewardNode;
+class StyledLabelTTF;
+class TileBoardLayer;
 class TileBoard;
 class UGCHintItem;
 
@@ -18,11 +51,46 @@ class UGCHintItem;
 // through SceneController::getGameScene() and calls the operations below; the
 // scene presents and calls back (onReplayedEnded, key presses, ...). Every
 // operation is virtual so a presentation, or a test double, can stand in.
+//
+// init() makes the scene and its layer objects only; the pictures, the board
+// and the banner are built by buildScreen(), which create() runs after init().
+// A scene without its screen (a test double calling only init) presents
+// nothing: every presenting operation below returns at once.
 class GameScene : public stage::Scene {
 public:
+    // Tags of the scene's children.
+    static constexpr int kBoardTag = 1;
+    static constexpr int kCurrencyTag = 12;
+    static constexpr int kWheelTag = 13;
+    static constexpr int kWheelFrameTag = 77;
+    // Tags inside the banner and the centre stage.
+    static constexpr int kBannerBackgroundTag = 0;
+    static constexpr int kBannerWedgeTag = 2;
+    static constexpr int kRaysTag = 0;
+
+    // The scene with its screen.
     static GameScene* create();
     ~GameScene() override;
     bool init() override;
+    bool initWithScreen();
+    // Builds the children of the screen, once.
+    virtual void buildScreen();
+    bool hasScreen() const { return hasScreen_; }
+
+    // The screen's nodes (none before buildScreen).
+    TileBoardLayer* getBoardLayer() const { return boardLayer_; }
+    stage::Node* getBackground() const { return background_; }
+    stage::Node* getKeyboardNode() const { return keyboardNode_; }
+    stage::Node* getMessageNode() const { return messageNode_; }
+    StyledLabelTTF* getMessage() const { return message_; }
+    HintNode* getHint() const { return hint_; }
+    stage::Node* getReplayNode() const { return replayNode_; }
+    stage::Node* getRewardLayer() const { return rewardLayer_; }
+
+    // Where the keyboard node and the action bar rest, parked below the
+    // screen or shown.
+    stage::Point parkedPosition() const;
+    stage::Point shownPosition() const;
 
     // Layers.
     PlayerLayer* getPlayerLayer() const { return playerLayer_; }
@@ -54,18 +122,24 @@ public:
     virtual void setCurrentPlayerPoints(int points) { (void)points; }
     virtual void setOpponentPoints(int points) { (void)points; }
     virtual void displayLetterOnBoard(const std::string& letter, bool instant) {
-        (void)letter;
-        (void)instant;
+        revealLetterOnBoard(letter, instant);
     }
+    // The board reveals the letter's cells (one a second unless instant);
+    // how many.
+    int revealLetterOnBoard(const std::string& letter, bool instant);
     virtual void disableKeyboardLetter(const std::string& letter) { (void)letter; }
-    virtual void updateGuessedLetter(const std::string& letter) { (void)letter; }
-    virtual void refreshTileBoardFaceUp() {}
+    virtual void updateGuessedLetter(const std::string& letter);
+    virtual void refreshTileBoardFaceUp();
+    // A new board: new board layer, keyboards reset, the hint composed.
+    virtual void resetGameWithBoard(TileBoard* board);
     virtual void hideUI() {}
 
     // Menus between rounds and summaries.
     virtual void showCategorySelection() {}
     virtual void hideCategorySelection() {}
+    // A SummaryType.
     virtual void showSummaryWithType(int type) { (void)type; }
+    // A CustomSummaryScreenType.
     virtual void showUGCSummaryWithType(int type) { (void)type; }
 
     // Replay of the opponent's turn.
@@ -75,18 +149,44 @@ public:
     virtual void skipReplay() {}
     virtual void replaySolveWithKey(const std::string& key) { (void)key; }
 
+    // Keyboards, by KeyboardType.
+    virtual bool isKeyboardVisible(int keyboardType);
+    virtual void setKeyboardTouchEnabled(int keyboardType, bool enabled);
+    // The press feedback of a solving key typed for the player.
+    virtual void squashSolvingKey(LetterTile* key);
+
     // The player's turn.
     virtual void scrollInSpinner() {}
-    virtual void scrollInSelection() {}
-    virtual void scrollInKeyboard(int keyboardType) { (void)keyboardType; }
-    virtual void guessingWithKey(LetterTile* tile) { (void)tile; }
-    virtual void showNoMoreMessage(bool vowels) { (void)vowels; }
-    virtual void clearMessage() {}
+    virtual void scrollInSelection();
+    virtual void showSelection();
+    virtual void showKeyboard();
+    // Exactly one keyboard (a KeyboardType) is enabled.
+    virtual void enableKeyboard(int keyboardType);
+    virtual void enableGuessKeyboard();
+    virtual void onKeyboardScrolledIn() {}
+    virtual void updateSelectIfOutOfLetters() {}
+    // The banner of the spin value: slides down, stays 4 s, slides up.
+    virtual void showMessageWithSpinValue();
+    virtual void scrollOutMessage();
+    // After the bomb particles, the big letter, or at once.
+    virtual void revealingWithKey(LetterTile* tile);
+    virtual void resultWithKey(LetterTile* tile);
+    virtual void removeReplayNode();
+    // The points of a revealed cell fly up from its point on the board.
+    virtual void displayRewardFromPoint(const stage::Point& boardPoint);
+    virtual void removeRewardNode(RewardNode* node);
+    virtual void increaseCurrentPlayerPoints(int points);
+    virtual void increaseOpponentPlayerPoints(int points);
+    // A KeyboardType.
+    virtual void scrollInKeyboard(int keyboardType);
+    virtual void guessingWithKey(LetterTile* tile);
+    virtual void showNoMoreMessage(bool vowels);
+    virtual void clearMessage();
     virtual void showWinRound() {}
     virtual void showTheirTurnMessage() {}
     virtual void showEndTurnSummary() {}
     virtual void hidePickPointsLayer() {}
-    virtual void setToGuessingStateAfterGotPoints() {}
+    virtual void setToGuessingStateAfterGotPoints();
 
     // Solving.
     virtual void solvePuzzle() {}
@@ -144,11 +244,11 @@ public:
     virtual void setHintTypingMode(bool typing) { (void)typing; }
     // The hint as the hint editor holds it.
     virtual std::string getTypedHint() { return std::string(); }
-    virtual void showMessageWithText(const std::string& text) { (void)text; }
+    virtual void showMessageWithText(const std::string& text);
     virtual void addLetterToHint(const std::string& letter) { (void)letter; }
     virtual void deleteLetterFromHint() {}
     // The board view's rows are full.
-    virtual bool getHitMaxLength() { return false; }
+    virtual bool getHitMaxLength();
     virtual void startLightningRound() {}
     virtual void finishLightningMessage() {}
     virtual bool isUGCSelectionShowing() { return false; }
@@ -176,6 +276,24 @@ public:
     virtual stage::Ref* getGameBoardImg() { return nullptr; }
 
 private:
+    KeyboardLayer* keyboardOfType(int keyboardType) const;
+
+    // The banner with a background picture and its label placed.
+    void prepareBanner(const std::string& background, bool centred);
+    void slideBannerDown();
+    void placeBoard();
+    stage::Point keyboardPosition(bool shown) const;
+    bool tall() const;
+
+    bool hasScreen_ = false;
+    TileBoardLayer* boardLayer_ = nullptr;  // retained
+    stage::Node* background_ = nullptr;     // child
+    stage::Node* keyboardNode_ = nullptr;   // child
+    stage::Node* messageNode_ = nullptr;    // child
+    StyledLabelTTF* message_ = nullptr;     // child of the banner
+    HintNode* hint_ = nullptr;              // child
+    stage::Node* replayNode_ = nullptr;     // child
+    stage::Node* rewardLayer_ = nullptr;    // child
     PlayerLayer* playerLayer_ = nullptr;
     SelectionLayer* selectionLayer_ = nullptr;
     CurrencyLayer* currencyLayer_ = nullptr;

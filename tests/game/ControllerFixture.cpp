@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/Value.h"
+#include "bridge/RandomSource.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/PowerUpItemManager.h"
 #include "content/ProtoGlobalManager.h"
@@ -95,8 +96,8 @@ void ControllerFixture::SetUp() {
     previousHost = TOVIHost::install(&host);
     SceneController::sharedController()->setGameSceneFactory(
         [] { return static_cast<GameScene*>(RecordingScene::create()); });
-    gc()->setCurrentGameId(0);
-    gc()->setInTutorial(false);
+    // Every test starts with no match open, whatever an earlier one left.
+    gc()->resetMatchState();
     // The one-time catalogue set-up of the first opened game reads everything
     // from the host; it runs here, so that no test body depends on whether an
     // earlier test in the process already ran it.
@@ -105,15 +106,14 @@ void ControllerFixture::SetUp() {
     // test loaded.
     loadSettings(kDefaultSettings);
     reloadItems();
-    // Power-ups draw their letters from the system generator: fixed here.
-    srand48(7);
+    // Power-ups draw their letters from the game's random source: fixed here.
+    RandomSource::shared().seed(7);
 }
 
 void ControllerFixture::TearDown() {
     stage::safeRelease(scene);
     // Nothing of this match may leak into the next test.
-    gc()->setCurrentGameId(0);
-    gc()->setCurrentMoveData(MoveData::moveDataWithUserID(std::string()));
+    gc()->resetMatchState();
     SceneController::sharedController()->setGameScene(nullptr);
     SceneController::sharedController()->setGameSceneFactory(nullptr);
     TOVIHost::install(previousHost);
@@ -136,7 +136,7 @@ void ControllerFixture::spin(int value) {
     gc()->showSpinner();
     gc()->updateLastValue(value);
     // The scene offers the keyboard after a points value.
-    if (value > 0) gc()->setPlayState(1);
+    if (value > 0) gc()->setPlayState(PlayStateGuessingConsonant);
 }
 
 int ControllerFixture::guess(const std::string& letter) {
@@ -170,14 +170,14 @@ void ControllerFixture::playReplay() {
         auto* g = dynamic_cast<GuessData*>(item);
         if (!g) continue;
         switch (g->getGuessType()) {
-            case 2:
+            case GuessBankrupt:
                 c->bankruptOpponentGame();
                 break;
-            case 5:
+            case GuessBomb:
                 c->getPowerUpInfo()->addBombTile(g->getLetter());
                 break;
-            case 0:
-            case 6: {
+            case GuessLetter:
+            case GuessEducate: {
                 int n = c->countOccurancesOfLetter(g->getLetter());
                 c->setLastValue(g->getSpinValue());
                 if (own) {

@@ -13,6 +13,7 @@
 #include "MoveText.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
+#include "bridge/PlayerNotifications.h"
 #include "content/CategoryItemManager.h"
 #include "content/CategoryManager.h"
 #include "content/MasteryController.h"
@@ -55,7 +56,7 @@ protected:
         newMatch();
         open(1);
         gc()->enterCustomPhrase(7);
-        EXPECT_EQ(gc()->getPlayState(), 9);
+        EXPECT_EQ(gc()->getPlayState(), PlayStateTypingCustomPhrase);
         for (char c : answer) press(std::string(1, c));
         gc()->customEnterKeyPressed();
         ASSERT_EQ(host.moves.size(), 1u);
@@ -68,7 +69,7 @@ protected:
         scene->endReplay();  // the challenge screen hands over
         ASSERT_TRUE(scene->called("startLightningRound"));
         for (const auto& c : consonants) press(c);
-        gc()->setPlayState(5);
+        gc()->setPlayState(PlayStateBuyingVowel);
         for (const auto& v : vowels) pressVowel(v);
     }
     // The creator's device watches the guess and closes the match.
@@ -104,12 +105,12 @@ TEST_F(CustomGameTest, TypedHintAndTheDeleteKey) {
     for (const char* l : {"C", "A", "T", "S"}) press(l);
     gc()->pressedBackKey();
     EXPECT_EQ(revealed().size(), 3u);
-    gc()->setPlayState(10);
+    gc()->setPlayState(PlayStateTypingCustomHint);
     press("P");
     EXPECT_TRUE(scene->called("addLetterToHint(P)"));
     scene->typedHint = "PETS";
     gc()->customEnterKeyPressed();  // finishes the hint only
-    EXPECT_EQ(gc()->getPlayState(), 9);
+    EXPECT_EQ(gc()->getPlayState(), PlayStateTypingCustomPhrase);
     EXPECT_TRUE(host.moves.empty());
     gc()->customEnterKeyPressed();
     ASSERT_EQ(host.moves.size(), 1u);
@@ -190,8 +191,8 @@ TEST_F(CustomGameTest, GuesserWhoTypesThePhraseWins) {
               5);
     EXPECT_TRUE(std::find(tracked.begin(), tracked.end(),
                           "game_actions|click|vowels|round_1|custom_game|A|1|") != tracked.end());
-    EXPECT_EQ(gc()->getPlayState(), 2);        // the solve opened
-    EXPECT_TRUE(host.me().purchases.empty());  // the quick round's vowels are free
+    EXPECT_EQ(gc()->getPlayState(), PlayStateSolving);  // the solve opened
+    EXPECT_TRUE(host.me().purchases.empty());           // the quick round's vowels are free
     EXPECT_EQ(host.me().coins, 1000);
     typeSolve("OF");
     gc()->sendSolveAttempt();
@@ -247,7 +248,7 @@ TEST_F(CustomGameTest, PicksThatRevealEverythingWinWithoutTyping) {
     loadSettings({{"vowel_points", 0}});
     createChallenge("TOO");
     pickLetters({"T", "B", "C", "D", "F"}, {"O", "E"});
-    EXPECT_NE(gc()->getPlayState(), 2);
+    EXPECT_NE(gc()->getPlayState(), PlayStateSolving);
     ASSERT_EQ(host.moves.size(), 2u);
     auto* sent = MoveData::moveDataWithJson(host.moves[1].data);
     ASSERT_NE(sent, nullptr);
@@ -282,9 +283,9 @@ TEST_F(CustomGameTest, BadChallengeTextsDoNotBreakTheRebuild) {
         EXPECT_TRUE(scene->called("startLightningRound"));
         // The quick round and the solve play on that board to the end.
         for (const char* l : {"T", "H", "\xC3\x89", "#", "B"}) press(l);
-        gc()->setPlayState(5);
+        gc()->setPlayState(PlayStateBuyingVowel);
         for (const char* l : {"A", "\xC3\xA9"}) pressVowel(l);
-        if (gc()->getPlayState() == 2) {
+        if (gc()->getPlayState() == PlayStateSolving) {
             for (const char* l : {"\xC3\x89", "T", "Z"}) press(l);
             gc()->sendSolveAttempt();
         }
@@ -342,7 +343,7 @@ TEST_F(CustomGameTest, OnlyAPurchaseThatGoesThroughTellsTheCoinBar) {
     stage::RefPtr<stage::Ref> observer(stage::String::create("coin bar"));
     int posts = 0;
     stage::NotificationCenter::sharedNotificationCenter()->addObserver(
-        observer.get(), "UPDATE_PLAYER_COINS_NOTIFICATION", [&posts](stage::Ref*) { ++posts; });
+        observer.get(), playernotifications::kCoins, [&posts](stage::Ref*) { ++posts; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         host.me().coins = 1;

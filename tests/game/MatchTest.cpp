@@ -3,6 +3,7 @@
 // game, replays it and plays on. After every move both devices must agree.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <random>
 #include <set>
@@ -78,7 +79,7 @@ protected:
         const View live = view();
         const bool overBefore = host.gameOver;
         open(mover);
-        EXPECT_NE(gc()->getPlayState(), 7);
+        EXPECT_NE(gc()->getPlayState(), PlayStateReplaying);
         View before = view();
         if (!overBefore) {
             // Reopening rebuilds exactly what was played.
@@ -160,24 +161,27 @@ protected:
                         pick(static_cast<int>(consonants.size())))]);
             } else if (spinsLeft > 0 && action == 5) {
                 auto vowels = unusedLetters(true);
-                if (vowels.empty() || !gc()->getPowerUps()->isPowerUpAvailable(0)) continue;
+                if (vowels.empty() || !gc()->getPowerUps()->isPowerUpAvailable(PowerUpVowel))
+                    continue;
                 ++seen["vowel"];
                 buyVowel(vowels[static_cast<std::size_t>(pick(static_cast<int>(vowels.size())))]);
             } else if (action == 6) {
-                int kind = 1 + pick(4);
-                if (!gc()->getPowerUps()->isPowerUpAvailable(static_cast<unsigned>(kind))) continue;
-                if (kind == 1) {
+                const PowerUpType kinds[] = {PowerUpEducate, PowerUpEliminate, PowerUpBomb,
+                                             PowerUpSpinAgain};
+                const PowerUpType kind = kinds[pick(4)];
+                if (!gc()->getPowerUps()->isPowerUpAvailable(kind)) continue;
+                if (kind == PowerUpEducate) {
                     ++seen["educate"];
                     gc()->usePowerCorrectTile();
-                } else if (kind == 2) {
+                } else if (kind == PowerUpEliminate) {
                     ++seen["eliminate"];
                     gc()->usePowerEliminateTile();
-                } else if (kind == 3) {
+                } else if (kind == PowerUpBomb) {
                     if (gc()->getNoMoreConsonants()) continue;
                     ++seen["bomb"];
                     gc()->usePowerBomb();
                     auto consonants = LetterRules::consonants();
-                    while (gc()->getPlayState() == 8) {
+                    while (gc()->getPlayState() == PlayStatePlacingBombs) {
                         gc()->pressedKey(LetterTile::letterWithValue(
                             consonants[static_cast<std::size_t>(pick(21))]));
                     }
@@ -532,8 +536,22 @@ TEST_F(MatchTest, LargestSpinValuesTravelToTheOtherDevice) {
     }
 }
 
+// 64-bit FNV-1a over texts, for pinning what whole matches produce.
+struct TextHash {
+    std::uint64_t value = 14695981039346656037ull;
+    void add(const std::string& text) {
+        for (unsigned char c : text) value = (value ^ c) * 1099511628211ull;
+        value = (value ^ 0xFFu) * 1099511628211ull;  // ends each text
+    }
+};
+
+// What the 200 matches below send and how they end, pinned: a change of the
+// rules or of the move format shows here first.
+constexpr std::uint64_t kSeededMatchesHash = 0xfb6fe9aff54bfe9eull;
+
 TEST_F(MatchTest, SeededRandomMatches) {
     loadSettings({{"vowel_points", 50}});
+    TextHash hash;
     for (unsigned seed = 1; seed <= 200; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
@@ -552,6 +570,10 @@ TEST_F(MatchTest, SeededRandomMatches) {
             ++turns;
         }
         ASSERT_TRUE(host.gameOver) << "no end after " << turns << " turns";
+        for (const auto& m : host.moves) hash.add(std::to_string(m.userId) + ":" + m.data);
+        std::ostringstream final;
+        final << view();
+        hash.add(final.str());
         // The host's result follows the final totals of the closing device.
         if (lastTotals.first == lastTotals.second) {
             EXPECT_EQ(host.result, MatchHost::Result::Draw);
@@ -565,6 +587,7 @@ TEST_F(MatchTest, SeededRandomMatches) {
                              "spin_again", "solve", "wrong_solve", "pass", "reopen"}) {
         EXPECT_GT(seen[kind], 0) << kind;
     }
+    EXPECT_EQ(hash.value, kSeededMatchesHash) << std::hex << "0x" << hash.value;
 }
 
 }  // namespace

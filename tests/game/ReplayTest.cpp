@@ -56,7 +56,7 @@ TEST_F(ReplayTest, OpponentsTurnIsReplayedThenHandedOver) {
     add(opening(), 1);
     host.turn = 2;
     open(2);
-    EXPECT_EQ(gc()->getPlayState(), 7);
+    EXPECT_EQ(gc()->getPlayState(), PlayStateReplaying);
     EXPECT_TRUE(scene->called("loadSummaryWithReplay"));
     // The board model is revealed before the animation.
     EXPECT_EQ(revealed(), "R___ & R___");
@@ -257,7 +257,7 @@ TEST_F(ReplayTest, SavedTurnRestoresSpinsAndBoughtSpins) {
         EXPECT_EQ(gc()->getMaxSpins(), 4);
         EXPECT_EQ(gc()->getTimesSpin(), c.timesSpin);
         EXPECT_TRUE(scene->called("currency.increaseMaxGuesses"));
-        EXPECT_EQ(gc()->getPowerUps()->getPowerUpsCountForType(4), 1);
+        EXPECT_EQ(gc()->getPowerUps()->getPowerUpsCountForType(PowerUpSpinAgain), 1);
     }
 }
 
@@ -396,16 +396,16 @@ TEST_F(ReplayTest, BombsPaidForButNotPlacedAreOfferedAgain) {
         if (scene->replayMove) playReplay();  // nothing played yet: shown again
         const bool owed = placed < keys.size();
         EXPECT_EQ(scene->called("startPlacingBombs"), owed);
-        EXPECT_EQ(gc()->getPlayState() == 8, owed);
+        EXPECT_EQ(gc()->getPlayState() == PlayStatePlacingBombs, owed);
         EXPECT_EQ(gc()->getBombsSet(), static_cast<int>(placed));
         for (std::size_t i = placed; owed && i < keys.size(); ++i)
             gc()->pressedKey(LetterTile::letterWithValue(keys[i]));
         EXPECT_TRUE(owed ? scene->called("finishedPlacingBombs") : true);
-        EXPECT_EQ(gc()->getPlayState(), 6);
+        EXPECT_EQ(gc()->getPlayState(), PlayStateIdle);
         std::vector<std::string> bombs;
         for (stage::Ref* item : *pending()->getGuesses()) {
             auto* g = dynamic_cast<GuessData*>(item);
-            if (g && g->getGuessType() == 5) bombs.push_back(g->getLetter());
+            if (g && g->getGuessType() == GuessBomb) bombs.push_back(g->getLetter());
         }
         EXPECT_EQ(bombs, keys);
         EXPECT_EQ(host.me().purchases, std::vector<std::string>{"powerup:bomb"});
@@ -440,7 +440,7 @@ TEST_F(ReplayTest, HostCountFailureRebuildsNothing) {
     EXPECT_EQ(host.count("getMoveData"), 0u);
     EXPECT_TRUE(scene->called("showSummaryWithType(3)"));
     EXPECT_FALSE(scene->called("showCategorySelection"));
-    EXPECT_NE(gc()->getPlayState(), 7);
+    EXPECT_NE(gc()->getPlayState(), PlayStateReplaying);
 }
 
 TEST_F(ReplayTest, BadMovesOnTheWireAreSkipped) {
@@ -477,7 +477,7 @@ TEST_F(ReplayTest, BadMovesOnTheWireAreSkipped) {
     stage::LogCapture log;
     open(1);
     EXPECT_TRUE(log.containsSubstring("unknown type"));
-    EXPECT_EQ(gc()->getGameType(), 0u);
+    EXPECT_EQ(gc()->getGameType(), VantorTypeRegular);
     EXPECT_EQ(roundUser(1), 2147483647);  // saturated
     EXPECT_EQ(roundOpp(1), 0);
     // One key per open tile (the two O's) at most.
@@ -502,7 +502,7 @@ TEST_F(MoreReplayTest, SkippingTheReplayAppliesTheMoveAtOnce) {
     host.addMoveText(m.json(), 1);
     host.turn = 2;
     open(2);
-    ASSERT_EQ(gc()->getPlayState(), 7);
+    ASSERT_EQ(gc()->getPlayState(), PlayStateReplaying);
     gc()->skipReplay();
     EXPECT_TRUE(scene->called("skipReplay"));
     EXPECT_EQ(roundOpp(1), 1000);

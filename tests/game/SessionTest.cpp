@@ -1,11 +1,14 @@
 // Opening games, the tutorial, match results, the back button and helpers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "ControllerFixture.h"
 #include "MoveText.h"
 #include "base/Dictionary.h"
 #include "base/Log.h"
 #include "base/Value.h"
+#include "bridge/RandomSource.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "core/Director.h"
 #include "game/DisplaySettings.h"
@@ -140,7 +143,7 @@ TEST_F(SessionTest, CustomGameCheckWinIsForTheCreator) {
     add(answer);
     host.turn = 1;
     open(1);
-    EXPECT_EQ(gc()->getGameType(), 1u);
+    EXPECT_EQ(gc()->getGameType(), VantorTypeCustomPhrase);
     EXPECT_EQ(gc()->checkWin(), 4);
     solveBoard();
     EXPECT_EQ(gc()->checkWin(), 5);
@@ -278,9 +281,9 @@ TEST_F(SessionTest, ArrowStateFollowsWhatIsOpen) {
     scene->spinnerLayer = false;
     scene->keyboardNodeVisible = true;
     static_cast<RecordingKeyboard*>(scene->getSolvingKeyboardLayer())->visible = true;
-    gc()->setPlayState(5);
+    gc()->setPlayState(PlayStateBuyingVowel);
     EXPECT_FALSE(gc()->shouldBackButtonBeArrow());
-    gc()->setPlayState(2);
+    gc()->setPlayState(PlayStateSolving);
     EXPECT_TRUE(gc()->shouldBackButtonBeArrow());
 }
 
@@ -300,16 +303,16 @@ TEST_F(SessionTest, PowerUpLimitsComeFromTheSettingsWithOneForZero) {
                   {"powerup_bomb_rules", 0},
                   {"powerup_spin_again_rules", 3}});
     PowerUps* p = PowerUps::powerups();
-    EXPECT_EQ(p->getLimitForType(0), 5);
-    EXPECT_EQ(p->getLimitForType(1), 1);
-    EXPECT_EQ(p->getLimitForType(2), 2);
-    EXPECT_EQ(p->getLimitForType(3), 1);
-    EXPECT_EQ(p->getLimitForType(4), 3);
+    EXPECT_EQ(p->getLimitForType(PowerUpVowel), 5);
+    EXPECT_EQ(p->getLimitForType(PowerUpEducate), 1);
+    EXPECT_EQ(p->getLimitForType(PowerUpEliminate), 2);
+    EXPECT_EQ(p->getLimitForType(PowerUpBomb), 1);
+    EXPECT_EQ(p->getLimitForType(PowerUpSpinAgain), 3);
     EXPECT_EQ(p->getLimitForType(9), 0);
-    p->addPowerUp(2);
-    EXPECT_TRUE(p->isPowerUpAvailable(2));
-    p->addPowerUp(2);
-    EXPECT_FALSE(p->isPowerUpAvailable(2));
+    p->addPowerUp(PowerUpEliminate);
+    EXPECT_TRUE(p->isPowerUpAvailable(PowerUpEliminate));
+    p->addPowerUp(PowerUpEliminate);
+    EXPECT_FALSE(p->isPowerUpAvailable(PowerUpEliminate));
     EXPECT_FALSE(p->isPowerUpAvailable(7));
 
     PowerUpInfo* info = PowerUpInfo::info();
@@ -414,6 +417,25 @@ TEST_F(ScreenTest, BoardPictureNeedsTheRunningScene) {
     EXPECT_FLOAT_EQ(gc()->getPercentComplete(), 0.25f);
     gc()->showSharePost(true);  // the scene gave no picture
     EXPECT_TRUE(log.contains("nothing saved to share"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RandomSource, DrawsAsTheCLibraryGeneratorDoesForTheSameSeed) {
+    for (long seed : {0L, 7L, 42L, -1L, 2147483647L, 1735000000L}) {
+        SCOPED_TRACE(seed);
+        srand48(seed);
+        RandomSource::shared().seed(seed);
+        for (int i = 0; i < 1000; ++i) ASSERT_EQ(RandomSource::shared().nextLong(), lrand48());
+    }
+    // Other users of the C library generator do not move the game's draws.
+    RandomSource::shared().seed(9);
+    const long first = RandomSource::shared().nextLong();
+    RandomSource::shared().seed(9);
+    (void)lrand48();
+    EXPECT_EQ(RandomSource::shared().nextLong(), first);
 }
 
 }  // namespace

@@ -51,11 +51,11 @@ TEST_F(TurnTest, LetterScoresCountTimesValue) {
         EXPECT_EQ(guess(c.letter), c.points);
         EXPECT_EQ(pending()->getMovePoints(), std::min(c.points, 1000000));
         ASSERT_NE(lastGuess(), nullptr);
-        EXPECT_EQ(lastGuess()->getGuessType(), 0u);
+        EXPECT_EQ(lastGuess()->getGuessType(), GuessLetter);
         EXPECT_EQ(lastGuess()->getLetter(), c.letter);
         EXPECT_EQ(lastGuess()->getSpinValue(), c.spinValue);
         EXPECT_EQ(pending()->getLastSpinValue(), kWheelNone);
-        EXPECT_EQ(gc()->getPlayState(), 6);
+        EXPECT_EQ(gc()->getPlayState(), PlayStateIdle);
         EXPECT_EQ(gc()->getTimesSpin(), 1);
     }
 }
@@ -77,7 +77,7 @@ TEST_F(TurnTest, VowelPlaysForTheVowelPointsAndFoldsAccents) {
     EXPECT_EQ(roundUser(1), 100);  // É is an E
     EXPECT_EQ(host.me().coins, coins - 10);
     EXPECT_EQ(host.me().purchases.back(), "vowel:E");
-    EXPECT_EQ(pending()->getPowerUpData()->getPowerUpsCountForType(0), 1);
+    EXPECT_EQ(pending()->getPowerUpData()->getPowerUpsCountForType(PowerUpVowel), 1);
     buyVowel("A");
     EXPECT_EQ(roundUser(1), 100 + 3 * 100);
 }
@@ -90,7 +90,7 @@ TEST_F(TurnTest, BankruptAndLoseATurn) {
 
     spin(kWheelLoseTurn);
     EXPECT_EQ(roundUser(1), 1000);
-    EXPECT_EQ(lastGuess()->getGuessType(), 1u);
+    EXPECT_EQ(lastGuess()->getGuessType(), GuessLoseTurn);
     EXPECT_EQ(gc()->getTimesLostSpin(), 1);
     EXPECT_EQ(gc()->getTimesSpin(), 2);
     EXPECT_TRUE(scene->called("currency.guessedLetter(XX)"));
@@ -100,7 +100,7 @@ TEST_F(TurnTest, BankruptAndLoseATurn) {
     EXPECT_EQ(roundUser(1), 0);
     EXPECT_EQ(gc()->getScoreboard()->getRoundscoreForRoundNumber(1)->getWouldBeUserPoints(), 1000);
     EXPECT_EQ(pending()->getMovePoints(), 0);
-    EXPECT_EQ(lastGuess()->getGuessType(), 2u);
+    EXPECT_EQ(lastGuess()->getGuessType(), GuessBankrupt);
     EXPECT_EQ(gc()->getTimesBusted(), 1);
     EXPECT_EQ(gc()->getTimesSpin(), 3);
     EXPECT_TRUE(scene->called("setCurrentPlayerPoints(0)"));
@@ -190,7 +190,7 @@ TEST_F(TurnTest, SolveTakesOneKeyPerOpenTile) {
     EXPECT_TRUE(scene->called("pressedBackKey"));
     gc()->cancelSolveAttempt();
     EXPECT_EQ(pending()->getSolveAttempt(), "");
-    gc()->setPlayState(2);
+    gc()->setPlayState(PlayStateSolving);
     gc()->pressedBackKey();  // empty attempt: only forwarded
     EXPECT_EQ(pending()->getSolveAttempt(), "");
 }
@@ -214,7 +214,7 @@ TEST_F(TurnTest, PassSendsAnEndOfTurn) {
     auto* sent = MoveData::moveDataWithJson(host.moves[0].data);
     ASSERT_NE(sent, nullptr);
     ASSERT_EQ(sent->getGuesses()->count(), 2u);
-    EXPECT_EQ(sent->getGuesses()->at<GuessData>(1)->getGuessType(), 4u);
+    EXPECT_EQ(sent->getGuesses()->at<GuessData>(1)->getGuessType(), GuessEndTurn);
     EXPECT_NE(sent->getRoundPhrase(), nullptr);
     EXPECT_EQ(tracking().back(), "round_stats|round_rollup|letters_played|round_1|||1|");
 }
@@ -269,7 +269,7 @@ TEST_F(TurnTest, PowerUpChargesEscalate) {
         gc()->usePowerSpinAgain();
         EXPECT_EQ(host.me().purchases, c.charges);
         EXPECT_EQ(gc()->getMaxSpins(), 5);
-        EXPECT_EQ(pending()->getPowerUpData()->getPowerUpsCountForType(4), 2);
+        EXPECT_EQ(pending()->getPowerUpData()->getPowerUpsCountForType(PowerUpSpinAgain), 2);
         EXPECT_EQ(scene->countPrefix("currency.increaseMaxGuesses"), 2u);
     }
 }
@@ -287,7 +287,7 @@ TEST_F(TurnTest, EliminateRemovesUpToThreeAndChargesOnlyWhenItCan) {
     EXPECT_EQ(host.me().purchases, std::vector<std::string>{"powerup:eliminate"});
     EXPECT_TRUE(scene->called("eliminateIncorrectTiles(B)"));
     EXPECT_EQ(pending()->getGuesses()->count(), 1u);
-    EXPECT_EQ(lastGuess()->getGuessType(), 3u);
+    EXPECT_EQ(lastGuess()->getGuessType(), GuessEliminate);
 
     board->markLetterUsed("B");
     host.me().purchases.clear();
@@ -295,7 +295,7 @@ TEST_F(TurnTest, EliminateRemovesUpToThreeAndChargesOnlyWhenItCan) {
     gc()->usePowerEliminateTile();
     EXPECT_TRUE(host.me().purchases.empty());
     EXPECT_TRUE(scene->called("showNoMoreMessage(false)"));
-    EXPECT_EQ(pending()->getPowerUpData()->getPowerUpsCountForType(2), 1);
+    EXPECT_EQ(pending()->getPowerUpData()->getPowerUpsCountForType(PowerUpEliminate), 1);
 }
 
 TEST_F(TurnTest, CorrectTileRevealsAndCanEndTheRound) {
@@ -314,7 +314,7 @@ TEST_F(TurnTest, CorrectTileRevealsAndCanEndTheRound) {
     ASSERT_NE(sent, nullptr);
     EXPECT_TRUE(sent->getEndsRound());
     auto* last = sent->getGuesses()->at<GuessData>(sent->getGuesses()->count() - 1);
-    EXPECT_EQ(last->getGuessType(), 6u);
+    EXPECT_EQ(last->getGuessType(), GuessEducate);
     EXPECT_EQ(last->getLetter(), "Z");
     // The value it scored travels with it, so the other device scores it too.
     EXPECT_EQ(last->getSpinValue(), 400);
@@ -324,10 +324,10 @@ TEST_F(TurnTest, CorrectTileRevealsAndCanEndTheRound) {
 TEST_F(TurnTest, BombsArePlacedOnThreeDistinctKeys) {
     startNewGame(1);
     gc()->usePowerBomb();
-    EXPECT_EQ(gc()->getPlayState(), 8);
+    EXPECT_EQ(gc()->getPlayState(), PlayStatePlacingBombs);
     for (const char* l : {"T", "T", "S", "N"}) gc()->pressedKey(LetterTile::letterWithValue(l));
     EXPECT_EQ(gc()->getBombsSet(), 3);
-    EXPECT_EQ(gc()->getPlayState(), 6);
+    EXPECT_EQ(gc()->getPlayState(), PlayStateIdle);
     EXPECT_EQ(scene->countPrefix("setBombOnLetter"), 3u);
     EXPECT_TRUE(scene->called("finishedPlacingBombs"));
 }
@@ -339,7 +339,7 @@ TEST_F(TurnTest, VowelLimitAndOutOfCoins) {
     stage::LogCapture log;
     buyVowel("A");
     EXPECT_TRUE(log.contains("EXCEEDED POWERUP LIMIT"));
-    EXPECT_EQ(pending()->getPowerUpData()->getPowerUpsCountForType(0), 5);
+    EXPECT_EQ(pending()->getPowerUpData()->getPowerUpsCountForType(PowerUpVowel), 5);
 
     startNewGame(6);
     host.me().coins = 5;
@@ -379,8 +379,9 @@ TEST_F(MoreTurnTest, PowerUpWithoutAStoreItemIsNotForSale) {
     gc()->usePowerBomb();
     EXPECT_TRUE(log.containsSubstring("is not for sale"));
     EXPECT_TRUE(host.me().purchases.empty());
-    EXPECT_NE(gc()->getPlayState(), 8);
-    EXPECT_EQ(gc()->getCurrentMoveData()->getPowerUpData()->getPowerUpsCountForType(3), 0);
+    EXPECT_NE(gc()->getPlayState(), PlayStatePlacingBombs);
+    EXPECT_EQ(gc()->getCurrentMoveData()->getPowerUpData()->getPowerUpsCountForType(PowerUpBomb),
+              0);
 }
 
 TEST_F(MoreTurnTest, PickedPointsPlayLikeASpin) {
@@ -392,7 +393,7 @@ TEST_F(MoreTurnTest, PickedPointsPlayLikeASpin) {
     EXPECT_EQ(gc()->getCurrentMoveData()->getLastSpinValue(), 750);
     EXPECT_TRUE(scene->called("hidePickPointsLayer"));
     EXPECT_TRUE(scene->called("setToGuessingStateAfterGotPoints"));
-    gc()->setPlayState(1);
+    gc()->setPlayState(PlayStateGuessingConsonant);
     guess("L");
     EXPECT_EQ(roundUser(1), 1500);
 }

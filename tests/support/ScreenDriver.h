@@ -20,6 +20,9 @@
 // and commit the PNGs; CI only compares. A failed comparison writes the
 // actual picture next to the test binary as NAME.actual.png.
 //
+// The host's call record keeps the calls the launch itself made (the UI
+// language, for one); clear it (host.clearCalls()) before what is asserted.
+//
 // When an assertion of the test fails, the driver prints the running scene's
 // node tree once, so the failure shows what was on screen.
 //

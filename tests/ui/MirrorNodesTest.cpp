@@ -224,6 +224,53 @@ TEST_F(Mirror, AMirrorButtonTakesTouchesAcrossTheWholeMirroredPicture) {
     }
 }
 
+TEST_F(Mirror, EachMirrorButtonFactoryMakesAButtonThatAnswersTaps) {
+    addFrame("test_half_60x30.png", halfPicture(60, 30, {}), {});
+    struct Case {
+        const char* name;
+        std::function<ReflectionControlButton*()> make;
+        std::string title;
+        bool widened;
+    };
+    const Case cases[] = {
+        {"label and background",
+         [] {
+             return ReflectionControlButton::buttonWithLabelAndBackgroundSprite(
+                 StyledLabelTTF::labelWithString("GO", Styles::fontStyle(StyleRole::MainButton)),
+                 ReflectionScaleSprite::createWithSpriteFrameName("test_half_60x30.png"));
+         },
+         "GO", true},
+        {"title, font and size",
+         [] {
+             return ReflectionControlButton::buttonWithTitleAndFontNameAndFontSize(
+                 "SEND", Styles::kBold, 18);
+         },
+         "SEND", false},
+        {"background only",
+         [] {
+             return ReflectionControlButton::buttonWithBackgroundSprite(
+                 ReflectionScaleSprite::createWithSpriteFrameName("test_half_60x30.png"));
+         },
+         "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReflectionControlButton* button = c.make();
+        ASSERT_NE(button, nullptr);
+        button->setAdjustBackgroundImage(false);
+        button->setPosition(160, 200);
+        Presses presses;
+        presses.listen(button);
+        screen.showNode(button);
+        EXPECT_EQ(screen.text(button), c.title);
+        screen.tap(button);
+        EXPECT_EQ(presses.upInside, 1);
+        // 55 points out is on the mirrored half only.
+        screen.tap(Point(160 + 55, 200));
+        EXPECT_EQ(presses.upInside, c.widened ? 2 : 1);
+    }
+}
+
 TEST_F(Mirror, AMirrorButtonKeepsItsTitleOffsetThroughEveryStateChange) {
     addFrame("test_half_60x30.png", halfPicture(60, 30, {}), {});
     auto* label = StyledLabelTTF::labelWithString("GO", Styles::fontStyle(StyleRole::MainButton));

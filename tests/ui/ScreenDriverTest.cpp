@@ -3,9 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "MatchHost.h"
+#include "RecordingScene.h"
 #include "ScreenDriver.h"
+#include "bridge/TOVIBridgeCpp.h"
 #include "core/Stage.h"
 #include "game/GameController.h"
+#include "game/SceneController.h"
 #include "probe/Probe.h"
 
 using stage::Node;
@@ -182,10 +186,17 @@ TEST(ScreenDriver, ReadsWorldPlacementAndTextThroughTheParents) {
 TEST(ScreenDriver, TheBackKeyReachesTheGameThroughItsEntryPoint) {
     InProcessHost host;
     ScreenDriver screen(host);
-    host.clearCalls();
     // With no game open there is nothing on screen to dismiss.
     EXPECT_FALSE(screen.back());
+
+    // A game scene with a popup up takes every press, one after another.
+    stage::RefPtr<RecordingScene> game(RecordingScene::create());
+    game->popupsToDismiss = true;
+    SceneController::sharedController()->setGameScene(game.get());
+    EXPECT_TRUE(screen.back());
+    EXPECT_TRUE(screen.back());
     EXPECT_FALSE(GameController::sharedGame()->getIsHandlingBackButton());
+    SceneController::sharedController()->setGameScene(nullptr);
 }
 
 TEST(ScreenDriver, PicturesCompareWithinTheirTolerance) {
@@ -220,15 +231,36 @@ TEST(ScreenDriver, PicturesCompareWithinTheirTolerance) {
     EXPECT_NE(why.find("size"), std::string::npos);
 }
 
-TEST(ScreenDriver, TheHostsCallRecordReadsAsSoundsTrackingAndPurchases) {
+TEST(ScreenDriver, TheHostsCallRecordReadsAsSoundsTrackingAndPurchasesOnEitherHost) {
+    InProcessHost plain;
+    MatchHost match;
+    for (InProcessHost* host : {&plain, static_cast<InProcessHost*>(&match)}) {
+        SCOPED_TRACE(host == &plain ? "plain host" : "match host");
+        ScreenDriver screen(*host);
+        host->clearCalls();
+        TOVIBridgeCpp::playSound(23);
+        TOVIBridgeCpp::tallyoCount("a", "b", "", "", "", "", "", "h", false, 0);
+        TOVIBridgeCpp::purchaseVowel("vowel_a");
+        TOVIBridgeCpp::playSound(5);
+        EXPECT_EQ(screen.sounds(), (std::vector<int>{23, 5}));
+        EXPECT_EQ(screen.tracking(), (std::vector<std::string>{"a|b||||||h"}));
+        EXPECT_EQ(screen.purchases(), (std::vector<std::string>{"purchaseVowel(vowel_a)"}));
+    }
+}
+
+TEST(ScreenDriver, AdvanceUntilStopsAtTheFirstFrameThePredicateHolds) {
     InProcessHost host;
     ScreenDriver screen(host);
-    host.clearCalls();
-    host.playSound(23);
-    host.trackCount("a", "b", "", "", "", "", "", "h", false, 0);
-    host.purchaseVowel("vowel_a");
-    host.playSound(5);
-    EXPECT_EQ(screen.sounds(), (std::vector<int>{23, 5}));
-    EXPECT_EQ(screen.tracking(), (std::vector<std::string>{"a|b||||||h"}));
-    EXPECT_EQ(screen.purchases(), (std::vector<std::string>{"purchaseVowel(vowel_a)"}));
+    Node* node = Node::create();
+    screen.showNode(node);
+    node->runAction(stage::MoveTo::create(0.5f, Point(100, 0)));
+    const auto start = screen.director()->getTotalFrames();
+    EXPECT_TRUE(screen.advanceUntil([&] { return node->getPositionX() >= 100; }, 120));
+    const auto took = screen.director()->getTotalFrames() - start;
+    EXPECT_GE(took, 30u);
+    EXPECT_LE(took, 32u);
+
+    const auto before = screen.director()->getTotalFrames();
+    EXPECT_FALSE(screen.advanceUntil([] { return false; }, 45));
+    EXPECT_EQ(screen.director()->getTotalFrames() - before, 45u);
 }

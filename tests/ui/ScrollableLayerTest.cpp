@@ -93,25 +93,40 @@ TEST_F(ScrollableLayerTest, ReleasedOutOfBoundsDeceleratesBySpringStepThenReturn
     // band multiplies outward motion by (1 - overshoot / 150).
     struct Case {
         const char* name;
-        float overshootSign;  // -1: pulled past the top, +1: pushed past the end
-    } cases[] = {{"past the top", -1}, {"past the end", 1}};
+        bool vertical;
+        float edge;           // the in-bounds position on the side overshot
+        float overshootSign;  // which way past the edge
+    } cases[] = {
+        {"past the top", true, topAligned(600), -1},
+        {"past the end", true, kOrigin.y, 1},
+        // 900 wide in the 300-point window: x runs from 10 - 600 to 10.
+        {"past the right end", false, kOrigin.x - 600, -1},
+        {"past the left end", false, kOrigin.x, 1},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScrollableLayer* l = makeLayer(600);
-        const float edge = c.overshootSign < 0 ? topAligned(600) : kOrigin.y;
-        l->setPosition(Point(kOrigin.x, edge + 30 * c.overshootSign));
-        l->setVelocity(Point(0, 600 * c.overshootSign));
+        auto along = [&](const Point& p) { return c.vertical ? p.y : p.x; };
+        auto onAxis = [&](float v) { return c.vertical ? Point(0, v) : Point(v, 0); };
+        if (!c.vertical) {
+            l->setScrollBehavior(ScrollBehaviorHorizontal);
+            l->setContentSize(Size(900, kWindow.height));
+        }
+        Point start = l->getPosition();
+        (c.vertical ? start.y : start.x) = c.edge + 30 * c.overshootSign;
+        l->setPosition(start);
+        l->setVelocity(onAxis(600 * c.overshootSign));
 
         step();  // (600 - 333.33) x (1 - 30 / 150)
-        EXPECT_NEAR(l->getVelocity().y, 213.333f * c.overshootSign, 0.01f);
+        EXPECT_NEAR(along(l->getVelocity()), 213.333f * c.overshootSign, 0.01f);
         const float overshoot = 30 + 213.333f / 60;
-        EXPECT_NEAR(l->getPositionY(), edge + overshoot * c.overshootSign, 0.01f);
+        EXPECT_NEAR(along(l->getPosition()), c.edge + overshoot * c.overshootSign, 0.01f);
         step();  // the spring step takes the rest: at rest
-        EXPECT_NEAR(l->getVelocity().y, 0, 1e-4f);
+        EXPECT_NEAR(along(l->getVelocity()), 0, 1e-4f);
         step();  // back at 5 x overshoot per second
-        EXPECT_NEAR(l->getVelocity().y, -5 * overshoot * c.overshootSign, 0.01f);
+        EXPECT_NEAR(along(l->getVelocity()), -5 * overshoot * c.overshootSign, 0.01f);
         step(240);
-        EXPECT_NEAR(l->getPositionY(), edge, 0.5f);
+        EXPECT_NEAR(along(l->getPosition()), c.edge, 0.5f);
         l->removeFromParent();
     }
 }

@@ -98,8 +98,12 @@ protected:
         for (const auto& info : t->getBlockInfos()) {
             bool inWindow = info->y <= high && info->y + info->height >= low;
             bool inReach = info->y <= high + reach && info->y + info->height >= low - reach;
-            if (inWindow) EXPECT_TRUE(info->built) << path("row", info->section, info->row);
-            if (!inReach) EXPECT_FALSE(info->built) << path("row", info->section, info->row);
+            if (inWindow) {
+                EXPECT_TRUE(info->built) << path("row", info->section, info->row);
+            }
+            if (!inReach) {
+                EXPECT_FALSE(info->built) << path("row", info->section, info->row);
+            }
         }
     }
     // The screen point at the middle of a built row's content.
@@ -439,6 +443,40 @@ TEST_F(TableLayerTest, BlockPictureTakesTheBlockSizeAndHighlightTintsIt) {
     EXPECT_EQ(bare->getBgImg(), nullptr);
     EXPECT_EQ(bare->getOpacity(), 255);
     EXPECT_TRUE(logs.containsSubstring("no_such_frame.png"));
+}
+
+TEST_F(TableLayerTest, OfTablesOverTheSameWindowTheNewestTakesTheTouch) {
+    RefPtr<ListController> older = ListController::make();
+    RefPtr<ListController> newer = ListController::make();
+    show(older.get());
+    show(newer.get());
+    EXPECT_EQ(director()->getTouchDispatcher()->getPriority(newer->getTableLayer()),
+              director()->getTouchDispatcher()->getPriority(older->getTableLayer()));
+    Point at = rowCentre(newer->getTableLayer(), 0, 1);
+    press(at);
+    release(at);
+    EXPECT_EQ(newer->calls, (std::vector<std::string>{"will 0 1", "select 0 1"}));
+    EXPECT_TRUE(older->calls.empty());
+}
+
+TEST_F(TableLayerTest, ReloadWhileRefreshingKeepsTheRowsWhenTheRefreshStops) {
+    LogCapture quiet;
+    RefPtr<ListController> c = ListController::make(true);
+    TableLayer* t = show(c.get());
+    Point at(150, 430);
+    press(at);
+    for (int i = 0; i < 120 && !t->isRefreshArmed(); ++i) at = drag(at, Point(0, -5), 1);
+    release(at);
+    ASSERT_TRUE(t->isRefreshing());
+    c->rows = {4, 6, 3};  // the refreshed data
+    t->reloadTable();
+    t->stopRefreshing();
+    EXPECT_FLOAT_EQ(t->getContentSize().height, c->contentHeight());
+    step(120);
+    // The first row is back one margin under the window's top.
+    Point top = t->blockForRow(0, 0)->convertToWorldSpace(Point(0, ListController::kRow));
+    EXPECT_NEAR(top.y + ListController::kTopBorder,
+                kOrigin.y + kWindow.height - ListController::kMargin, 0.5f);
 }
 
 }  // namespace

@@ -494,8 +494,9 @@ TEST_F(EntryPoints, HostDeclarationsBindThroughTheVm) {
     EXPECT_EQ(GameController::sharedGame()->getCurrentGameId(), 77);
     EXPECT_EQ(e->CallStaticBooleanMethod(cls, method("canHandleBackButton", "()Z")), JNI_FALSE);
     noPending("canHandleBackButton");
-    GameController::sharedGame()->setPlayState(3);
-    EXPECT_EQ(e->CallStaticIntMethod(cls, method("getCurrentGameState", "()I")), 3);
+    GameController::sharedGame()->setPlayState(PlayStateChoosingAction);
+    EXPECT_EQ(e->CallStaticIntMethod(cls, method("getCurrentGameState", "()I")),
+              PlayStateChoosingAction);
     noPending("getCurrentGameState");
     e->CallStaticVoidMethod(cls, method("setIsIphone5", "(Z)V"), JNI_TRUE);
     noPending("setIsIphone5");

@@ -501,6 +501,43 @@ TEST_F(WidgetTest, ClippingNodePushesItsWorldRectAroundItsSubtree) {
     EXPECT_EQ(r.calls.size(), 1u);
 }
 
+TEST_F(WidgetTest, ANinePatchOfATrimmedFrameKeepsTheUntrimmedSizeAndLeavesTheMarginsClear) {
+    // trimmed.png stores 10 x 12 of a 16 x 16 frame, centred 2 right and 1 down:
+    // its pixels cover x 5..15 and y 3..15 of the frame (y down).
+    Scale9Sprite* s = Scale9Sprite::createWithSpriteFrameName("trimmed.png");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getPreferredSize(), Size(16, 16));
+    struct Case {
+        Size size;
+        Rect covered;  // node space, y up
+    };
+    const Case cases[] = {
+        {{16, 16}, {5, 1, 10, 12}},
+        // Stretched: the margins sit in the caps, which keep their size.
+        {{32, 32}, {5, 1, 26, 28}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size.width);
+        s->setContentSize(c.size);
+        RecordingRenderer r;
+        s->draw(r, AffineTransform::identity());
+        ASSERT_FALSE(r.calls.empty());
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, sourceArea = 0;
+        for (const auto& call : r.calls) {
+            x0 = std::min(x0, call.dest.getMinX());
+            y0 = std::min(y0, call.dest.getMinY());
+            x1 = std::max(x1, call.dest.getMaxX());
+            y1 = std::max(y1, call.dest.getMaxY());
+            sourceArea += call.source.size.width * call.source.size.height;
+            EXPECT_GE(call.source.getMinX(), 16 - 1e-3f);
+            EXPECT_LE(call.source.getMaxX(), 26 + 1e-3f);
+            EXPECT_LE(call.source.getMaxY(), 12 + 1e-3f);
+        }
+        expectNear(Rect(x0, y0, x1 - x0, y1 - y0), c.covered);
+        EXPECT_NEAR(sourceArea, 120, 1e-2) << "every stored pixel drawn once";
+    }
+}
+
 TEST_F(WidgetTest, ClippingNodeMapsItsRectThroughMovedScaledAndTurnedParentsAsABox) {
     // Dialogs pop in by scaling and strips slide in with their parent: the
     // clip follows the world transform, as the axis-aligned box around it.

@@ -1,0 +1,8 @@
+#include "ui/CellStyle.h"
+
+#include "core/Director.h"
+
+stage::Size StyleType::CellStyle::defaultSize() const {
+    float width = 0.9f * stage::Director::sharedDirector()->getWinSize().width;
+    return stage::Size(width, styleType == 0 || styleType == 2 ? 10 : 20);
+}
