@@ -8,8 +8,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev rapidjson-dev nlohmann-json3-dev libsimdjson-dev
   libfreetype-dev libpng-dev libjpeg-dev libcairo2-dev libsdl2-dev
-  openjdk-17-jdk-headless
-  xvfb xauth fonts-dejavu-core fonts-liberation2
+  openjdk-17-jdk-headless libxerial-sqlite-jdbc-java
+  xvfb xauth fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
 )
 
 missing=()

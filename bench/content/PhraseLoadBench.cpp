@@ -12,6 +12,7 @@
 
 #include "base/Log.h"
 #include "base/Ref.h"
+#include "bridge/RandomSource.h"
 #include "content/PhraseManager.h"
 
 namespace {
@@ -114,7 +115,7 @@ void BM_DrawPhraseForCategory(benchmark::State& state) {
         manager->reset();
         manager->loadPhraseDict(seedFile(20000), "en");
     }
-    srand48(7);
+    RandomSource::shared().seed(7);
     for (auto _ : state) {
         stage::AutoreleasePool pool;
         benchmark::DoNotOptimize(manager->getPhraseForCategory(3, "en"));

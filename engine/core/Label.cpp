@@ -29,6 +29,8 @@ struct FontAlias {
 };
 const FontAlias kFontAliases[] = {
     {"gothamrndbold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+    {"gothamrnd-bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+    {"gothamnarrow-medium.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf"},
     {"gothamrndmedium.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
     {"gothamrndbook.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
     {"gothamrndlight.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-ExtraLight.ttf"},

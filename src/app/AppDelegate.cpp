@@ -3,11 +3,14 @@
 #include "base/Log.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "core/Director.h"
+#include "core/Texture.h"
 #include "game/GameController.h"
 #include "game/SceneController.h"
 #include "json/cwjsonMemory.h"
 
 bool AppDelegate::applicationDidFinishLaunching(float windowWidth, float windowHeight) {
+    // Sheets are drawn at 16 bits per pixel.
+    stage::Texture2D::setDefaultAlphaPixelFormat(stage::PixelFormat::RGBA4444);
     stage::Director* director = stage::Director::sharedDirector();
     director->setFrameSize(stage::Size(windowWidth, windowHeight));
     GameController::sharedGame();
@@ -31,5 +34,8 @@ void AppDelegate::applicationWillEnterForeground() {
 void AppDelegate::applicationDidReceiveMemoryWarning() {
     stage::log("received mem warning... purging cached data");
     stage::Director::sharedDirector()->purgeCachedData();
+    // From now on the game skips what it can do without (the long losing-spin
+    // animation); the flag stays for the life of the process.
+    GameController::sharedGame()->setDidWarnMemory(true);
     cwjson::releaseCachedChunks();
 }

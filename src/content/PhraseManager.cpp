@@ -13,6 +13,7 @@
 
 #include "base/Log.h"
 #include "base/Value.h"
+#include "bridge/RandomSource.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/ContentPath.h"
 #include "content/TextFormat.h"
@@ -405,7 +406,7 @@ Phrase* PhraseManager::getPhraseForCategory(int catID, const std::string& reques
     }
     if (ids.empty()) return Phrase::phrase();
 
-    std::size_t index = static_cast<std::size_t>(lrand48()) % ids.size();
+    std::size_t index = RandomSource::shared().pick(ids.size());
     auto* phrase = catDict->get<Phrase>(ids[index]);
     if (!phrase) return Phrase::phrase();
     TOVIBridgeCpp::addIgnorePhrase(phrase->getPhraseID());

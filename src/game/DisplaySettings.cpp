@@ -59,7 +59,10 @@ float spriteHeight(const char* name) {
 }  // namespace
 
 void DisplaySettings::init() {
-    stage::Size window = stage::Director::sharedDirector()->getWinSizeInPixels();
+    // The classes are pixel sizes: the screen as the platform reports it. The
+    // window in pixels is the design size times the content scale, which
+    // says nothing of the screen (640 x 960 would read 640 x 832).
+    stage::Size window = stage::Director::sharedDirector()->getFrameSize();
     initWithWindowSize(window.width, window.height);
     CurrencyBarHeight = spriteHeight("subheader_bg_01.png");
     SpinnerBlockHeight = spriteHeight("spinner_item_bg_purple.png");
@@ -69,6 +72,7 @@ void DisplaySettings::init() {
 }
 
 float GameSceneHelpers::getScaledFactor() {
-    stage::Size window = stage::Director::sharedDirector()->getWinSizeInPixels();
+    // In design points: 1 on a 320 x 504 window.
+    stage::Size window = stage::Director::sharedDirector()->getWinSize();
     return getScaledFactorForSize(window.width, window.height);
 }

@@ -15,7 +15,7 @@ public:
     static float HeaderHeight;
     static float CellHeight;
 
-    // Measures the director's window.
+    // Measures the screen (the director's frame size, in pixels).
     static void init();
     // The display class of a window of w × h pixels.
     static void initWithWindowSize(float width, float height);
@@ -23,7 +23,7 @@ public:
 
 class GameSceneHelpers {
 public:
-    // min(w / 320, h / 416) of the director's window.
+    // min(w / 320, h / 416) of the director's window in design points.
     static float getScaledFactor();
     static float getScaledFactorForSize(float width, float height);
 };

@@ -27,11 +27,31 @@ bool SceneController::init() {
     showingGifts_ = false;
     addSpriteFrames("atlas_game_01.plist", "atlas_game_01.png");
     addSpriteFrames("atlas_game_02.plist", "atlas_game_02.png");
-    std::string language = TOVIBridgeCpp::getCurrUILanguageID();
-    if (language.empty()) language = "en";
-    addSpriteFrames("atlas_game_loc_" + language + ".plist", "atlas_game_loc_" + language + ".png");
+    loadLocalizedSheet(safeLanguageCode(TOVIBridgeCpp::getCurrUILanguageID()));
     DisplaySettings::init();
     return true;
+}
+
+std::string SceneController::safeLanguageCode(const std::string& code) {
+    // The code names a file: anything but two lower-case letters could reach
+    // outside the asset folder or name nothing.
+    if (code.size() == 2 && code[0] >= 'a' && code[0] <= 'z' && code[1] >= 'a' && code[1] <= 'z') {
+        return code;
+    }
+    if (!code.empty())
+        stage::log("SceneController: language code '%s' refused, using en", code.c_str());
+    return "en";
+}
+
+void SceneController::loadLocalizedSheet(const std::string& language) {
+    const std::string sheet = "atlas_game_loc_" + language;
+    addSpriteFrames(sheet + ".plist", sheet + ".png");
+    if (language == "en" ||
+        stage::SpriteFrameCache::sharedSpriteFrameCache()->isSheetLoaded(sheet + ".plist")) {
+        return;
+    }
+    stage::log("SceneController: no localized sheet %s, using en", sheet.c_str());
+    addSpriteFrames("atlas_game_loc_en.plist", "atlas_game_loc_en.png");
 }
 
 void SceneController::setGameScene(GameScene* scene) {

@@ -38,6 +38,12 @@ public:
     virtual void popPrizesScene() {}
     virtual void resetPrizesScene() {}
 
+    // The host's interface language as a sheet name part: two lower-case
+    // letters, else "en" (logged when something else was refused).
+    static std::string safeLanguageCode(const std::string& code);
+    // The localized sheet of that language, or the English one (logged) when
+    // the language has none.
+    static void loadLocalizedSheet(const std::string& language);
     // Adds a sprite sheet to the sprite-frame cache.
     static void addSpriteFrames(const std::string& plist, const std::string& texture);
     // Stops every running action of the director.

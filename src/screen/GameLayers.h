@@ -4,15 +4,21 @@
 
 #include "base/Array.h"
 #include "base/Ref.h"
+#include "core/Layer.h"
 
 class LetterTile;
 
 // The layers of the game scene that the match controller talks to. The
-// controller holds the rules; these only present.
+// controller holds the rules; these only present. The header, the action bar
+// and the currency bar are layers the scene places.
 
 // Score header.
-class PlayerLayer : public stage::Ref {
+class PlayerLayer : public stage::Layer {
 public:
+    virtual void increaseCurrentPlayerPoints(int points) { (void)points; }
+    virtual void increaseOpponentPlayerPoints(int points) { (void)points; }
+    // Closes the round panel at once.
+    virtual void forceHideScore() {}
     virtual void setPlayerName(const std::string& name) { (void)name; }
     virtual void setOpponentName(const std::string& name) { (void)name; }
     // The list of Roundscore records, round 1 first.
@@ -20,13 +26,13 @@ public:
 };
 
 // Action bar.
-class SelectionLayer : public stage::Ref {
+class SelectionLayer : public stage::Layer {
 public:
     virtual void updateSpinLeft(int spinsLeft) { (void)spinsLeft; }
 };
 
 // Coin and points bar with the guess meter.
-class CurrencyLayer : public stage::Ref {
+class CurrencyLayer : public stage::Layer {
 public:
     virtual void resetGuessNode(bool animated) { (void)animated; }
     virtual void increaseMaxGuesses() {}
@@ -39,6 +45,8 @@ public:
 class KeyboardLayer : public stage::Ref {
 public:
     virtual void resetHighlights() {}
+    // An enabled keyboard is the one shown in the keyboard node.
+    virtual void enableKeyboard(bool enabled) { (void)enabled; }
     virtual void setTouchEnabled(bool enabled) { (void)enabled; }
     virtual void disableLetterTilesNotInString(const std::string& text) { (void)text; }
     virtual bool isVisible() const { return false; }

@@ -38,8 +38,12 @@ enum CustomSummaryScreenType : int {
     CustomSummaryGameOver = 8,                // the challenge is over
 };
 
+class HintNode;
 class LetterTile;
 class MoveData;
+class RewardNode;
+class StyledLabelTTF;
+class TileBoardLayer;
 class TileBoard;
 class UGCHintItem;
 
@@ -47,11 +51,46 @@ class UGCHintItem;
 // through SceneController::getGameScene() and calls the operations below; the
 // scene presents and calls back (onReplayedEnded, key presses, ...). Every
 // operation is virtual so a presentation, or a test double, can stand in.
+//
+// init() makes the scene and its layer objects only; the pictures, the board
+// and the banner are built by buildScreen(), which create() runs after init().
+// A scene without its screen (a test double calling only init) presents
+// nothing: every presenting operation below returns at once.
 class GameScene : public stage::Scene {
 public:
+    // Tags of the scene's children.
+    static constexpr int kBoardTag = 1;
+    static constexpr int kCurrencyTag = 12;
+    static constexpr int kWheelTag = 13;
+    static constexpr int kWheelFrameTag = 77;
+    // Tags inside the banner and the centre stage.
+    static constexpr int kBannerBackgroundTag = 0;
+    static constexpr int kBannerWedgeTag = 2;
+    static constexpr int kRaysTag = 0;
+
+    // The scene with its screen.
     static GameScene* create();
     ~GameScene() override;
     bool init() override;
+    bool initWithScreen();
+    // Builds the children of the screen, once.
+    virtual void buildScreen();
+    bool hasScreen() const { return hasScreen_; }
+
+    // The screen's nodes (none before buildScreen).
+    TileBoardLayer* getBoardLayer() const { return boardLayer_; }
+    stage::Node* getBackground() const { return background_; }
+    stage::Node* getKeyboardNode() const { return keyboardNode_; }
+    stage::Node* getMessageNode() const { return messageNode_; }
+    StyledLabelTTF* getMessage() const { return message_; }
+    HintNode* getHint() const { return hint_; }
+    stage::Node* getReplayNode() const { return replayNode_; }
+    stage::Node* getRewardLayer() const { return rewardLayer_; }
+
+    // Where the keyboard node and the action bar rest, parked below the
+    // screen or shown.
+    stage::Point parkedPosition() const;
+    stage::Point shownPosition() const;
 
     // Layers.
     PlayerLayer* getPlayerLayer() const { return playerLayer_; }
@@ -83,12 +122,16 @@ public:
     virtual void setCurrentPlayerPoints(int points) { (void)points; }
     virtual void setOpponentPoints(int points) { (void)points; }
     virtual void displayLetterOnBoard(const std::string& letter, bool instant) {
-        (void)letter;
-        (void)instant;
+        revealLetterOnBoard(letter, instant);
     }
+    // The board reveals the letter's cells (one a second unless instant);
+    // how many.
+    int revealLetterOnBoard(const std::string& letter, bool instant);
     virtual void disableKeyboardLetter(const std::string& letter) { (void)letter; }
-    virtual void updateGuessedLetter(const std::string& letter) { (void)letter; }
-    virtual void refreshTileBoardFaceUp() {}
+    virtual void updateGuessedLetter(const std::string& letter);
+    virtual void refreshTileBoardFaceUp();
+    // A new board: new board layer, keyboards reset, the hint composed.
+    virtual void resetGameWithBoard(TileBoard* board);
     virtual void hideUI() {}
 
     // Menus between rounds and summaries.
@@ -114,17 +157,36 @@ public:
 
     // The player's turn.
     virtual void scrollInSpinner() {}
-    virtual void scrollInSelection() {}
+    virtual void scrollInSelection();
+    virtual void showSelection();
+    virtual void showKeyboard();
+    // Exactly one keyboard (a KeyboardType) is enabled.
+    virtual void enableKeyboard(int keyboardType);
+    virtual void enableGuessKeyboard();
+    virtual void onKeyboardScrolledIn() {}
+    virtual void updateSelectIfOutOfLetters() {}
+    // The banner of the spin value: slides down, stays 4 s, slides up.
+    virtual void showMessageWithSpinValue();
+    virtual void scrollOutMessage();
+    // After the bomb particles, the big letter, or at once.
+    virtual void revealingWithKey(LetterTile* tile);
+    virtual void resultWithKey(LetterTile* tile);
+    virtual void removeReplayNode();
+    // The points of a revealed cell fly up from its point on the board.
+    virtual void displayRewardFromPoint(const stage::Point& boardPoint);
+    virtual void removeRewardNode(RewardNode* node);
+    virtual void increaseCurrentPlayerPoints(int points);
+    virtual void increaseOpponentPlayerPoints(int points);
     // A KeyboardType.
-    virtual void scrollInKeyboard(int keyboardType) { (void)keyboardType; }
-    virtual void guessingWithKey(LetterTile* tile) { (void)tile; }
-    virtual void showNoMoreMessage(bool vowels) { (void)vowels; }
-    virtual void clearMessage() {}
+    virtual void scrollInKeyboard(int keyboardType);
+    virtual void guessingWithKey(LetterTile* tile);
+    virtual void showNoMoreMessage(bool vowels);
+    virtual void clearMessage();
     virtual void showWinRound() {}
     virtual void showTheirTurnMessage() {}
     virtual void showEndTurnSummary() {}
     virtual void hidePickPointsLayer() {}
-    virtual void setToGuessingStateAfterGotPoints() {}
+    virtual void setToGuessingStateAfterGotPoints();
 
     // Solving.
     virtual void solvePuzzle() {}
@@ -182,11 +244,11 @@ public:
     virtual void setHintTypingMode(bool typing) { (void)typing; }
     // The hint as the hint editor holds it.
     virtual std::string getTypedHint() { return std::string(); }
-    virtual void showMessageWithText(const std::string& text) { (void)text; }
+    virtual void showMessageWithText(const std::string& text);
     virtual void addLetterToHint(const std::string& letter) { (void)letter; }
     virtual void deleteLetterFromHint() {}
     // The board view's rows are full.
-    virtual bool getHitMaxLength() { return false; }
+    virtual bool getHitMaxLength();
     virtual void startLightningRound() {}
     virtual void finishLightningMessage() {}
     virtual bool isUGCSelectionShowing() { return false; }
@@ -216,6 +278,22 @@ public:
 private:
     KeyboardLayer* keyboardOfType(int keyboardType) const;
 
+    // The banner with a background picture and its label placed.
+    void prepareBanner(const std::string& background, bool centred);
+    void slideBannerDown();
+    void placeBoard();
+    stage::Point keyboardPosition(bool shown) const;
+    bool tall() const;
+
+    bool hasScreen_ = false;
+    TileBoardLayer* boardLayer_ = nullptr;  // retained
+    stage::Node* background_ = nullptr;     // child
+    stage::Node* keyboardNode_ = nullptr;   // child
+    stage::Node* messageNode_ = nullptr;    // child
+    StyledLabelTTF* message_ = nullptr;     // child of the banner
+    HintNode* hint_ = nullptr;              // child
+    stage::Node* replayNode_ = nullptr;     // child
+    stage::Node* rewardLayer_ = nullptr;    // child
     PlayerLayer* playerLayer_ = nullptr;
     SelectionLayer* selectionLayer_ = nullptr;
     CurrencyLayer* currencyLayer_ = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "game/GameController.h"
 #include "json/cwjson.h"
 #include "json/cwjsonMemory.h"
 
@@ -17,4 +18,10 @@ TEST(AppDelegate, MemoryWarningGivesBackTheJsonModelsKeptMemory) {
     ASSERT_GT(cwjson::cachedChunkBytes(), 0u);
     AppDelegate::applicationDidReceiveMemoryWarning();
     EXPECT_EQ(cwjson::cachedChunkBytes(), 0u);
+}
+
+TEST(AppDelegate, MemoryWarningTurnsTheLowMemoryPathsOn) {
+    GameController::sharedGame()->setDidWarnMemory(false);
+    AppDelegate::applicationDidReceiveMemoryWarning();
+    EXPECT_TRUE(GameController::sharedGame()->getDidWarnMemory());
 }

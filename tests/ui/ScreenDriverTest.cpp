@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "MatchHost.h"
+#include "RecordingScene.h"
 #include "ScreenDriver.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "core/Stage.h"
 #include "game/GameController.h"
+#include "game/SceneController.h"
 #include "probe/Probe.h"
 
 using stage::Node;
@@ -184,10 +186,17 @@ TEST(ScreenDriver, ReadsWorldPlacementAndTextThroughTheParents) {
 TEST(ScreenDriver, TheBackKeyReachesTheGameThroughItsEntryPoint) {
     InProcessHost host;
     ScreenDriver screen(host);
-    host.clearCalls();
     // With no game open there is nothing on screen to dismiss.
     EXPECT_FALSE(screen.back());
+
+    // A game scene with a popup up takes every press, one after another.
+    stage::RefPtr<RecordingScene> game(RecordingScene::create());
+    game->popupsToDismiss = true;
+    SceneController::sharedController()->setGameScene(game.get());
+    EXPECT_TRUE(screen.back());
+    EXPECT_TRUE(screen.back());
     EXPECT_FALSE(GameController::sharedGame()->getIsHandlingBackButton());
+    SceneController::sharedController()->setGameScene(nullptr);
 }
 
 TEST(ScreenDriver, PicturesCompareWithinTheirTolerance) {

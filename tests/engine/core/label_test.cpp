@@ -46,12 +46,19 @@ TEST_F(LabelTest, FontAliasesResolveToInstalledFonts) {
         {"gothamrndbold.ttf", kBold},
         {"fonts/GothamRndBold.ttf", kBold},
         {"gothamrndmedium.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+        {"GothamRnd-Bold.ttf", kBold},
+        {"GothamNarrow-Medium.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf"},
+        {"gothamrndlight.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-ExtraLight.ttf"},
         {"Helvetica", "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"},
         {"unknown.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
         {"", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
         {kBold, kBold},
     };
-    for (const auto& c : cases) EXPECT_EQ(resolveFontPath(c.name), c.expected) << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(resolveFontPath(c.name), c.expected) << c.name;
+        // An alias to a font the set-up does not install would fall back silently.
+        EXPECT_TRUE(FileUtils::sharedFileUtils()->isFileExist(c.expected)) << c.expected;
+    }
 }
 
 TEST_F(LabelTest, WidthMatchesFreeTypeAndHeightIsLinesTimesLineHeight) {

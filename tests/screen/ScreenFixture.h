@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SampleContent.h"
+#include "ScreenDriver.h"
+#include "screen/GameLayers.h"
+
+class GameScene;
+class TileBoard;
+class TileBoardLayer;
+class TileNode;
+
+// A header that records what the scene credits.
+class CountingPlayerLayer : public PlayerLayer {
+public:
+    std::vector<int> mine, theirs;
+    void increaseCurrentPlayerPoints(int p) override { mine.push_back(p); }
+    void increaseOpponentPlayerPoints(int p) override { theirs.push_back(p); }
+};
+
+// A board of plain text, cut as the game cuts phrases.
+TileBoard* boardOf(const std::string& answer);
+
+// The board as rows of ten characters: a face-up cell shows its letter, a
+// face-down letter '#', the cursor '_', every other cell (space, filler) '.'.
+std::vector<std::string> boardPicture(TileBoardLayer* layer);
+TileNode* cellAt(TileBoardLayer* layer, int column, int row);
+
+// The game opened through the controller on a started screen.
+struct GameOnScreen {
+    SampleContentHost host;
+    std::unique_ptr<ScreenDriver> screen;
+    GameScene* scene = nullptr;
+    explicit GameOnScreen(ScreenDriver::Options options = {});
+    ~GameOnScreen();
+    // The controller and the scene play this board from now on.
+    void useBoard(const std::string& answer);
+};
