@@ -66,7 +66,11 @@ void TableLayer::updateContentSize() {
         }
         height += tableDelegate_->marginForPath(this, s, BoxEdgeBottom);
     }
-    setContentSize(Size(windowSize_.width, std::max(height, windowSize_.height)));
+    height = std::max(height, windowSize_.height);
+    // While the refresh strip has its room, a reload keeps it: stopping the
+    // refresh takes it away again, and would otherwise cut into the rows.
+    if (refreshArmed_ || refreshing_) height += kRefreshThreshold;
+    setContentSize(Size(windowSize_.width, height));
 }
 
 void TableLayer::buildNode() {
@@ -75,7 +79,8 @@ void TableLayer::buildNode() {
     infos_.reserve(blockCount_);
     const float low = windowBottom_ - windowSize_.height;
     const float high = windowTop_ + windowSize_.height;
-    float h = contentSize_.height;
+    // Rows start under the refresh strip's room when it is open.
+    float h = contentSize_.height - (refreshArmed_ || refreshing_ ? kRefreshThreshold : 0);
     unsigned sections = tableDelegate_ ? tableDelegate_->numberOfSections(this) : 0;
     for (unsigned s = 0; s < sections; ++s) {
         h -= tableDelegate_->marginForPath(this, s, BoxEdgeTop);

@@ -5,6 +5,7 @@
 
 #include "ContentFixture.h"
 #include "base/Value.h"
+#include "bridge/RandomSource.h"
 #include "content/PhraseManager.h"
 
 namespace {
@@ -177,7 +178,7 @@ TEST_F(PhraseManagerTest, FractionalIdsAreTruncated) {
 TEST_F(PhraseManagerTest, DrawReturnsAStoredPhraseAndReportsIt) {
     host.phraseFiles["phrases_en.json"] =
         phraseDoc({phrase(1, 2, "ONE"), phrase(2, 2, "TWO"), phrase(3, 2, "THREE")});
-    srand48(42);
+    RandomSource::shared().seed(42);
     stage::LogCapture log;
     Phrase* drawn = manager->getPhraseForCategory(2, "en");
     ASSERT_NE(drawn, nullptr);

@@ -459,4 +459,24 @@ TEST_F(TableLayerTest, OfTablesOverTheSameWindowTheNewestTakesTheTouch) {
     EXPECT_TRUE(older->calls.empty());
 }
 
+TEST_F(TableLayerTest, ReloadWhileRefreshingKeepsTheRowsWhenTheRefreshStops) {
+    LogCapture quiet;
+    RefPtr<ListController> c = ListController::make(true);
+    TableLayer* t = show(c.get());
+    Point at(150, 430);
+    press(at);
+    for (int i = 0; i < 120 && !t->isRefreshArmed(); ++i) at = drag(at, Point(0, -5), 1);
+    release(at);
+    ASSERT_TRUE(t->isRefreshing());
+    c->rows = {4, 6, 3};  // the refreshed data
+    t->reloadTable();
+    t->stopRefreshing();
+    EXPECT_FLOAT_EQ(t->getContentSize().height, c->contentHeight());
+    step(120);
+    // The first row is back one margin under the window's top.
+    Point top = t->blockForRow(0, 0)->convertToWorldSpace(Point(0, ListController::kRow));
+    EXPECT_NEAR(top.y + ListController::kTopBorder,
+                kOrigin.y + kWindow.height - ListController::kMargin, 0.5f);
+}
+
 }  // namespace
