@@ -84,16 +84,13 @@ GameScene::~GameScene() {
     stage::safeRelease(guessingKeyboard_);
     stage::safeRelease(solvingKeyboard_);
     stage::safeRelease(powerupKeyboard_);
+    stage::safeRelease(typingKeyboard_);
 }
 
 bool GameScene::init() {
     if (!stage::Scene::init()) return false;
     setPlayerLayer(makeLayer<PlayerLayer>());
-    setSelectionLayer(makeLayer<SelectionLayer>());
     setCurrencyLayer(makeLayer<CurrencyLayer>());
-    setGuessingKeyboardLayer(makeLayer<KeyboardLayer>());
-    setSolvingKeyboardLayer(makeLayer<KeyboardLayer>());
-    setPowerupKeyboardLayer(makeLayer<KeyboardLayer>());
     isLoaded_ = false;
     return true;
 }
@@ -132,6 +129,8 @@ void GameScene::buildScreen() {
     keyboardNode_->setVisible(false);
     addChild(keyboardNode_, 3);
 
+    // The real bar unless a test installed its own.
+    if (!selectionLayer_) setSelectionLayer(SelectionLayer::create());
     selectionLayer_->setPosition(parkedPosition());
     selectionLayer_->setVisible(false);
     addChild(selectionLayer_, 2);
@@ -181,19 +180,6 @@ void GameScene::loadWithBoard(TileBoard* board) {
     resetGameWithBoard(board);
 }
 
-KeyboardLayer* GameScene::keyboardOfType(int keyboardType) const {
-    switch (keyboardType) {
-        case KeyboardGuessing:
-            return guessingKeyboard_;
-        case KeyboardSolving:
-            return solvingKeyboard_;
-        case KeyboardPowerUp:
-            return powerupKeyboard_;
-        default:
-            return nullptr;
-    }
-}
-
 bool GameScene::isKeyboardVisible(int keyboardType) {
     KeyboardLayer* keyboard = keyboardOfType(keyboardType);
     return keyboard && keyboard->isVisible();
@@ -240,10 +226,7 @@ void GameScene::resetGameWithBoard(TileBoard* board) {
     const stage::Size win = stage::Director::sharedDirector()->getWinSize();
     picture->setPosition(win.width / 2, win.height / 2 + (tall() ? 30.0f : -27.0f));
     keyboardNode_->addChild(picture, -2);
-    // The keyboards themselves join the node once they are layers.
-    for (KeyboardLayer* k : {guessingKeyboard_, solvingKeyboard_, powerupKeyboard_}) {
-        if (k) k->enableKeyboard(false);
-    }
+    buildKeyboards();
 
     addChild(boardLayer_, 1, kBoardTag);
     clearMessage();
@@ -320,13 +303,6 @@ void GameScene::scrollInSelection() {
     selectionLayer_->runAction(
         stage::Sequence::create(wait(0.25f), stage::MoveTo::create(0.25f, shownPosition())));
     runAfterDelay(0.5f, [this] { showSelection(); });
-}
-
-void GameScene::enableKeyboard(int keyboardType) {
-    KeyboardLayer* keyboards[] = {guessingKeyboard_, solvingKeyboard_, powerupKeyboard_};
-    for (int i = 0; i < 3; ++i) {
-        if (keyboards[i]) keyboards[i]->enableKeyboard(i == keyboardType);
-    }
 }
 
 void GameScene::enableGuessKeyboard() {
