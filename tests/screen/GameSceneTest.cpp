@@ -406,3 +406,34 @@ TEST(GameScene, TheCurrencyBarLeavesAndComesBackWithItsAnimationsWaiting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameScene, ATurnFromThePickedPointsToARevealedLetterByATap) {
+    GameOnScreen game({{640, 832}, false});
+    game.useBoard("BIG BAD WOLF");
+    gc()->setPlayState(PlayStateWheelShown);
+    gc()->pickedPointsForSpin(700);
+    game.screen->advanceSeconds(0.5f);
+    LetterTile* b = game.scene->getGuessingKeyboardLayer()->getLetterTileByChar("B");
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(game.screen->isShown(b));
+    game.host.clearCalls();
+    game.screen->tap(b);
+    TileNode* first = cellAt(game.scene->getBoardLayer(), 1, 1);
+    TileNode* second = cellAt(game.scene->getBoardLayer(), 5, 1);
+    EXPECT_EQ(first->getDisplayedCharAsString(), "B");
+    EXPECT_EQ(second->getDisplayedCharAsString(), "");
+    game.screen->advanceSeconds(1.05f);
+    EXPECT_EQ(second->getDisplayedCharAsString(), "B");
+    EXPECT_EQ(game.scene->getRewardLayer()->getChildrenCount(), 2u);
+    EXPECT_EQ(game.screen->sounds(), (std::vector<int>{47, 47}));
+    game.screen->advanceSeconds(1.4f);  // 2.45 s after the tap
+    EXPECT_NE(gc()->getPlayState(), PlayStateChoosingAction);
+    game.screen->advanceSeconds(0.1f);
+    EXPECT_EQ(gc()->getPlayState(), PlayStateChoosingAction);
+    EXPECT_TRUE(game.screen->isShown(game.scene->getSelectionLayer()));
+    EXPECT_FALSE(game.screen->isShown(game.scene->getKeyboardNode()));
+}
+
+}  // namespace
