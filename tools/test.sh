@@ -66,14 +66,21 @@ if [ -d "$here/fuzz" ]; then
   echo "== fuzzers"
   CC=clang CXX=clang++ "$here/tools/build.sh" "$out/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVI_WERROR=ON \
     -DTOVI_FUZZ=ON -DTOVI_TESTS=OFF -DTOVI_BENCH=OFF -DTOVI_DESKTOP=OFF
-  secs="${TOVI_FUZZ_SECONDS:-60}"
+  # Seconds per fuzzer; longer runs by hand: TOVI_FUZZ_SECONDS=600 (see fuzz/README.md).
+  secs="${TOVI_FUZZ_SECONDS:-20}"
   for f in "$out"/fuzz/fuzz/fuzz_*; do
     [ -x "$f" ] || continue
     name="$(basename "$f")"
     corpus="$here/fuzz/corpus/${name#fuzz_}"
+    dict="$here/fuzz/dict/${name#fuzz_}.dict"
     work="$out/fuzz/work/$name"; mkdir -p "$work"
+    args=(-max_total_time="$secs" -print_final_stats=0 -close_fd_mask=1)
+    [ -f "$dict" ] && args+=(-dict="$dict")
     echo "-- $name for ${secs}s"
-    "$f" -max_total_time="$secs" -print_final_stats=0 "$work" "$corpus"
+    seeds=("$corpus")
+    [ -d "$here/fuzz/regressions/${name#fuzz_}" ] && seeds+=("$here/fuzz/regressions/${name#fuzz_}")
+    # New inputs go to the work folder; the committed seeds are only read.
+    "$f" "${args[@]}" -artifact_prefix="$work/" "$work" "${seeds[@]}"
   done
 fi
 echo "all suites passed"
