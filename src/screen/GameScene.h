@@ -191,6 +191,10 @@ public:
     // The points of a revealed cell fly up from its point on the board.
     virtual void displayRewardFromPoint(const stage::Point& boardPoint);
     virtual void removeRewardNode(RewardNode* node);
+    // The currency bar leaves the scene and comes back at another depth; its
+    // count-up and pop actions wait while it is away.
+    virtual void showCurrencyBarOnZ(int z);
+    virtual void hideCurrencyBar();
     virtual void increaseCurrentPlayerPoints(int points);
     virtual void increaseOpponentPlayerPoints(int points);
     // A KeyboardType.
