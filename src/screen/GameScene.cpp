@@ -53,6 +53,12 @@ const char* wedgeFor(int value) {
     return "spinner_item_bg_white.png";
 }
 
+// Removes the child of that tag when there is one (the engine logs a miss,
+// and a missing banner part or wheel is normal here).
+void removeTagged(stage::Node* parent, int tag) {
+    if (stage::Node* child = parent->getChildByTag(tag)) parent->removeChild(child, true);
+}
+
 }  // namespace
 
 GameScene* GameScene::create() {
@@ -60,6 +66,8 @@ GameScene* GameScene::create() {
 }
 
 GameScene::~GameScene() {
+    // The board may outlive the scene for a moment (held by the pool).
+    if (boardLayer_) boardLayer_->setRevealHandler(nullptr);
     stage::safeRelease(boardLayer_);
     stage::safeRelease(playerLayer_);
     stage::safeRelease(selectionLayer_);
@@ -193,11 +201,12 @@ void GameScene::placeBoard() {
 void GameScene::resetGameWithBoard(TileBoard* board) {
     if (!hasScreen_ || !board) return;
     if (boardLayer_) {
+        boardLayer_->setRevealHandler(nullptr);
         removeChild(boardLayer_, true);
         stage::safeRelease(boardLayer_);
         boardLayer_ = nullptr;
     }
-    removeChildByTag(kBoardTag, true);
+    removeTagged(this, kBoardTag);
     boardLayer_ = TileBoardLayer::layerWithBoard(board);
     if (!boardLayer_) return;
     boardLayer_->retain();
@@ -328,7 +337,7 @@ void GameScene::scrollInKeyboard(int keyboardType) {
 void GameScene::setToGuessingStateAfterGotPoints() {
     if (!hasScreen_) return;
     gc()->setPlayState(PlayStateGuessingConsonant);
-    removeChildByTag(kWheelTag, true);
+    removeTagged(this, kWheelTag);
     enableKeyboard(KeyboardGuessing);
     if (guessingKeyboard_) guessingKeyboard_->setTouchEnabled(false);
     showKeyboard();
@@ -345,7 +354,7 @@ void GameScene::setToGuessingStateAfterGotPoints() {
 // --- the banner ---
 
 void GameScene::prepareBanner(const std::string& background, bool centred) {
-    messageNode_->removeChildByTag(kBannerBackgroundTag, true);
+    removeTagged(messageNode_, kBannerBackgroundTag);
     messageNode_->addChild(ScreenArt::mirrorImage(background), 0, kBannerBackgroundTag);
     messageNode_->stopAllActions();
     messageNode_->setVisible(true);
@@ -370,7 +379,7 @@ void GameScene::showMessageWithSpinValue() {
     const int value = gc()->getLastValue();
     if (value <= 0) return;
     prepareBanner("ugc_subheader_bg_02.png", false);
-    messageNode_->removeChildByTag(kBannerWedgeTag, true);
+    removeTagged(messageNode_, kBannerWedgeTag);
     if (message_) {
         message_->setString(
             ScreenArt::validUtf8(TOVIBridgeCpp::getLocalizationOverrideFor("MessageLetterAmount")));
@@ -436,8 +445,8 @@ void GameScene::clearMessage() {
         message_->setString("");
         message_->setScale(1);
     }
-    messageNode_->removeChildByTag(kBannerBackgroundTag, true);
-    messageNode_->removeChildByTag(kBannerWedgeTag, true);
+    removeTagged(messageNode_, kBannerBackgroundTag);
+    removeTagged(messageNode_, kBannerWedgeTag);
 }
 
 // --- guessing a letter ---
@@ -486,7 +495,7 @@ void GameScene::revealingWithKey(LetterTile* tile) {
     if (!hasScreen_ || !tile) return;
     stage::RefPtr<LetterTile> key(tile);
     const bool found = boardLayer_ && boardLayer_->getCountOfLetter(tile->getLetterValue()) > 0;
-    if (!found) replayNode_->removeChildByTag(kRaysTag, true);
+    if (!found) removeTagged(replayNode_, kRaysTag);
     gc()->playSound(found ? kSoundYes : kSoundNo);
     stage::Sprite* mark = ScreenArt::sprite(found ? "result_yes.png" : "result_no.png");
     mark->setPosition(40, 40);
@@ -571,4 +580,19 @@ void GameScene::increaseCurrentPlayerPoints(int points) {
 
 void GameScene::increaseOpponentPlayerPoints(int points) {
     if (playerLayer_) playerLayer_->increaseOpponentPlayerPoints(points);
+}
+
+// --- what the back button and sharing ask ---
+
+bool GameScene::isKeyboardNodeVisible() {
+    return keyboardNode_ && keyboardNode_->isVisible();
+}
+
+bool GameScene::hasSpinnerLayer() {
+    return getChildByTag(kWheelTag) != nullptr;
+}
+
+stage::Ref* GameScene::getGameBoardImg() {
+    if (!hasScreen_) return nullptr;
+    return TOVIBridgeCpp::captureNode(this);
 }

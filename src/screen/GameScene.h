@@ -293,13 +293,13 @@ public:
     virtual bool canDismissPopups() { return false; }
     virtual bool isGiftingMenuShowing() { return false; }
     virtual void dismissGiftingMenuLayer() {}
-    virtual bool isKeyboardNodeVisible() { return false; }
-    virtual bool hasSpinnerLayer() { return false; }
+    virtual bool isKeyboardNodeVisible();
+    virtual bool hasSpinnerLayer();
     virtual bool isCategoryMoreShowing() { return false; }
     virtual void hideCategoryMore() {}
 
     // A picture of the board for sharing (an engine object), none without one.
-    virtual stage::Ref* getGameBoardImg() { return nullptr; }
+    virtual stage::Ref* getGameBoardImg();
 
 private:
     // New keyboards of the four kinds in the keyboard node, all disabled.

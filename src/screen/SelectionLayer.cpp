@@ -125,6 +125,11 @@ void SelectionLayer::setTouchable(bool touchable) {
     }
 }
 
+void SelectionLayer::setTouchEnabled(bool enabled) {
+    stage::Layer::setTouchEnabled(enabled);
+    setTouchable(enabled);
+}
+
 void SelectionLayer::fadeInSelection() {
     for (stage::ControlButton* b : {spinButton_, vowelButton_, endButton_, powerButton_}) {
         if (!b) continue;

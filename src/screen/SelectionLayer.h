@@ -24,8 +24,8 @@ public:
 
     // Touches of the four buttons.
     void setTouchable(bool touchable);
-    // The bar's touches are its buttons'.
-    void setTouchEnabled(bool enabled) override { setTouchable(enabled); }
+    // The bar's touches are its buttons' (the layer itself claims none).
+    void setTouchEnabled(bool enabled) override;
     // The four buttons fade in from transparent over 0.2 s.
     void fadeInSelection();
     // Spin and vowel with spins left, else only End (and the slider).
