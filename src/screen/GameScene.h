@@ -130,9 +130,10 @@ public:
     // The guessing, solving and power-up keys back to new.
     virtual void resetKeyboard();
     virtual void resetSolveAttempt() {}
-    virtual void setRoundNumber(int round) { (void)round; }
-    virtual void setCurrentPlayerPoints(int points) { (void)points; }
-    virtual void setOpponentPoints(int points) { (void)points; }
+    // These three go to the score header.
+    virtual void setRoundNumber(int round);
+    virtual void setCurrentPlayerPoints(int points);
+    virtual void setOpponentPoints(int points);
     virtual void displayLetterOnBoard(const std::string& letter, bool instant) {
         revealLetterOnBoard(letter, instant);
     }
@@ -286,6 +287,11 @@ public:
     virtual void hideReminder() {}
     // The tutorial's automatic solve reads the solving position.
     virtual std::string getLetterForCurrentSolvingIndex() { return std::string(); }
+
+    // The currency bar at z (added with its tag when off the scene), or
+    // taken off without stopping its animations.
+    virtual void showCurrencyBarOnZ(int z);
+    virtual void hideCurrencyBar();
 
     // What the back button may close.
     virtual bool canDismissPopups() { return false; }
