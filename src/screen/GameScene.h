@@ -288,11 +288,6 @@ public:
     // The tutorial's automatic solve reads the solving position.
     virtual std::string getLetterForCurrentSolvingIndex() { return std::string(); }
 
-    // The currency bar at z (added with its tag when off the scene), or
-    // taken off without stopping its animations.
-    virtual void showCurrencyBarOnZ(int z);
-    virtual void hideCurrencyBar();
-
     // What the back button may close.
     virtual bool canDismissPopups() { return false; }
     virtual bool isGiftingMenuShowing() { return false; }

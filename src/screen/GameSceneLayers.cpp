@@ -87,19 +87,3 @@ void GameScene::setCurrentPlayerPoints(int points) {
 void GameScene::setOpponentPoints(int points) {
     if (playerLayer_) playerLayer_->setOpponentPoints(points);
 }
-
-void GameScene::showCurrencyBarOnZ(int z) {
-    if (!currencyLayer_) return;
-    if (currencyLayer_->getParent()) {
-        currencyLayer_->getParent()->reorderChild(currencyLayer_, z);
-    } else {
-        addChild(currencyLayer_, z, kCurrencyTag);
-    }
-}
-
-void GameScene::hideCurrencyBar() {
-    // Without cleanup: the count-ups and pops pause and go on when the bar
-    // comes back.
-    if (currencyLayer_ && currencyLayer_->getParent())
-        currencyLayer_->getParent()->removeChild(currencyLayer_, false);
-}
