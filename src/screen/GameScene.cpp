@@ -574,6 +574,21 @@ void GameScene::removeRewardNode(RewardNode* node) {
     if (node) node->removeFromParentAndCleanup(true);
 }
 
+void GameScene::showCurrencyBarOnZ(int z) {
+    if (!hasScreen_ || !currencyLayer_) return;
+    if (currencyLayer_->getParent() == this) {
+        reorderChild(currencyLayer_, z);
+    } else if (!currencyLayer_->getParent()) {
+        addChild(currencyLayer_, z, kCurrencyTag);
+    }
+}
+
+void GameScene::hideCurrencyBar() {
+    if (!hasScreen_ || !currencyLayer_ || currencyLayer_->getParent() != this) return;
+    // Without cleanup: its actions pause, and resume when it is back.
+    removeChild(currencyLayer_, false);
+}
+
 void GameScene::increaseCurrentPlayerPoints(int points) {
     if (playerLayer_) playerLayer_->increaseCurrentPlayerPoints(points);
 }

@@ -192,6 +192,10 @@ public:
     // The points of a revealed cell fly up from its point on the board.
     virtual void displayRewardFromPoint(const stage::Point& boardPoint);
     virtual void removeRewardNode(RewardNode* node);
+    // The currency bar leaves the scene and comes back at another depth; its
+    // count-up and pop actions wait while it is away.
+    virtual void showCurrencyBarOnZ(int z);
+    virtual void hideCurrencyBar();
     virtual void increaseCurrentPlayerPoints(int points);
     virtual void increaseOpponentPlayerPoints(int points);
     // A KeyboardType.
@@ -283,11 +287,6 @@ public:
     virtual void hideReminder() {}
     // The tutorial's automatic solve reads the solving position.
     virtual std::string getLetterForCurrentSolvingIndex() { return std::string(); }
-
-    // The currency bar at z (added with its tag when off the scene), or
-    // taken off without stopping its animations.
-    virtual void showCurrencyBarOnZ(int z);
-    virtual void hideCurrencyBar();
 
     // What the back button may close.
     virtual bool canDismissPopups() { return false; }

@@ -1,5 +1,5 @@
 // The game scene's layers: keyboards built for a board and enabled one at a
-// time, the guessed letters, the header's points and the currency bar.
+// time, the guessed letters and the header's points.
 #include "game/GameController.h"
 #include "screen/GameScene.h"
 #include "screen/KeyboardLayer.h"
@@ -86,20 +86,4 @@ void GameScene::setCurrentPlayerPoints(int points) {
 
 void GameScene::setOpponentPoints(int points) {
     if (playerLayer_) playerLayer_->setOpponentPoints(points);
-}
-
-void GameScene::showCurrencyBarOnZ(int z) {
-    if (!currencyLayer_) return;
-    if (currencyLayer_->getParent()) {
-        currencyLayer_->getParent()->reorderChild(currencyLayer_, z);
-    } else {
-        addChild(currencyLayer_, z, kCurrencyTag);
-    }
-}
-
-void GameScene::hideCurrencyBar() {
-    // Without cleanup: the count-ups and pops pause and go on when the bar
-    // comes back.
-    if (currencyLayer_ && currencyLayer_->getParent())
-        currencyLayer_->getParent()->removeChild(currencyLayer_, false);
 }
