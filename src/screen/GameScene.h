@@ -157,6 +157,8 @@ public:
 
     // The player's turn.
     virtual void scrollInSpinner() {}
+    // The wheel's result is in: the wheel goes and the turn goes on.
+    virtual void hideSpinner() {}
     virtual void scrollInSelection();
     virtual void showSelection();
     virtual void showKeyboard();
