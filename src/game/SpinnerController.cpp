@@ -109,7 +109,8 @@ bool SpinnerController::initWithLayer(SpinnerView* layer) {
     delegate_ = layer;
     tableLayer_ = layer->createStrip(this, size);
     if (!tableLayer_ || !tableLayer_->getStripNode()) return false;
-    tableLayer_->getStripNode()->retain();
+    stripNode_ = tableLayer_->getStripNode();
+    stripNode_->retain();
     wheelBlocks_ = stage::Array::create();
     wheelBlocks_->retain();
     buildWheelBlocks();
@@ -117,13 +118,13 @@ bool SpinnerController::initWithLayer(SpinnerView* layer) {
     // wheel's strip never reaches this controller.
     stage::NotificationCenter::sharedNotificationCenter()->addObserver(
         this, kFinishedSpinning, [this](stage::Ref* sender) { finishedSpinning(sender); },
-        tableLayer_->getStripNode());
+        stripNode_);
     return true;
 }
 
 SpinnerController::~SpinnerController() {
     stage::NotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
-    if (tableLayer_) tableLayer_->getStripNode()->release();
+    stage::safeRelease(stripNode_);
     stage::safeRelease(wheelBlocks_);
 }
 

@@ -143,8 +143,9 @@ private:
     void blinkRow(int row);
     void raiseRow(int row);
 
-    SpinnerView* delegate_ = nullptr;     // owns this controller
-    SpinnerStrip* tableLayer_ = nullptr;  // its node retained
+    SpinnerView* delegate_ = nullptr;  // owns this controller
+    SpinnerStrip* tableLayer_ = nullptr;
+    stage::Node* stripNode_ = nullptr;  // retained: the strip lives as long as this
     stage::Array* wheelBlocks_ = nullptr;
     std::map<int, std::string> valueAssetMap_;
     std::map<int, std::string> blockColorAssetMap_;
