@@ -7,6 +7,7 @@
 #include "base/NotificationCenter.h"
 #include "base/Value.h"
 #include "bridge/PlayerNotifications.h"
+#include "bridge/RandomSource.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/CategoryManager.h"
 #include "content/ContentGameLink.h"
@@ -179,7 +180,7 @@ bool MasteryController::canAwardBonusCoins(int categoryId) {
 }
 
 Category* MasteryController::getPromoCategoryIfAvailable() {
-    long r = lrand48();
+    long r = RandomSource::shared().nextLong();
     std::vector<int> ids;
     if (!ContentGameLink::availableGameCategoryIds(ids)) return nullptr;
     const std::string language = ContentGameLink::currentGameLanguage();

@@ -12,6 +12,7 @@
 #include "base/Scheduler.h"
 #include "base/Value.h"
 #include "bridge/PlayerNotifications.h"
+#include "bridge/RandomSource.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/CategoryItemManager.h"
 #include "content/CategoryManager.h"
@@ -96,55 +97,61 @@ GameController* GameController::sharedGame() {
     return instance;
 }
 
-GameController::~GameController() {
-    stage::safeRelease(currentMoveData_);
-    stage::safeRelease(gameData_);
-    stage::safeRelease(scoreboard_);
-    stage::safeRelease(powerUps_);
-    stage::safeRelease(powerUpInfo_);
-    stage::safeRelease(tileBoard_);
-    stage::safeRelease(lightningPicks_);
-    stage::safeRelease(lastValueCustomBlock_);
-    stage::safeRelease(gameBoardImg_);
+GameController::~GameController() = default;
+
+GameController::MatchState GameController::MatchState::openedAfter(const MatchState& previous) {
+    MatchState next;
+    next.currentMoveData = MoveData::moveDataWithUserID(std::string());
+    next.gameData = GameData::data();
+    next.scoreboard = Scoreboard::scoreboard(GameData::getMaxRounds());
+    next.powerUps = PowerUps::powerups();
+    next.powerUpInfo = PowerUpInfo::info();
+    next.lightningPicks = stage::Array::create();
+    next.bombsSet = previous.bombsSet;
+    next.isCurrentUserReplay = previous.isCurrentUserReplay;
+    next.tutorialCoins = previous.tutorialCoins;
+    next.lastValueIsCustom = previous.lastValueIsCustom;
+    next.lastValueCustomBlock = previous.lastValueCustomBlock;
+    next.percentComplete = previous.percentComplete;
+    next.solveSlots = previous.solveSlots;
+    return next;
 }
 
 bool GameController::init() {
-    srand48(static_cast<long>(std::time(nullptr)));
+    RandomSource::shared().seed(static_cast<long>(std::time(nullptr)));
     FTUEMusicId_ = -1;
     didWarnMemory_ = false;
     TOVIGameHooks hooks;
     hooks.readyToSendGameOverState = [this](long long gameId) {
         return getReadyToSendGameOverState(gameId);
     };
-    hooks.setInTutorial = [this](bool inTutorial) { inTutorial_ = inTutorial; };
+    hooks.setInTutorial = [this](bool inTutorial) { match_.inTutorial = inTutorial; };
     hooks.isIphone5 = [this] { return isIphone5_; };
     TOVIBridgeCpp::setGameHooks(hooks);
     static MatchContentSource source;
     ContentGameLink::install(&source);
-    // Empty records until a game is opened, so that no operation meets none.
-    setCurrentMoveData(MoveData::moveDataWithUserID(std::string()));
-    setGameData(GameData::data());
-    setScoreboard(Scoreboard::scoreboard(GameData::getMaxRounds()));
-    setPowerUps(PowerUps::powerups());
-    setPowerUpInfo(PowerUpInfo::info());
-    setLightningPicks(stage::Array::create());
+    resetMatchState();
     return true;
 }
 
 void GameController::setCurrentMoveData(MoveData* move) {
-    stage::assignRetained(currentMoveData_, move);
+    match_.currentMoveData = move;
 }
 void GameController::setGameData(GameData* data) {
-    stage::assignRetained(gameData_, data);
+    match_.gameData = data;
 }
 void GameController::setScoreboard(Scoreboard* board) {
-    stage::assignRetained(scoreboard_, board);
+    match_.scoreboard = board;
 }
 void GameController::setTileBoard(TileBoard* board) {
-    stage::assignRetained(tileBoard_, board);
+    match_.tileBoard = board;
 }
 void GameController::setLastValueCustomBlock(ProtoSpinnerBlock* block) {
-    stage::assignRetained(lastValueCustomBlock_, block);
+    match_.lastValueCustomBlock = block;
+}
+
+void GameController::resetMatchState() {
+    match_ = MatchState::openedAfter(MatchState());
 }
 
 GameScene* GameController::scene() const {
@@ -152,7 +159,8 @@ GameScene* GameController::scene() const {
 }
 
 bool GameController::isPlayer1() const {
-    return TOVIBridgeCpp::getPlayer1UserId(currentGameId_) == TOVIBridgeCpp::getCurrentUserId();
+    return TOVIBridgeCpp::getPlayer1UserId(match_.currentGameId) ==
+           TOVIBridgeCpp::getCurrentUserId();
 }
 
 void GameController::track(const std::string& a, const std::string& b, const std::string& c,
@@ -162,13 +170,13 @@ void GameController::track(const std::string& a, const std::string& b, const std
 }
 
 std::string GameController::roundLabel() const {
-    return "round_" + decimal(currentRound_);
+    return "round_" + decimal(match_.currentRound);
 }
 
 // Catalogues.
 
 void GameController::tryInitializingMainGameManagers() {
-    if (mainManagersInitialized_ || inTutorial_) return;
+    if (mainManagersInitialized_ || match_.inTutorial) return;
     initializeMainGameManagers();
     mainManagersInitialized_ = true;
 }
@@ -207,23 +215,24 @@ void GameController::refreshWithGame(std::int64_t gameId) {
 
     // The pending move in memory is replaced below: keep the turn in progress.
     savePendingMoveIfUnsent();
-    pendingMoveSent_ = false;
 
-    currentGameId_ = gameId;
-    inTutorial_ = gameId == -1;
+    // A new match: nothing of the previous one stays but what an opening
+    // leaves as it was.
+    match_ = MatchState::openedAfter(match_);
+    match_.currentGameId = gameId;
+    match_.inTutorial = gameId == -1;
     // An automatic solve left running by an earlier tutorial stops here.
     stage::Director::sharedDirector()->getScheduler()->unscheduleAllForTarget(this);
-    tutorialSolveStarted_ = false;
-    if (inTutorial_) {
+    if (match_.inTutorial) {
         ReminderManager::sharedManager()->purgeReminderInstanceData();
-        tutorialCoins_ = 310;
+        match_.tutorialCoins = 310;
         SceneController::addSpriteFrames("atlas_ftue_01.plist", "atlas_ftue_01.png");
         TOVIBridgeCpp::playIntroMovie();
     }
 
     tryInitializingMainGameManagers();
 
-    if (inTutorial_) {
+    if (match_.inTutorial) {
         GameData* data = GameData::data();
         fillTutorialGameData(data);
         setGameData(data);
@@ -232,7 +241,8 @@ void GameController::refreshWithGame(std::int64_t gameId) {
     }
 
     std::string userId = TOVIBridgeCpp::getCurrentUserIdAsStr();
-    std::string saved = inTutorial_ ? std::string() : TOVIBridgeCpp::getClientGameData(gameId);
+    std::string saved =
+        match_.inTutorial ? std::string() : TOVIBridgeCpp::getClientGameData(gameId);
     MoveData* pending = nullptr;
     if (!saved.empty()) {
         pending = MoveData::moveDataWithJson(saved);
@@ -250,44 +260,27 @@ void GameController::refreshWithGame(std::int64_t gameId) {
     if (!pending) pending = MoveData::moveDataWithUserID(userId);
     setCurrentMoveData(pending);
 
-    coinValue_ = 0;
-    opponentValue_ = 0;
-    lastValue_ = kWheelNone;
-    currentRound_ = 1;
-    timesSpin_ = pending->getSpinsTaken();
-    isNewRound_ = false;
-    gameType_ = VantorTypeRegular;
-    setLightningPicks(stage::Array::create());
-    playedBonus_ = false;
-    gameOverReady_ = false;
-    maxSpins_ = 3;
-    forceBack_ = false;
-    isHandlingBackButton_ = false;
-    noMoreConsonants_ = false;
-    isBackButtonArrow_ = false;
-    buttonWasArrow_ = false;
-    currentPoints_ = saturate(getMyPoints());
-    timesBusted_ = 0;
-    timesLostSpin_ = 0;
+    match_.timesSpin = pending->getSpinsTaken();
+    match_.currentPoints = saturate(getMyPoints());
     TOVIBridgeCpp::updateTitleImageAsCustomGame(false);
-    setGameBoardImg(nullptr);
 
-    turnMoveCount_ = inTutorial_ ? 0 : TOVIBridgeCpp::getNumberOfMovesInGame(gameId);
-    isNewGame_ = !inTutorial_ && turnMoveCount_ == 0;
+    match_.turnMoveCount = match_.inTutorial ? 0 : TOVIBridgeCpp::getNumberOfMovesInGame(gameId);
+    match_.isNewGame = !match_.inTutorial && match_.turnMoveCount == 0;
 
     SceneController::sharedController()->initGameScene();
     if (GameScene* s = scene()) {
         s->setRoundNumber(1);
-        std::string me = inTutorial_ ? TOVIBridgeCpp::getLocalizationOverrideFor("You")
-                                     : TOVIBridgeCpp::getCurrentUserDisplayNameForGame(gameId);
+        std::string me = match_.inTutorial
+                             ? TOVIBridgeCpp::getLocalizationOverrideFor("You")
+                             : TOVIBridgeCpp::getCurrentUserDisplayNameForGame(gameId);
         if (s->getPlayerLayer()) s->getPlayerLayer()->setPlayerName(me);
         s->setCurrentPlayerPoints(0);
-        std::string them = inTutorial_ ? TOVIBridgeCpp::getLocalizationOverrideFor("Computer")
-                                       : TOVIBridgeCpp::getOpponentDisplayNameForGame(gameId);
+        std::string them = match_.inTutorial ? TOVIBridgeCpp::getLocalizationOverrideFor("Computer")
+                                             : TOVIBridgeCpp::getOpponentDisplayNameForGame(gameId);
         if (s->getPlayerLayer()) s->getPlayerLayer()->setOpponentName(them);
         s->setOpponentPoints(0);
         updateSpinLeftInScene();
-        if (inTutorial_) {
+        if (match_.inTutorial) {
             s->initReminderNode();
             s->showTutorialIntro();
         }
@@ -298,17 +291,17 @@ void GameController::refreshWithGame(std::int64_t gameId) {
     stage::NotificationCenter::sharedNotificationCenter()->postNotification(
         playernotifications::kPoints);
 
-    playState_ = PlayStateIdle;
-    if (inTutorial_) {
-        gameEnded_ = false;
-        isUsersTurn_ = true;
+    match_.playState = PlayStateIdle;
+    if (match_.inTutorial) {
+        match_.gameEnded = false;
+        match_.isUsersTurn = true;
     } else {
-        gameEnded_ = TOVIBridgeCpp::isGameOver(gameId);
-        isUsersTurn_ = TOVIBridgeCpp::isUsersTurn(gameId);
+        match_.gameEnded = TOVIBridgeCpp::isGameOver(gameId);
+        match_.isUsersTurn = TOVIBridgeCpp::isUsersTurn(gameId);
     }
 
-    bool replayLast =
-        isUsersTurn_ && !gameEnded_ && (inTutorial_ || !TOVIBridgeCpp::getIsSendingMove(gameId));
+    bool replayLast = match_.isUsersTurn && !match_.gameEnded &&
+                      (match_.inTutorial || !TOVIBridgeCpp::getIsSendingMove(gameId));
     replayMoves(gameId, replayLast);
 
     std::int64_t opponent = TOVIBridgeCpp::getOpponentServerIDForGame(gameId);
@@ -323,7 +316,7 @@ void GameController::refreshWithGame(std::int64_t gameId) {
 
 TileBoard* GameController::getBoardFromGameData(int round) {
     Phrase* phrase = nullptr;
-    stage::Array* rounds = gameData_ ? gameData_->getRounds() : nullptr;
+    stage::Array* rounds = match_.gameData ? match_.gameData->getRounds() : nullptr;
     if (rounds && round >= 1 && static_cast<std::size_t>(round) <= rounds->count()) {
         if (auto* data = rounds->at<RoundData>(static_cast<std::size_t>(round - 1))) {
             phrase = data->getPhrase();
@@ -338,12 +331,12 @@ TileBoard* GameController::getBoardFromGameData(int round) {
 
 void GameController::loadPhraseWithCategoryID(int categoryId) {
     stage::log("HERE in loadPhraseWithCategoryID with catID = %d", categoryId);
-    isNewRound_ = true;
-    gameType_ = VantorTypeRegular;
-    currentMoveData_->setGameType(VantorTypeRegular);
+    match_.isNewRound = true;
+    match_.gameType = VantorTypeRegular;
+    match_.currentMoveData->setGameType(VantorTypeRegular);
 
     Phrase* phrase = nullptr;
-    if (inTutorial_) {
+    if (match_.inTutorial) {
         phrase = Phrase::phrase();
         int n = std::abs(categoryId);
         char key[32];
@@ -355,27 +348,27 @@ void GameController::loadPhraseWithCategoryID(int categoryId) {
         setPhraseHint(phrase, TOVIBridgeCpp::getLocalizationOverrideFor(key));
     } else {
         phrase = PhraseManager::sharedManager()->getPhraseForCategory(
-            categoryId, gameData_ && gameData_->getCurrGameLang()
-                            ? gameData_->getCurrGameLang()->getString()
+            categoryId, match_.gameData && match_.gameData->getCurrGameLang()
+                            ? match_.gameData->getCurrGameLang()->getString()
                             : std::string());
     }
 
-    currentMoveData_->setRoundPhrase(phrase);
+    match_.currentMoveData->setRoundPhrase(phrase);
     RoundData* round = RoundData::data();
     round->setPhrase(phrase);
-    gameData_->getRounds()->addObject(round);
+    match_.gameData->getRounds()->addObject(round);
     // Bombs belong to the round they were placed in.
-    powerUpInfo_->reset();
-    powerUpInfo_->getOpponentBombTiles()->removeAllObjects();
-    setTileBoard(getBoardFromGameData(static_cast<int>(gameData_->getRounds()->count())));
+    match_.powerUpInfo->reset();
+    match_.powerUpInfo->getOpponentBombTiles()->removeAllObjects();
+    setTileBoard(getBoardFromGameData(static_cast<int>(match_.gameData->getRounds()->count())));
 
     if (GameScene* s = scene()) {
-        s->loadWithBoard(tileBoard_);
+        s->loadWithBoard(match_.tileBoard.get());
         s->hideCategorySelection();
         if (s->getPlayerLayer())
-            s->getPlayerLayer()->updateRoundScores(scoreboard_->getRoundScores());
+            s->getPlayerLayer()->updateRoundScores(match_.scoreboard->getRoundScores());
         if (s->getCurrencyLayer()) s->getCurrencyLayer()->resetGuessNode(true);
-        if (inTutorial_) {
+        if (match_.inTutorial) {
             std::string answer = phraseAnswer(phrase);
             if (s->getGuessingKeyboardLayer())
                 s->getGuessingKeyboardLayer()->disableLetterTilesNotInString(answer);
@@ -384,7 +377,7 @@ void GameController::loadPhraseWithCategoryID(int categoryId) {
             s->tryShowReminder("FTUE_TapSpin");
         }
     }
-    if (inTutorial_) track("ftue", "2_FTUE_TapSpin", "", "", "", "", "1", "");
+    if (match_.inTutorial) track("ftue", "2_FTUE_TapSpin", "", "", "", "", "1", "");
     playSound(40);
 }
 
@@ -395,14 +388,14 @@ void GameController::fillTutorialGameData(GameData* data) {
 // Saved state.
 
 std::string GameController::getMoveDataString() {
-    return currentMoveData_ ? currentMoveData_->toJsonString() : std::string();
+    return match_.currentMoveData ? match_.currentMoveData->toJsonString() : std::string();
 }
 
 void GameController::saveGameState() {
-    if (!currentMoveData_ || inTutorial_ || currentGameId_ == 0) return;
-    if (!TOVIBridgeCpp::isUsersTurn(currentGameId_)) return;
-    TOVIBridgeCpp::saveGameStateLocally(currentGameId_,
-                                        currentMoveData_->toSavedJsonString(turnMoveCount_));
+    if (!match_.currentMoveData || match_.inTutorial || match_.currentGameId == 0) return;
+    if (!TOVIBridgeCpp::isUsersTurn(match_.currentGameId)) return;
+    TOVIBridgeCpp::saveGameStateLocally(
+        match_.currentGameId, match_.currentMoveData->toSavedJsonString(match_.turnMoveCount));
 }
 
 bool GameController::isSavedTurnStillOpen(std::int64_t gameId, const std::string& saved) {
@@ -430,7 +423,7 @@ bool GameController::isSavedTurnStillOpen(std::int64_t gameId, const std::string
 }
 
 void GameController::savePendingMoveIfUnsent() {
-    if (pendingMoveSent_) return;
+    if (match_.pendingMoveSent) return;
     saveGameState();
 }
 
@@ -441,11 +434,11 @@ void GameController::applicationDidEnterBackground() {
 // Balances and chrome.
 
 std::int64_t GameController::getMyCoins() {
-    return inTutorial_ ? tutorialCoins_ : TOVIBridgeCpp::getCoins();
+    return match_.inTutorial ? match_.tutorialCoins : TOVIBridgeCpp::getCoins();
 }
 
 std::int64_t GameController::getMyPoints() {
-    return inTutorial_ ? 0 : TOVIBridgeCpp::getPoints();
+    return match_.inTutorial ? 0 : TOVIBridgeCpp::getPoints();
 }
 
 int GameController::playSound(int soundId) {
@@ -468,22 +461,22 @@ void GameController::setIsIphone5(bool tall) {
 
 void GameController::saveGameBoardImg() {
     if (!SceneController::sharedController()->isGameSceneRunning()) return;
-    if (tileBoard_) {
-        int playable = tileBoard_->playableCount();
+    if (match_.tileBoard) {
+        int playable = match_.tileBoard->playableCount();
         if (playable > 0) {
-            percentComplete_ =
-                static_cast<float>(tileBoard_->correctCount()) / static_cast<float>(playable);
+            match_.percentComplete =
+                static_cast<float>(match_.tileBoard->correctCount()) / static_cast<float>(playable);
         }
     }
     setGameBoardImg(scene()->getGameBoardImg());
 }
 
 void GameController::showSharePost(bool flag) {
-    if (!gameBoardImg_) {
+    if (!match_.gameBoardImg) {
         stage::log("nothing saved to share");
         return;
     }
-    TOVIBridgeCpp::showSharePost(gameBoardImg_, flag);
+    TOVIBridgeCpp::showSharePost(match_.gameBoardImg.get(), flag);
 }
 
 void GameController::loadMultiLevelDictionary(cwjson::Value* value, stage::Dictionary* dictionary) {
@@ -512,9 +505,9 @@ bool GameController::isValidSymbol(const std::string& text) {
 }
 
 int GameController::checkKey(const std::string& letter) {
-    return tileBoard_ ? tileBoard_->checkKey(letter) : 0;
+    return match_.tileBoard ? match_.tileBoard->checkKey(letter) : 0;
 }
 
 int GameController::countOccurancesOfLetter(const std::string& letter) {
-    return tileBoard_ ? tileBoard_->countOccurrences(letter) : 0;
+    return match_.tileBoard ? match_.tileBoard->countOccurrences(letter) : 0;
 }

@@ -71,6 +71,9 @@ public:
     void loadPhraseWithCategoryID(int categoryId);
     void fillTutorialGameData(GameData* data);
 
+    // No match open, as at start-up; the catalogues, once loaded, stay.
+    void resetMatchState();
+
     // Saved state.
     std::string getMoveDataString();
     void saveGameState();
@@ -177,7 +180,7 @@ public:
     void advanceTutorialSolveAutoSelection(float dt);
     void endTutorial();
     void hideTutorialIntro();
-    bool getTutorialSolveStarted() const { return tutorialSolveStarted_; }
+    bool getTutorialSolveStarted() const { return match_.tutorialSolveStarted; }
 
     // Letter rules.
     static stage::Array* getAlternateLetters(const std::string& letter);
@@ -188,86 +191,86 @@ public:
     int countOccurancesOfLetter(const std::string& letter);
 
     // Fields.
-    std::int64_t getCurrentGameId() const { return currentGameId_; }
-    void setCurrentGameId(std::int64_t id) { currentGameId_ = id; }
-    VantorType getGameType() const { return gameType_; }
-    void setGameType(VantorType t) { gameType_ = t; }
-    MoveData* getCurrentMoveData() const { return currentMoveData_; }
+    std::int64_t getCurrentGameId() const { return match_.currentGameId; }
+    void setCurrentGameId(std::int64_t id) { match_.currentGameId = id; }
+    VantorType getGameType() const { return match_.gameType; }
+    void setGameType(VantorType t) { match_.gameType = t; }
+    MoveData* getCurrentMoveData() const { return match_.currentMoveData.get(); }
     void setCurrentMoveData(MoveData* move);
-    GameData* getGameData() const { return gameData_; }
+    GameData* getGameData() const { return match_.gameData.get(); }
     void setGameData(GameData* data);
-    Scoreboard* getScoreboard() const { return scoreboard_; }
+    Scoreboard* getScoreboard() const { return match_.scoreboard.get(); }
     void setScoreboard(Scoreboard* board);
-    PowerUps* getPowerUps() const { return powerUps_; }
-    void setPowerUps(PowerUps* p) { stage::assignRetained(powerUps_, p); }
-    PowerUpInfo* getPowerUpInfo() const { return powerUpInfo_; }
-    void setPowerUpInfo(PowerUpInfo* p) { stage::assignRetained(powerUpInfo_, p); }
-    PlayState getPlayState() const { return playState_; }
-    void setPlayState(PlayState s) { playState_ = s; }
-    int getLastValue() const { return lastValue_; }
-    void setLastValue(int v) { lastValue_ = v; }
-    int getCoinValue() const { return coinValue_; }
-    void setCoinValue(int v) { coinValue_ = v; }
-    unsigned int getCurrentRound() const { return currentRound_; }
-    void setCurrentRound(unsigned int r) { currentRound_ = r; }
-    TileBoard* getTileBoard() const { return tileBoard_; }
+    PowerUps* getPowerUps() const { return match_.powerUps.get(); }
+    void setPowerUps(PowerUps* p) { match_.powerUps = p; }
+    PowerUpInfo* getPowerUpInfo() const { return match_.powerUpInfo.get(); }
+    void setPowerUpInfo(PowerUpInfo* p) { match_.powerUpInfo = p; }
+    PlayState getPlayState() const { return match_.playState; }
+    void setPlayState(PlayState s) { match_.playState = s; }
+    int getLastValue() const { return match_.lastValue; }
+    void setLastValue(int v) { match_.lastValue = v; }
+    int getCoinValue() const { return match_.coinValue; }
+    void setCoinValue(int v) { match_.coinValue = v; }
+    unsigned int getCurrentRound() const { return match_.currentRound; }
+    void setCurrentRound(unsigned int r) { match_.currentRound = r; }
+    TileBoard* getTileBoard() const { return match_.tileBoard.get(); }
     void setTileBoard(TileBoard* board);
-    int getOpponentValue() const { return opponentValue_; }
-    void setOpponentValue(int v) { opponentValue_ = v; }
-    bool getIsUsersTurn() const { return isUsersTurn_; }
-    void setIsUsersTurn(bool v) { isUsersTurn_ = v; }
-    bool getGameEnded() const { return gameEnded_; }
-    void setGameEnded(bool v) { gameEnded_ = v; }
-    bool getIsNewGame() const { return isNewGame_; }
-    void setIsNewGame(bool v) { isNewGame_ = v; }
-    bool getIsNewRound() const { return isNewRound_; }
-    void setIsNewRound(bool v) { isNewRound_ = v; }
-    int getTimesSpin() const { return timesSpin_; }
-    void setTimesSpin(int v) { timesSpin_ = v; }
-    int getMaxSpins() const { return maxSpins_; }
-    void setMaxSpins(int v) { maxSpins_ = v; }
-    int getBombsSet() const { return bombsSet_; }
-    void setBombsSet(int v) { bombsSet_ = v; }
-    bool getPlayedBonus() const { return playedBonus_; }
-    void setPlayedBonus(bool v) { playedBonus_ = v; }
-    bool getGameOverReady() const { return gameOverReady_; }
-    void setGameOverReady(bool v) { gameOverReady_ = v; }
-    stage::Array* getLightningPicks() const { return lightningPicks_; }
-    void setLightningPicks(stage::Array* a) { stage::assignRetained(lightningPicks_, a); }
-    bool getIsCurrentUserReplay() const { return isCurrentUserReplay_; }
-    void setIsCurrentUserReplay(bool v) { isCurrentUserReplay_ = v; }
-    bool getInTutorial() const { return inTutorial_; }
-    void setInTutorial(bool v) { inTutorial_ = v; }
-    int getTutorialCoins() const { return tutorialCoins_; }
-    void setTutorialCoins(int v) { tutorialCoins_ = v; }
-    bool getLastValueIsCustom() const { return lastValueIsCustom_; }
-    void setLastValueIsCustom(bool v) { lastValueIsCustom_ = v; }
-    ProtoSpinnerBlock* getLastValueCustomBlock() const { return lastValueCustomBlock_; }
+    int getOpponentValue() const { return match_.opponentValue; }
+    void setOpponentValue(int v) { match_.opponentValue = v; }
+    bool getIsUsersTurn() const { return match_.isUsersTurn; }
+    void setIsUsersTurn(bool v) { match_.isUsersTurn = v; }
+    bool getGameEnded() const { return match_.gameEnded; }
+    void setGameEnded(bool v) { match_.gameEnded = v; }
+    bool getIsNewGame() const { return match_.isNewGame; }
+    void setIsNewGame(bool v) { match_.isNewGame = v; }
+    bool getIsNewRound() const { return match_.isNewRound; }
+    void setIsNewRound(bool v) { match_.isNewRound = v; }
+    int getTimesSpin() const { return match_.timesSpin; }
+    void setTimesSpin(int v) { match_.timesSpin = v; }
+    int getMaxSpins() const { return match_.maxSpins; }
+    void setMaxSpins(int v) { match_.maxSpins = v; }
+    int getBombsSet() const { return match_.bombsSet; }
+    void setBombsSet(int v) { match_.bombsSet = v; }
+    bool getPlayedBonus() const { return match_.playedBonus; }
+    void setPlayedBonus(bool v) { match_.playedBonus = v; }
+    bool getGameOverReady() const { return match_.gameOverReady; }
+    void setGameOverReady(bool v) { match_.gameOverReady = v; }
+    stage::Array* getLightningPicks() const { return match_.lightningPicks.get(); }
+    void setLightningPicks(stage::Array* a) { match_.lightningPicks = a; }
+    bool getIsCurrentUserReplay() const { return match_.isCurrentUserReplay; }
+    void setIsCurrentUserReplay(bool v) { match_.isCurrentUserReplay = v; }
+    bool getInTutorial() const { return match_.inTutorial; }
+    void setInTutorial(bool v) { match_.inTutorial = v; }
+    int getTutorialCoins() const { return match_.tutorialCoins; }
+    void setTutorialCoins(int v) { match_.tutorialCoins = v; }
+    bool getLastValueIsCustom() const { return match_.lastValueIsCustom; }
+    void setLastValueIsCustom(bool v) { match_.lastValueIsCustom = v; }
+    ProtoSpinnerBlock* getLastValueCustomBlock() const { return match_.lastValueCustomBlock.get(); }
     void setLastValueCustomBlock(ProtoSpinnerBlock* block);
-    bool getForceBack() const { return forceBack_; }
-    void setForceBack(bool v) { forceBack_ = v; }
-    bool getIsHandlingBackButton() const { return isHandlingBackButton_; }
-    void setIsHandlingBackButton(bool v) { isHandlingBackButton_ = v; }
-    stage::Ref* getGameBoardImg() const { return gameBoardImg_; }
-    void setGameBoardImg(stage::Ref* img) { stage::assignRetained(gameBoardImg_, img); }
-    float getPercentComplete() const { return percentComplete_; }
-    void setPercentComplete(float v) { percentComplete_ = v; }
+    bool getForceBack() const { return match_.forceBack; }
+    void setForceBack(bool v) { match_.forceBack = v; }
+    bool getIsHandlingBackButton() const { return match_.isHandlingBackButton; }
+    void setIsHandlingBackButton(bool v) { match_.isHandlingBackButton = v; }
+    stage::Ref* getGameBoardImg() const { return match_.gameBoardImg.get(); }
+    void setGameBoardImg(stage::Ref* img) { match_.gameBoardImg = img; }
+    float getPercentComplete() const { return match_.percentComplete; }
+    void setPercentComplete(float v) { match_.percentComplete = v; }
     int getFTUEMusicId() const { return FTUEMusicId_; }
     void setFTUEMusicId(int v) { FTUEMusicId_ = v; }
     bool getDidWarnMemory() const { return didWarnMemory_; }
     void setDidWarnMemory(bool v) { didWarnMemory_ = v; }
-    bool getNoMoreConsonants() const { return noMoreConsonants_; }
-    void setNoMoreConsonants(bool v) { noMoreConsonants_ = v; }
-    bool getIsBackButtonArrow() const { return isBackButtonArrow_; }
-    void setIsBackButtonArrow(bool v) { isBackButtonArrow_ = v; }
-    bool getButtonWasArrow() const { return buttonWasArrow_; }
-    void setButtonWasArrow(bool v) { buttonWasArrow_ = v; }
-    int getCurrentPoints() const { return currentPoints_; }
-    void setCurrentPoints(int v) { currentPoints_ = v; }
-    int getTimesLostSpin() const { return timesLostSpin_; }
-    void setTimesLostSpin(int v) { timesLostSpin_ = v; }
-    int getTimesBusted() const { return timesBusted_; }
-    void setTimesBusted(int v) { timesBusted_ = v; }
+    bool getNoMoreConsonants() const { return match_.noMoreConsonants; }
+    void setNoMoreConsonants(bool v) { match_.noMoreConsonants = v; }
+    bool getIsBackButtonArrow() const { return match_.isBackButtonArrow; }
+    void setIsBackButtonArrow(bool v) { match_.isBackButtonArrow = v; }
+    bool getButtonWasArrow() const { return match_.buttonWasArrow; }
+    void setButtonWasArrow(bool v) { match_.buttonWasArrow = v; }
+    int getCurrentPoints() const { return match_.currentPoints; }
+    void setCurrentPoints(int v) { match_.currentPoints = v; }
+    int getTimesLostSpin() const { return match_.timesLostSpin; }
+    void setTimesLostSpin(int v) { match_.timesLostSpin = v; }
+    int getTimesBusted() const { return match_.timesBusted; }
+    void setTimesBusted(int v) { match_.timesBusted = v; }
 
 private:
     GameScene* scene() const;
@@ -298,55 +301,67 @@ private:
     void pressedCustomKey(LetterTile* tile);
     void startTutorialAutoSolve();
 
-    std::int64_t currentGameId_ = 0;
-    VantorType gameType_ = VantorTypeRegular;
-    MoveData* currentMoveData_ = nullptr;
-    GameData* gameData_ = nullptr;
-    Scoreboard* scoreboard_ = nullptr;
-    PowerUps* powerUps_ = nullptr;
-    PowerUpInfo* powerUpInfo_ = nullptr;
-    PlayState playState_ = PlayStateIdle;
-    int lastValue_ = kWheelNone;
-    int coinValue_ = 0;
-    unsigned int currentRound_ = 1;
-    TileBoard* tileBoard_ = nullptr;
-    int opponentValue_ = 0;
-    bool isUsersTurn_ = false;
-    bool gameEnded_ = false;
-    bool isNewGame_ = false;
-    bool isNewRound_ = false;
-    int timesSpin_ = 0;
-    int maxSpins_ = 3;
-    int bombsSet_ = 0;
-    bool playedBonus_ = false;
-    bool gameOverReady_ = false;
-    stage::Array* lightningPicks_ = nullptr;
-    bool isCurrentUserReplay_ = false;
-    bool inTutorial_ = false;
-    int tutorialCoins_ = 0;
-    bool lastValueIsCustom_ = false;
-    ProtoSpinnerBlock* lastValueCustomBlock_ = nullptr;
-    bool forceBack_ = false;
-    bool isHandlingBackButton_ = false;
-    stage::Ref* gameBoardImg_ = nullptr;
-    float percentComplete_ = 0.0f;
+    // What outlives every match.
     int FTUEMusicId_ = -1;
     bool didWarnMemory_ = false;
-    bool noMoreConsonants_ = false;
-    bool isBackButtonArrow_ = false;
-    bool buttonWasArrow_ = false;
-    int currentPoints_ = 0;
-    int timesLostSpin_ = 0;
-    int timesBusted_ = 0;
     bool mainManagersInitialized_ = false;
-    bool tutorialSolveStarted_ = false;
     bool isIphone5_ = false;
-    // Keys the solve in progress can take: the tiles open when it started.
-    int solveSlots_ = 0;
-    // The pending move went to the host; nothing to keep locally.
-    bool pendingMoveSent_ = false;
-    // The move being replayed on screen leaves the board solved.
-    bool replayFinishesBoard_ = false;
-    // The host's move count when the user's turn in progress started.
-    int turnMoveCount_ = 0;
+    // Everything the controller knows about the open match. Opening a game
+    // starts a new one; only the fields named in openedAfter carry over.
+    struct MatchState {
+        // A match with empty records, so that no operation meets none; it keeps
+        // of `previous` what an opening leaves as it was.
+        static MatchState openedAfter(const MatchState& previous);
+
+        std::int64_t currentGameId = 0;
+        bool inTutorial = false;
+        VantorType gameType = VantorTypeRegular;
+        stage::RefPtr<MoveData> currentMoveData;
+        stage::RefPtr<GameData> gameData;
+        stage::RefPtr<Scoreboard> scoreboard;
+        stage::RefPtr<PowerUps> powerUps;
+        stage::RefPtr<PowerUpInfo> powerUpInfo;
+        stage::RefPtr<TileBoard> tileBoard;
+        stage::RefPtr<stage::Array> lightningPicks;
+        PlayState playState = PlayStateIdle;
+        int lastValue = kWheelNone;
+        int coinValue = 0;
+        unsigned int currentRound = 1;
+        int opponentValue = 0;
+        bool isUsersTurn = false;
+        bool gameEnded = false;
+        bool isNewGame = false;
+        bool isNewRound = false;
+        int timesSpin = 0;
+        int maxSpins = 3;
+        bool playedBonus = false;
+        bool gameOverReady = false;
+        bool forceBack = false;
+        bool isHandlingBackButton = false;
+        stage::RefPtr<stage::Ref> gameBoardImg;
+        bool noMoreConsonants = false;
+        bool isBackButtonArrow = false;
+        bool buttonWasArrow = false;
+        int currentPoints = 0;
+        int timesLostSpin = 0;
+        int timesBusted = 0;
+        bool tutorialSolveStarted = false;
+        // The pending move went to the host; nothing to keep locally.
+        bool pendingMoveSent = false;
+        // The move being replayed on screen leaves the board solved.
+        bool replayFinishesBoard = false;
+        // The host's move count when the user's turn in progress started.
+        int turnMoveCount = 0;
+
+        // Left as they were by an opening.
+        int bombsSet = 0;
+        bool isCurrentUserReplay = false;
+        int tutorialCoins = 0;
+        bool lastValueIsCustom = false;
+        stage::RefPtr<ProtoSpinnerBlock> lastValueCustomBlock;
+        float percentComplete = 0.0f;
+        // Keys the solve in progress can take: the tiles open when it started.
+        int solveSlots = 0;
+    };
+    MatchState match_;
 };

@@ -33,10 +33,10 @@ void GameController::pressedLightningKey(LetterTile* tile) {
     const std::string letter = tile->getLetterValue();
     GameScene* s = scene();
     playSound(41);
-    lightningPicks_->addObject(stage::String::create(letter));
+    match_.lightningPicks->addObject(stage::String::create(letter));
     tile->highlightTile(true);
     if (s) s->disableKeyboardLetter(letter);
-    const std::size_t picks = lightningPicks_->count();
+    const std::size_t picks = match_.lightningPicks->count();
     if (picks <= kConsonantPicks) {
         track("game_actions", "click", "consonants", roundLabel(), "custom_game", letter, "1", "");
         if (s) {
@@ -55,8 +55,8 @@ void GameController::pressedLightningKey(LetterTile* tile) {
     // Recorded before the reveal, which may finish the round and send the move.
     onGuessResult(letter, 0, false);
     if (picks == kAllPicks) {
-        lastValue_ = 0;
-        for (stage::Ref* item : *lightningPicks_) {
+        match_.lastValue = 0;
+        for (stage::Ref* item : *match_.lightningPicks) {
             if (auto* pick = dynamic_cast<stage::String*>(item)) checkKey(pick->getString());
         }
         if (s) s->revealLightningPicks();
@@ -68,13 +68,13 @@ void GameController::revealEnded() {
     if (s) s->prepareBoardPicture();
     saveGameBoardImg();
     if (s) s->restoreAfterBoardPicture();
-    if (tileBoard_ && !tileBoard_->isSolved()) {
+    if (match_.tileBoard && !match_.tileBoard->isSolved()) {
         solvePuzzle();
         return;
     }
     playSound(52);
-    scoreboard_->awardPointsToRoundWinner(static_cast<int>(currentRound_), true);
-    currentMoveData_->setEndsRound(true);
+    match_.scoreboard->awardPointsToRoundWinner(static_cast<int>(match_.currentRound), true);
+    match_.currentMoveData->setEndsRound(true);
     if (s) s->showWinParticles();
     sendMove();
     if (s)
@@ -86,13 +86,13 @@ void GameController::revealEnded() {
 
 void GameController::sendCustomSolveAttempt() {
     GameScene* s = scene();
-    if (tileBoard_ && !tileBoard_->isSolved()) {
+    if (match_.tileBoard && !match_.tileBoard->isSolved()) {
         if (s) s->displayAnswerAndSend();
         return;
     }
     playSound(52);
-    scoreboard_->awardPointsToRoundWinner(static_cast<int>(currentRound_), true);
-    currentMoveData_->setEndsRound(true);
+    match_.scoreboard->awardPointsToRoundWinner(static_cast<int>(match_.currentRound), true);
+    match_.currentMoveData->setEndsRound(true);
     if (s) {
         s->showWinParticles();
         if (!didWarnMemory_) s->playBusterAnimation(3);
@@ -107,23 +107,26 @@ void GameController::sendCustomSolveAttempt() {
 
 void GameController::pressedCustomKey(LetterTile* tile) {
     GameScene* s = scene();
+    // A copy: the scene may rebuild its keys while it answers.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const std::string letter = tile->getLetterValue();
-    if (playState_ == PlayStateTypingCustomHint) {
+    if (match_.playState == PlayStateTypingCustomHint) {
         if (s) s->addLetterToHint(letter);
         return;
     }
-    if (!tileBoard_ || !tileBoard_->getPhrase()) return;
+    if (!match_.tileBoard || !match_.tileBoard->getPhrase()) return;
     // The board view knows when its rows are full; the move format keeps 80
     // bytes of a phrase, so nothing longer can reach the other player.
     if ((s && s->getHitMaxLength()) ||
-        phraseAnswer(tileBoard_->getPhrase()).size() + letter.size() > MoveData::kMaxPhraseBytes) {
+        phraseAnswer(match_.tileBoard->getPhrase()).size() + letter.size() >
+            MoveData::kMaxPhraseBytes) {
         playSound(56);
         return;
     }
     playSound(41);
-    Phrase* phrase = tileBoard_->getPhrase();
+    Phrase* phrase = match_.tileBoard->getPhrase();
     setPhraseAnswer(phrase, phraseAnswer(phrase) + letter);
-    tileBoard_->refreshPhrase();
+    match_.tileBoard->refreshPhrase();
     if (s) s->refreshTileBoardFaceUp();
 }
 
@@ -134,8 +137,8 @@ stage::Scheduler* scheduler() {
 }  // namespace
 
 void GameController::startTutorialAutoSolve() {
-    if (tutorialSolveStarted_) return;
-    tutorialSolveStarted_ = true;
+    if (match_.tutorialSolveStarted) return;
+    match_.tutorialSolveStarted = true;
     if (GameScene* s = scene()) s->tryShowReminder("FTUE_Solving");
     scheduler()->scheduleSelector(
         schedule_selector(GameController::advanceTutorialSolveAutoSelection), this, 1.0f, false);
@@ -174,7 +177,7 @@ void GameController::advanceTutorialSolveAutoSelection(float dt) {
 void GameController::endTutorial() {
     TOVIBridgeCpp::dismissTutorial();
     scheduler()->unscheduleAllForTarget(this);
-    tutorialSolveStarted_ = false;
+    match_.tutorialSolveStarted = false;
     if (GameScene* s = scene()) s->reset();
     SceneController::sharedController()->leaveGameScene();
     stage::TextureCache* textures = stage::TextureCache::sharedTextureCache();
@@ -193,9 +196,9 @@ void GameController::hideTutorialIntro() {
 // Creating a challenge.
 
 void GameController::enterCustomPhrase(int hintId) {
-    isNewRound_ = true;
-    gameType_ = VantorTypeCustomPhrase;
-    currentMoveData_->setGameType(VantorTypeCustomPhrase);
+    match_.isNewRound = true;
+    match_.gameType = VantorTypeCustomPhrase;
+    match_.currentMoveData->setGameType(VantorTypeCustomPhrase);
     GameScene* s = scene();
     if (s) s->hideUGCSelection(false);
     TOVIBridgeCpp::updateTitleImageAsCustomGame(true);
@@ -204,38 +207,39 @@ void GameController::enterCustomPhrase(int hintId) {
     setPhraseAnswer(phrase, "");
     phrase->setCatID(item ? item->getCategoryId() : -1);
     if (item) {
-        std::string language = gameData_ && gameData_->getCurrGameLang()
-                                   ? gameData_->getCurrGameLang()->getString()
+        std::string language = match_.gameData && match_.gameData->getCurrGameLang()
+                                   ? match_.gameData->getCurrGameLang()->getString()
                                    : std::string();
         setPhraseHint(phrase, item->locFor(language));
     }
-    currentMoveData_->setRoundPhrase(phrase);
+    match_.currentMoveData->setRoundPhrase(phrase);
     setTileBoard(TileBoard::boardWithPhrase(phrase));
     if (s) {
-        s->loadWithBoard(tileBoard_);
+        s->loadWithBoard(match_.tileBoard.get());
         s->resetKeyboard();
     }
-    playState_ = PlayStateTypingCustomPhrase;
+    match_.playState = PlayStateTypingCustomPhrase;
     if (s) s->createCustomPhraseWithHint(item);
     playSound(67);
 }
 
 void GameController::customEnterKeyPressed() {
     GameScene* s = scene();
-    if (playState_ == PlayStateTypingCustomHint) {
+    if (match_.playState == PlayStateTypingCustomHint) {
         if (s) {
             s->setHintTypingMode(false);
             s->showMessageWithText(TOVIBridgeCpp::getLocalizationOverrideFor("CreateCustomPhrase"));
         }
-        if (tileBoard_ && tileBoard_->getPhrase()) {
-            setPhraseHint(tileBoard_->getPhrase(), s ? s->getTypedHint() : std::string());
+        if (match_.tileBoard && match_.tileBoard->getPhrase()) {
+            setPhraseHint(match_.tileBoard->getPhrase(), s ? s->getTypedHint() : std::string());
         }
-        playState_ = PlayStateTypingCustomPhrase;
+        match_.playState = PlayStateTypingCustomPhrase;
         return;
     }
-    if (playState_ != PlayStateTypingCustomPhrase || !tileBoard_ || !tileBoard_->getPhrase())
+    if (match_.playState != PlayStateTypingCustomPhrase || !match_.tileBoard ||
+        !match_.tileBoard->getPhrase())
         return;
-    Phrase* phrase = tileBoard_->getPhrase();
+    Phrase* phrase = match_.tileBoard->getPhrase();
     std::string hint = phrase->getUGCHint() ? phrase->getUGCHint()->getString() : std::string();
     std::string answer = phraseAnswer(phrase);
     int category = phrase->getCatID();
@@ -246,15 +250,15 @@ void GameController::customEnterKeyPressed() {
 }
 
 void GameController::sendCustomGame() {
-    currentMoveData_->setGameType(VantorTypeCustomPhrase);
-    Phrase* phrase = currentMoveData_->getRoundPhrase();
+    match_.currentMoveData->setGameType(VantorTypeCustomPhrase);
+    Phrase* phrase = match_.currentMoveData->getRoundPhrase();
     RoundData* round = RoundData::data();
     round->setPhrase(phrase);
-    gameData_->getRounds()->addObject(round);
-    for (std::size_t i = 0; tileBoard_ && i < tileBoard_->tileCount(); ++i) {
-        tileBoard_->tileAt(i)->setIsPlayable(true);
+    match_.gameData->getRounds()->addObject(round);
+    for (std::size_t i = 0; match_.tileBoard && i < match_.tileBoard->tileCount(); ++i) {
+        match_.tileBoard->tileAt(i)->setIsPlayable(true);
     }
-    currentMoveData_->addGuess(GuessData::GuessDataWithType(GuessEndTurn));
+    match_.currentMoveData->addGuess(GuessData::GuessDataWithType(GuessEndTurn));
     sendMove();
     if (GameScene* s = scene()) s->showUGCSummaryWithType(CustomSummaryPhraseSent);
 }
@@ -264,7 +268,8 @@ bool GameController::buyUGCHint(const std::string& code) {
     if (!gamecontroller::inCatalogue(item, "buyUGCHint", code) || getMyCoins() < item->getCost())
         return false;
     TOVIBridgeCpp::purchaseUGCHint(code);
-    currentMoveData_->getCategoryBought()->addObject(stage::Integer::create(item->getCategoryId()));
+    match_.currentMoveData->getCategoryBought()->addObject(
+        stage::Integer::create(item->getCategoryId()));
     gamecontroller::postCoinsChanged();
     return true;
 }
@@ -275,7 +280,7 @@ bool GameController::buyCustomUGCHint() {
         getMyCoins() < item->getCost())
         return false;
     TOVIBridgeCpp::purchaseCustomUGCHint();
-    currentMoveData_->getCategoryBought()->addObject(stage::Integer::create(-1));
+    match_.currentMoveData->getCategoryBought()->addObject(stage::Integer::create(-1));
     gamecontroller::postCoinsChanged();
     return true;
 }
@@ -286,7 +291,7 @@ bool GameController::shuffleCustomCategory() {
         getMyCoins() < item->getCost())
         return false;
     TOVIBridgeCpp::purchaseCustomUGCShuffle();
-    currentMoveData_->setUGCShuffleCount(currentMoveData_->getUGCShuffleCount() + 1);
+    match_.currentMoveData->setUGCShuffleCount(match_.currentMoveData->getUGCShuffleCount() + 1);
     track("game_actions", "click", "category", "ugc_phrase_custom", "", "hint_swap", "1", "");
     gamecontroller::postCoinsChanged();
     return true;

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/Value.h"
+#include "bridge/RandomSource.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/PowerUpItemManager.h"
 #include "content/ProtoGlobalManager.h"
@@ -62,7 +63,7 @@ const char* baseCodeForType(PowerUpType type) {
 int GameController::getPowerUpCostForType(PowerUpType type, const std::string& letter) {
     if (type == kVowel) {
         VowelItem* item =
-            inTutorial_ ? nullptr : VowelItemManager::sharedManager()->getByLetter(letter);
+            match_.inTutorial ? nullptr : VowelItemManager::sharedManager()->getByLetter(letter);
         return item ? item->getCost() : 10;
     }
     PowerUpItem* item = storeItemForType(type);
@@ -77,7 +78,7 @@ bool GameController::isPowerUpForSale(PowerUpType type) {
 // Shared purchase: the k-th purchase of a kind in one turn charges the item
 // numbered k (or the highest numbered one below it).
 void GameController::purchaseStep(PowerUpType type, const char* baseCode) {
-    int k = currentMoveData_->getPowerUpData()->getPowerUpsCountForType(type);
+    int k = match_.currentMoveData->getPowerUpData()->getPowerUpsCountForType(type);
     if (k == 0) {
         TOVIBridgeCpp::purchasePowerUp(baseCode);
     } else {
@@ -91,8 +92,8 @@ void GameController::purchaseStep(PowerUpType type, const char* baseCode) {
         }
     }
     gamecontroller::postCoinsChanged();
-    powerUps_->addPowerUp(type);
-    currentMoveData_->getPowerUpData()->addPowerUp(type);
+    match_.powerUps->addPowerUp(type);
+    match_.currentMoveData->getPowerUpData()->addPowerUp(type);
 }
 
 namespace {
@@ -110,10 +111,11 @@ bool refuseUnsellable(GameController* c, PowerUpType type) {
 }  // namespace
 
 void GameController::usePowerCorrectTile() {
-    if (!tileBoard_) return;
+    if (!match_.tileBoard) return;
     std::vector<std::string> candidates;
     for (const auto& c : LetterRules::consonants()) {
-        if (!tileBoard_->isLetterUsed(c) && tileBoard_->phraseHasLetter(c)) candidates.push_back(c);
+        if (!match_.tileBoard->isLetterUsed(c) && match_.tileBoard->phraseHasLetter(c))
+            candidates.push_back(c);
     }
     if (candidates.empty()) {
         if (GameScene* s = scene()) s->showNoMoreMessage(false);
@@ -121,21 +123,21 @@ void GameController::usePowerCorrectTile() {
     }
     if (refuseUnsellable(this, kEducate)) return;
     purchaseStep(kEducate, baseCodeForType(kEducate));
-    const std::string letter = candidates[static_cast<std::size_t>(lrand48()) % candidates.size()];
-    playState_ = PlayStateEducateChoosing;
+    const std::string letter = candidates[RandomSource::shared().pick(candidates.size())];
+    match_.playState = PlayStateEducateChoosing;
     if (GameScene* s = scene()) s->educateCorrectTile(letter);
 }
 
 void GameController::usePowerEliminateTile() {
-    if (!tileBoard_) return;
-    if (noMoreConsonants_) {
+    if (!match_.tileBoard) return;
+    if (match_.noMoreConsonants) {
         if (GameScene* s = scene()) s->showNoMoreMessage(false);
         return;
     }
     // Find what can be removed before charging for it.
     std::vector<std::string> candidates;
     for (const auto& c : LetterRules::consonants()) {
-        if (!tileBoard_->isLetterUsed(c) && !tileBoard_->phraseHasLetter(c))
+        if (!match_.tileBoard->isLetterUsed(c) && !match_.tileBoard->phraseHasLetter(c))
             candidates.push_back(c);
     }
     if (candidates.empty()) {
@@ -146,7 +148,7 @@ void GameController::usePowerEliminateTile() {
     purchaseStep(kEliminate, baseCodeForType(kEliminate));
     stage::Array* picked = stage::Array::create();
     while (picked->count() < 3 && !candidates.empty()) {
-        std::size_t i = static_cast<std::size_t>(lrand48()) % candidates.size();
+        std::size_t i = RandomSource::shared().pick(candidates.size());
         addEliminateMove(candidates[i]);
         picked->addObject(stage::String::create(candidates[i]));
         candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
@@ -155,33 +157,35 @@ void GameController::usePowerEliminateTile() {
 }
 
 void GameController::usePowerBomb() {
-    if (noMoreConsonants_) {
+    if (match_.noMoreConsonants) {
         if (GameScene* s = scene()) s->showNoMoreMessage(false);
         return;
     }
     if (refuseUnsellable(this, kBomb)) return;
     purchaseStep(kBomb, baseCodeForType(kBomb));
-    bombsSet_ = 0;
-    playState_ = PlayStatePlacingBombs;
+    match_.bombsSet = 0;
+    match_.playState = PlayStatePlacingBombs;
     if (GameScene* s = scene()) s->startPlacingBombs();
 }
 
 void GameController::placeBombOnKey(LetterTile* tile) {
+    // A copy: the scene may rebuild its keys while it answers.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const std::string letter = tile->getLetterValue();
     bool already = tile->getHasBomb();
-    for (stage::Ref* item : *currentMoveData_->getGuesses()) {
+    for (stage::Ref* item : *match_.currentMoveData->getGuesses()) {
         auto* guess = dynamic_cast<GuessData*>(item);
         if (guess && guess->getGuessType() == GuessBomb && guess->getLetter() == letter)
             already = true;
     }
     if (already) return;
-    ++bombsSet_;
+    ++match_.bombsSet;
     GameScene* s = scene();
     if (s) s->setBombOnLetter(letter);
     playSound(64);
     addBombMove(letter);
-    if (bombsSet_ >= gamecontroller::kBombsPerPowerUp) {
-        playState_ = PlayStateIdle;
+    if (match_.bombsSet >= gamecontroller::kBombsPerPowerUp) {
+        match_.playState = PlayStateIdle;
         if (s) s->finishedPlacingBombs();
     }
 }
@@ -189,7 +193,7 @@ void GameController::placeBombOnKey(LetterTile* tile) {
 void GameController::usePowerSpinAgain() {
     if (refuseUnsellable(this, kSpinAgain)) return;
     purchaseStep(kSpinAgain, baseCodeForType(kSpinAgain));
-    ++maxSpins_;
+    ++match_.maxSpins;
     updateSpinLeftInScene();
     GameScene* s = scene();
     if (s && s->getCurrencyLayer()) s->getCurrencyLayer()->increaseMaxGuesses();
@@ -199,32 +203,32 @@ void GameController::usePowerSpinAgain() {
 void GameController::addEducateMove(const std::string& letter) {
     // The revealed letter scored the wheel value in play; the move carries it
     // so that the other device scores it the same.
-    const int value = lastValue_ >= 1 ? lastValue_ : 0;
-    currentMoveData_->addGuess(GuessData::GuessDataWithData(letter, value, GuessEducate));
+    const int value = match_.lastValue >= 1 ? match_.lastValue : 0;
+    match_.currentMoveData->addGuess(GuessData::GuessDataWithData(letter, value, GuessEducate));
     if (checkWin() != 0) endRoundWon();
 }
 
 void GameController::addEliminateMove(const std::string& letter) {
-    currentMoveData_->addGuess(GuessData::GuessDataWithData(letter, 0, GuessEliminate));
+    match_.currentMoveData->addGuess(GuessData::GuessDataWithData(letter, 0, GuessEliminate));
 }
 
 void GameController::addBombMove(const std::string& letter) {
-    currentMoveData_->addGuess(GuessData::GuessDataWithData(letter, 0, GuessBomb));
+    match_.currentMoveData->addGuess(GuessData::GuessDataWithData(letter, 0, GuessBomb));
 }
 
 void GameController::showVowelPowerup() {
     updateBackButtonToArrow(true);
-    playState_ = PlayStateBuyingVowel;
+    match_.playState = PlayStateBuyingVowel;
     if (GameScene* s = scene()) {
         s->scrollInKeyboard(KeyboardPowerUp);
         s->tryShowReminder("FTUE_Vowels2");
     }
-    if (inTutorial_) track("ftue", "6_FTUE_Vowels2", "", "", "", "", "1", "");
+    if (match_.inTutorial) track("ftue", "6_FTUE_Vowels2", "", "", "", "", "1", "");
 }
 
 void GameController::hideVowelPowerup() {
     updateBackButtonToArrow(false);
-    if (!inTutorial_) {
+    if (!match_.inTutorial) {
         if (GameScene* s = scene()) s->scrollInSelection();
     }
 }
@@ -232,11 +236,11 @@ void GameController::hideVowelPowerup() {
 void GameController::usePowerUpLetter(PowerLetterTile* tile) {
     if (!tile) return;
     const std::string letter = tile->getLetterValue();
-    if (gameType_ == VantorTypeRegular) {
+    if (match_.gameType == VantorTypeRegular) {
         int cost = getPowerUpCostForType(kVowel, letter);
-        if (inTutorial_) {
-            tutorialCoins_ -= cost;
-        } else if (!powerUps_->isPowerUpAvailable(kVowel)) {
+        if (match_.inTutorial) {
+            match_.tutorialCoins -= cost;
+        } else if (!match_.powerUps->isPowerUpAvailable(kVowel)) {
             stage::log("EXCEEDED POWERUP LIMIT");
             return;
         } else if (getMyCoins() < cost) {
@@ -254,15 +258,15 @@ void GameController::usePowerUpLetter(PowerLetterTile* tile) {
         gamecontroller::postCoinsChanged();
     }
     updateBackButtonToArrow(false);
-    powerUps_->addPowerUp(kVowel);
-    currentMoveData_->getPowerUpData()->addPowerUp(kVowel);
+    match_.powerUps->addPowerUp(kVowel);
+    match_.currentMoveData->getPowerUpData()->addPowerUp(kVowel);
     updateLastValue(ProtoGlobalManager::sharedManager()->getValueWithKey("vowel_points"));
-    playState_ = PlayStateBuyingVowel;
+    match_.playState = PlayStateBuyingVowel;
     pressedKey(tile);
 }
 
 void GameController::tryJumpingToIAP() {
-    buttonWasArrow_ = isBackButtonArrow_;
+    match_.buttonWasArrow = match_.isBackButtonArrow;
     updateBackButtonToArrow(true);
     if (GameScene* s = scene()) {
         s->runAfterDelay(0.2f,

@@ -25,7 +25,7 @@ bool GameController::buyCategoryItem(const std::string& code) {
     CategoryItem* item = CategoryItemManager::sharedManager()->getCategoryItem(code);
     if (!gamecontroller::inCatalogue(item, "buyCategoryItem", code)) return false;
     if (getMyCoins() < item->getCost()) return false;
-    if (SceneController::sharedController()->isGameSceneRunning() && currentMoveData_) {
+    if (SceneController::sharedController()->isGameSceneRunning() && match_.currentMoveData) {
         for (stage::Ref* ref : *item->getCategoryCodes()) {
             auto* categoryCode = dynamic_cast<stage::String*>(ref);
             Category* category =
@@ -33,7 +33,7 @@ bool GameController::buyCategoryItem(const std::string& code) {
                     ? CategoryManager::sharedManager()->getCategory(categoryCode->getString())
                     : nullptr;
             if (category) {
-                currentMoveData_->getCategoryBought()->addObject(
+                match_.currentMoveData->getCategoryBought()->addObject(
                     stage::Integer::create(category->getCategoryID()));
             }
         }
@@ -48,8 +48,8 @@ bool GameController::shuffleCategory() {
     if (!gamecontroller::inCatalogue(item, "shuffleCategory", "category swap") ||
         getMyCoins() < item->getCost())
         return false;
-    if (currentMoveData_)
-        currentMoveData_->setShuffleCount(currentMoveData_->getShuffleCount() + 1);
+    if (match_.currentMoveData)
+        match_.currentMoveData->setShuffleCount(match_.currentMoveData->getShuffleCount() + 1);
     TOVIBridgeCpp::purchaseCategoryShuffle();
     track("game_actions", "click", "category", roundLabel(), "", "swap", "1", "");
     gamecontroller::postCoinsChanged();
@@ -74,7 +74,7 @@ void GameController::unlockCategory(const std::string& code, stage::Array* prize
 }
 
 void GameController::openIAPStore() {
-    buttonWasArrow_ = isBackButtonArrow_;
+    match_.buttonWasArrow = match_.isBackButtonArrow;
     SceneController::sharedController()->openIAPMenuInGame(kCoinsTab);
     updateBackButtonToArrow(true);
     track("game_actions", "view", "store", "", "iapmenu", "currency_bar", "1", "");

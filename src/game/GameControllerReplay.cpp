@@ -84,18 +84,18 @@ bool GameController::isMoveFromCurrentUser(MoveData* move, std::int64_t gameId, 
 }
 
 void GameController::startBoardForCurrentRound() {
-    setTileBoard(getBoardFromGameData(static_cast<int>(currentRound_)));
+    setTileBoard(getBoardFromGameData(static_cast<int>(match_.currentRound)));
     // Bombs belong to the round they were placed in.
-    powerUpInfo_->reset();
-    powerUpInfo_->getOpponentBombTiles()->removeAllObjects();
+    match_.powerUpInfo->reset();
+    match_.powerUpInfo->getOpponentBombTiles()->removeAllObjects();
     if (GameScene* s = scene()) {
-        s->loadWithBoard(tileBoard_);
+        s->loadWithBoard(match_.tileBoard.get());
         s->resetKeyboard();
     }
 }
 
 void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
-    int n = inTutorial_ ? 0 : TOVIBridgeCpp::getNumberOfMovesInGame(gameId);
+    int n = match_.inTutorial ? 0 : TOVIBridgeCpp::getNumberOfMovesInGame(gameId);
     const bool hostFailed = n < 0;
     if (hostFailed) {
         stage::log("GameController::replayMoves the host could not count the moves of game %lld",
@@ -105,19 +105,19 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
     const int maxRounds = GameData::getMaxRounds();
     GameScene* s = scene();
 
-    const bool pendingActions = !inTutorial_ && currentMoveData_->takenAnyActions();
-    stage::RefPtr<Phrase> pendingPhrase(pendingActions ? currentMoveData_->getRoundPhrase()
+    const bool pendingActions = !match_.inTutorial && match_.currentMoveData->takenAnyActions();
+    stage::RefPtr<Phrase> pendingPhrase(pendingActions ? match_.currentMoveData->getRoundPhrase()
                                                        : nullptr);
 
     // An ended game's closing entries hold no move text and are skipped with
     // every other entry that holds none, so the rebuild ends on the last move
     // really played: the final board and scores, however the match ended.
 
-    gameData_->getRounds()->removeAllObjects();
-    currentRound_ = 1;
+    match_.gameData->getRounds()->removeAllObjects();
+    match_.currentRound = 1;
     if (s) s->setRoundNumber(1);
     setScoreboard(Scoreboard::scoreboard(maxRounds));
-    setPowerUps(powerUpDataToPowerUps(currentMoveData_->getPowerUpData()));
+    setPowerUps(powerUpDataToPowerUps(match_.currentMoveData->getPowerUpData()));
     setPowerUpInfo(PowerUpInfo::info());
     setTileBoard(nullptr);
 
@@ -131,18 +131,18 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
     for (int index = 0; index < n; ++index) {
         MoveData* move = readMoveAt(gameId, index);
         if (!move) continue;
-        if (move->getGameType() != gameType_) {
-            gameType_ = move->getGameType();
-            currentMoveData_->setGameType(gameType_);
+        if (move->getGameType() != match_.gameType) {
+            match_.gameType = move->getGameType();
+            match_.currentMoveData->setGameType(match_.gameType);
             TOVIBridgeCpp::updateTitleImageAsCustomGame(false);
         }
         moves.push_back({stage::RefPtr<MoveData>(move), index});
     }
 
     if (moves.empty() && !pendingActions) {
-        if (TOVIBridgeCpp::resignedUserInGame(gameId) <= 0 && isUsersTurn_) {
+        if (TOVIBridgeCpp::resignedUserInGame(gameId) <= 0 && match_.isUsersTurn) {
             if (s) s->showCategorySelection();
-            isNewRound_ = true;
+            match_.isNewRound = true;
         } else if (s) {
             s->showSummaryWithType(SummaryTurnEnded);
         }
@@ -155,56 +155,56 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
         if (Phrase* phrase = move->getRoundPhrase()) {
             RoundData* round = RoundData::data();
             round->setPhrase(phrase);
-            gameData_->getRounds()->addObject(round);
+            match_.gameData->getRounds()->addObject(round);
             startBoardForCurrentRound();
         }
         bool mine = isMoveFromCurrentUser(move, gameId, moves[i].index);
         bool ends = roundEndedBy(move, updateMoveDataGuesses(move, mine), moves[i].index);
-        maxSpins_ = 3;
+        match_.maxSpins = 3;
         if (j < maxRounds && ends) {
-            scoreboard_->awardPointsToRoundWinner(j, mine);
+            match_.scoreboard->awardPointsToRoundWinner(j, mine);
             ++j;
-            currentRound_ = static_cast<unsigned int>(j);
+            match_.currentRound = static_cast<unsigned int>(j);
             pushBothRoundScores();
         } else if (s) {
             s->resetSolveAttempt();
         }
     }
 
-    if (s) s->setRoundNumber(static_cast<int>(currentRound_));
-    if (gameType_ == VantorTypeCustomPhrase) {
+    if (s) s->setRoundNumber(static_cast<int>(match_.currentRound));
+    if (match_.gameType == VantorTypeCustomPhrase) {
         // The quick round starts again from its first pick: a solve typed
         // before leaving goes too, or it would fill the new solve's slots.
-        currentMoveData_->getGuesses()->removeAllObjects();
-        currentMoveData_->setSolveAttempt("");
+        match_.currentMoveData->getGuesses()->removeAllObjects();
+        match_.currentMoveData->setSolveAttempt("");
     }
 
     bool replayingOnScreen = false;
     bool lastEndsRound = false;
-    replayFinishesBoard_ = false;
+    match_.replayFinishesBoard = false;
     MoveData* last = moves.empty() ? nullptr : moves.back().move.get();
     if (last) {
         if (Phrase* phrase = last->getRoundPhrase()) {
             RoundData* round = RoundData::data();
             round->setPhrase(phrase);
-            gameData_->getRounds()->addObject(round);
+            match_.gameData->getRounds()->addObject(round);
             startBoardForCurrentRound();
         }
         bool mine = isMoveFromCurrentUser(last, gameId, moves.back().index);
-        isCurrentUserReplay_ = mine;
+        match_.isCurrentUserReplay = mine;
         if (pendingActions || !replayLastMove) {
             stage::log(
                 "GameController::replayMoves found current client data, not replaying last move");
             lastEndsRound =
                 roundEndedBy(last, updateMoveDataGuesses(last, mine), moves.back().index);
-            maxSpins_ = 3;
+            match_.maxSpins = 3;
             // The round's end is the board's, whatever the scene made of the keys.
-            if (lastEndsRound && tileBoard_) tileBoard_->markSolved();
+            if (lastEndsRound && match_.tileBoard) match_.tileBoard->markSolved();
             // A wrong attempt's typed letters go, as after every earlier move;
             // otherwise they would unmark tiles the pending move reveals next.
             if (!lastEndsRound && s) s->resetSolveAttempt();
         } else {
-            if (gameType_ == VantorTypeCustomPhrase && !isPlayer1()) {
+            if (match_.gameType == VantorTypeCustomPhrase && !isPlayer1()) {
                 if (s) s->showUGCSummaryWithType(CustomSummaryPhraseFromOpponent);
                 return;
             }
@@ -220,11 +220,11 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
             std::size_t open = static_cast<std::size_t>(openTileCount());
             if (attempt.size() > open) last->setSolveAttempt(attempt.substr(0, open));
             // Judged now, before the scene shows the keys; the hand-over acts on it.
-            replayFinishesBoard_ =
-                roundEndedBy(last, tileBoard_ && tileBoard_->isSolvedBy(last->getSolveAttempt()),
-                             moves.back().index);
-            lastEndsRound = replayFinishesBoard_;
-            playState_ = PlayStateReplaying;
+            match_.replayFinishesBoard = roundEndedBy(
+                last, match_.tileBoard && match_.tileBoard->isSolvedBy(last->getSolveAttempt()),
+                moves.back().index);
+            lastEndsRound = match_.replayFinishesBoard;
+            match_.playState = PlayStateReplaying;
             replayingOnScreen = true;
             if (s) s->loadSummaryWithReplay(last);
         }
@@ -234,26 +234,28 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
     if (pendingActions && pendingPhrase && (!last || lastEndsRound)) {
         // The round the last move finished is awarded before its board goes.
         if (last) {
-            scoreboard_->awardPointsToRoundWinner(static_cast<int>(currentRound_),
-                                                  isCurrentUserReplay_);
+            match_.scoreboard->awardPointsToRoundWinner(static_cast<int>(match_.currentRound),
+                                                        match_.isCurrentUserReplay);
         }
         RoundData* round = RoundData::data();
         round->setPhrase(pendingPhrase.get());
-        gameData_->getRounds()->addObject(round);
-        if (last && currentRound_ < static_cast<unsigned int>(maxRounds)) ++currentRound_;
+        match_.gameData->getRounds()->addObject(round);
+        if (last && match_.currentRound < static_cast<unsigned int>(maxRounds))
+            ++match_.currentRound;
         startBoardForCurrentRound();
-        if (s) s->setRoundNumber(static_cast<int>(currentRound_));
+        if (s) s->setRoundNumber(static_cast<int>(match_.currentRound));
         pushBothRoundScores();
     }
 
     if (s && s->getPlayerLayer())
-        s->getPlayerLayer()->updateRoundScores(scoreboard_->getRoundScores());
+        s->getPlayerLayer()->updateRoundScores(match_.scoreboard->getRoundScores());
 
     if (pendingActions) {
-        if (gameType_ == VantorTypeRegular) {
-            bool mine = currentMoveData_->getUserID() == TOVIBridgeCpp::getCurrentUserIdAsStr();
+        if (match_.gameType == VantorTypeRegular) {
+            bool mine =
+                match_.currentMoveData->getUserID() == TOVIBridgeCpp::getCurrentUserIdAsStr();
             // Applying the pending move must not append to it while it is read.
-            stage::RefPtr<MoveData> copy(currentMoveData_);
+            stage::RefPtr<MoveData> copy(match_.currentMoveData);
             updateMoveDataGuesses(copy.get(), mine);
         }
         if (s) s->endReplay();
@@ -295,7 +297,7 @@ bool GameController::updateMoveDataGuesses(MoveData* move, bool isCurrentUser) {
             case GuessLetter:
             case GuessEducate: {
                 int count = checkKey(letter);
-                bool bombed = powerUpInfo_->hasBombOnLetter(isCurrentUser, letter);
+                bool bombed = match_.powerUpInfo->hasBombOnLetter(isCurrentUser, letter);
                 if (s) {
                     s->displayLetterOnBoard(letter, true);
                     s->disableKeyboardLetter(letter);
@@ -305,7 +307,7 @@ bool GameController::updateMoveDataGuesses(MoveData* move, bool isCurrentUser) {
                         loseValueFromBomb(true);
                     } else {
                         // The recorded value only, without the wheel's side effects.
-                        lastValue_ = spinValue;
+                        match_.lastValue = spinValue;
                         addLastValueToGame(count);
                     }
                     updateCurrentUserRoundScoreInScene();
@@ -331,10 +333,10 @@ bool GameController::updateMoveDataGuesses(MoveData* move, bool isCurrentUser) {
                 break;
             case GuessBomb:
                 if (isCurrentUser) {
-                    powerUpInfo_->addOpponentBombTile(letter);
+                    match_.powerUpInfo->addOpponentBombTile(letter);
                     if (s) s->setBombOnLetter(letter);
                 } else {
-                    powerUpInfo_->addBombTile(letter);
+                    match_.powerUpInfo->addBombTile(letter);
                 }
                 break;
             case GuessLoseTurn:
@@ -347,7 +349,7 @@ bool GameController::updateMoveDataGuesses(MoveData* move, bool isCurrentUser) {
         }
     }
     // Judged on the board by the letter rules before the scene types the keys.
-    const bool finished = tileBoard_ && tileBoard_->isSolvedBy(solveAttempt);
+    const bool finished = match_.tileBoard && match_.tileBoard->isSolvedBy(solveAttempt);
     if (!solveAttempt.empty() && s) {
         // One key per open tile; the rest cannot be shown.
         std::size_t keys =
@@ -361,69 +363,72 @@ bool GameController::updateMoveDataGuesses(MoveData* move, bool isCurrentUser) {
 void GameController::skipReplay() {
     SceneController::stopAllActions();
     if (GameScene* s = scene()) s->skipReplay();
-    replayMoves(currentGameId_, false);
+    replayMoves(match_.currentGameId, false);
 }
 
 void GameController::onReplayedEnded() {
-    const unsigned int r = currentRound_;
+    const unsigned int r = match_.currentRound;
     const unsigned int maxRounds = static_cast<unsigned int>(GameData::getMaxRounds());
-    currentMoveData_->setMovePoints(0);
+    match_.currentMoveData->setMovePoints(0);
     // The replayed move's round end is the board's, whatever the scene made
     // of its keys.
-    if (replayFinishesBoard_ && tileBoard_) tileBoard_->markSolved();
-    replayFinishesBoard_ = false;
+    if (match_.replayFinishesBoard && match_.tileBoard) match_.tileBoard->markSolved();
+    match_.replayFinishesBoard = false;
     GameScene* s = scene();
-    const bool sending = !inTutorial_ && TOVIBridgeCpp::getIsSendingMove(currentGameId_);
+    const bool sending =
+        !match_.inTutorial && TOVIBridgeCpp::getIsSendingMove(match_.currentGameId);
 
-    if (gameType_ == VantorTypeCustomPhrase && isUsersTurn_ && !gameEnded_) {
+    if (match_.gameType == VantorTypeCustomPhrase && match_.isUsersTurn && !match_.gameEnded) {
         if (isPlayer1()) {
             sendMove();
             if (s) s->finishLightningMessage();
         } else {
-            lightningPicks_->removeAllObjects();
-            playState_ = PlayStateGuessingConsonant;
+            match_.lightningPicks->removeAllObjects();
+            match_.playState = PlayStateGuessingConsonant;
             if (s) s->startLightningRound();
         }
         return;
     }
 
-    if (!isUsersTurn_ || gameEnded_ || sending) {
+    if (!match_.isUsersTurn || match_.gameEnded || sending) {
         if (checkWin() != 0) {
-            scoreboard_->awardPointsToRoundWinner(static_cast<int>(r), isCurrentUserReplay_);
-            currentRound_ = std::min(r + 1, maxRounds);
+            match_.scoreboard->awardPointsToRoundWinner(static_cast<int>(r),
+                                                        match_.isCurrentUserReplay);
+            match_.currentRound = std::min(r + 1, maxRounds);
         }
         if (s) {
-            if (gameType_ == VantorTypeRegular) {
+            if (match_.gameType == VantorTypeRegular) {
                 s->showSummaryWithType(SummaryTurnEnded);
             } else {
-                s->showUGCSummaryWithType(gameEnded_ ? CustomSummaryGameOver
-                                                     : CustomSummaryTheirMove);
+                s->showUGCSummaryWithType(match_.gameEnded ? CustomSummaryGameOver
+                                                           : CustomSummaryTheirMove);
             }
         }
         return;
     }
 
     int c = checkWin();
-    if (c != 0 && !inTutorial_ && currentMoveData_->takenAnyActions() &&
-        currentMoveData_->getEndsRound()) {
+    if (c != 0 && !match_.inTutorial && match_.currentMoveData->takenAnyActions() &&
+        match_.currentMoveData->getEndsRound()) {
         // The restored turn is the user's own finished round whose send did
         // not reach the host: the round is the user's, and the move goes again.
         endRoundWon();
     } else if (c != 0) {
-        scoreboard_->awardPointsToRoundWinner(static_cast<int>(r), isCurrentUserReplay_);
+        match_.scoreboard->awardPointsToRoundWinner(static_cast<int>(r),
+                                                    match_.isCurrentUserReplay);
         if (r >= maxRounds) {
-            gameEnded_ = true;
-            gameOverReady_ = true;
+            match_.gameEnded = true;
+            match_.gameOverReady = true;
             // This move closes the match.
             if (s) {
                 s->runAfterDelay(kClosingMoveDelay,
                                  [] { GameController::sharedGame()->sendMove(); });
             }
         } else {
-            currentRound_ = std::min(r + 1, maxRounds);
+            match_.currentRound = std::min(r + 1, maxRounds);
         }
-        if (gameType_ == VantorTypeRegular && s) {
-            if (isCurrentUserReplay_) {
+        if (match_.gameType == VantorTypeRegular && s) {
+            if (match_.isCurrentUserReplay) {
                 s->showWinRound();
                 pushBothRoundScores();
             } else {
@@ -432,34 +437,35 @@ void GameController::onReplayedEnded() {
         }
     } else {
         if (s) s->resetSolveAttempt();
-        bool restoring = !inTutorial_ && currentMoveData_->takenAnyActions();
+        bool restoring = !match_.inTutorial && match_.currentMoveData->takenAnyActions();
         // The turn resumes outside solving: a solution typed but never
         // confirmed goes with the scene's, or a new solve would start after it.
-        if (restoring) currentMoveData_->setSolveAttempt("");
+        if (restoring) match_.currentMoveData->setSolveAttempt("");
         if (s && s->getCurrencyLayer()) s->getCurrencyLayer()->resetGuessNode(true);
-        if (Roundscore* score = scoreboard_->getRoundscoreForRoundNumber(static_cast<int>(r))) {
+        if (Roundscore* score =
+                match_.scoreboard->getRoundscoreForRoundNumber(static_cast<int>(r))) {
             score->setWouldBeUserPoints(score->getCurrentUserPoints());
         }
         // Power-ups bought this turn count even when nothing else was played.
-        PowerUpData* bought = currentMoveData_->getPowerUpData();
-        const bool anyBought = !inTutorial_ && bought->getPowerUps()->count() > 0;
+        PowerUpData* bought = match_.currentMoveData->getPowerUpData();
+        const bool anyBought = !match_.inTutorial && bought->getPowerUps()->count() > 0;
         if (restoring || anyBought) {
             int spinAgains = bought->getPowerUpsCountForType(PowerUpSpinAgain);
             for (int i = 0; i < spinAgains; ++i) {
-                ++maxSpins_;
+                ++match_.maxSpins;
                 updateSpinLeftInScene();
                 if (s && s->getCurrencyLayer()) s->getCurrencyLayer()->increaseMaxGuesses();
             }
         }
         if (restoring) {
-            for (stage::Ref* item : *currentMoveData_->getGuesses()) {
+            for (stage::Ref* item : *match_.currentMoveData->getGuesses()) {
                 auto* guess = dynamic_cast<GuessData*>(item);
                 if (!guess) continue;
                 if (guess->getGuessType() == GuessLetter) {
                     if (s) s->updateGuessedLetter(guess->getLetter());
                 } else if (guess->getGuessType() == GuessLoseTurn ||
                            guess->getGuessType() == GuessBankrupt) {
-                    ++timesSpin_;
+                    ++match_.timesSpin;
                     updateSpinLeftInScene();
                     guessedLetterInScene("XX");
                 }
@@ -468,7 +474,7 @@ void GameController::onReplayedEnded() {
         if (s) s->continueAfterReplay(false);
         if (anyBought) resumePlacingBombs(this);
     }
-    lastValue_ = kWheelNone;
-    timesBusted_ = 0;
-    timesLostSpin_ = 0;
+    match_.lastValue = kWheelNone;
+    match_.timesBusted = 0;
+    match_.timesLostSpin = 0;
 }

@@ -20,36 +20,36 @@ using gamecontroller::decimal;
 
 void GameController::sendMove() {
     tallyoSendMove();
-    if (inTutorial_) return;
+    if (match_.inTutorial) return;
     SceneController* controller = SceneController::sharedController();
     if (controller->isGameSceneRunning()) scene()->hideUI();
     TOVIBridgeCpp::displaySubmittingView();
-    const int pendingSpin = currentMoveData_->getLastSpinValue();
-    currentMoveData_->setLastSpinValue(kWheelNone);
-    if (!TOVIBridgeCpp::sendMoveWithData(currentGameId_, getMoveDataString())) {
+    const int pendingSpin = match_.currentMoveData->getLastSpinValue();
+    match_.currentMoveData->setLastSpinValue(kWheelNone);
+    if (!TOVIBridgeCpp::sendMoveWithData(match_.currentGameId, getMoveDataString())) {
         // The turn did not reach the host: keep it, here and in the saved copy,
         // so that nothing played or bought is lost.
         stage::log("GameController::sendMove the host did not take the move of game %lld",
-                   static_cast<long long>(currentGameId_));
-        currentMoveData_->setLastSpinValue(pendingSpin);
+                   static_cast<long long>(match_.currentGameId));
+        match_.currentMoveData->setLastSpinValue(pendingSpin);
         saveGameState();
         TOVIBridgeCpp::dismissSubmittingView();
-        playState_ = PlayStateIdle;
+        match_.playState = PlayStateIdle;
         return;
     }
-    currentMoveData_->clearData();
-    TOVIBridgeCpp::resetClientGameData(currentGameId_);
-    pendingMoveSent_ = true;
-    lastValue_ = kWheelNone;
-    playState_ = PlayStateIdle;
+    match_.currentMoveData->clearData();
+    TOVIBridgeCpp::resetClientGameData(match_.currentGameId);
+    match_.pendingMoveSent = true;
+    match_.lastValue = kWheelNone;
+    match_.playState = PlayStateIdle;
     stage::log("I'm the end of GameController::sendMove");
 }
 
 void GameController::tallyoSendMove() {
-    if (gameType_ != VantorTypeRegular || !currentMoveData_) return;
+    if (match_.gameType != VantorTypeRegular || !match_.currentMoveData) return;
     try {
         int letters = 0;
-        for (stage::Ref* item : *currentMoveData_->getGuesses()) {
+        for (stage::Ref* item : *match_.currentMoveData->getGuesses()) {
             auto* guess = dynamic_cast<GuessData*>(item);
             if (!guess || guess->getGuessType() != GuessLetter) continue;
             const std::string letter = guess->getLetter();
@@ -64,7 +64,7 @@ void GameController::tallyoSendMove() {
         int code = checkWin();
         if (code == 1 || code == 4 || code == 5) {
             track("round_stats", "round_rollup", "turns", roundLabel(), "", "",
-                  decimal(TOVIBridgeCpp::getNumberOfMovesInGame(currentGameId_)), "");
+                  decimal(TOVIBridgeCpp::getNumberOfMovesInGame(match_.currentGameId)), "");
         }
     } catch (const std::exception&) {
         stage::log("Tallyo could not process for sendMove");
@@ -79,7 +79,7 @@ int GameController::getReadyToSendGameOverState(std::int64_t gameId) {
             // Only the device that closes the match sends the draw. The move
             // that levels the totals goes out as an ordinary move with its
             // text, so that the other device replays it and the list keeps it.
-            return gameOverReady_ ? 1 : 0;
+            return match_.gameOverReady ? 1 : 0;
         case 4:
             return 2;
         case 5:
@@ -90,35 +90,36 @@ int GameController::getReadyToSendGameOverState(std::int64_t gameId) {
 }
 
 void GameController::resignGame() {
-    TOVIBridgeCpp::resignGame(currentGameId_);
+    TOVIBridgeCpp::resignGame(match_.currentGameId);
     playSound(41);
 }
 
 void GameController::playAgainPressed() {
     SceneController::stopAllActions();
     if (GameScene* s = scene()) s->reset();
-    TOVIBridgeCpp::rematchGame(currentGameId_);
+    TOVIBridgeCpp::rematchGame(match_.currentGameId);
 }
 
 void GameController::backButtonPressedFinishedTurn() {
-    forceBack_ = true;
+    match_.forceBack = true;
     TOVIBridgeCpp::backButtonPressedFinishedTurn();
 }
 
 void GameController::updateBackButtonToArrow(bool arrow) {
-    isBackButtonArrow_ = arrow;
+    match_.isBackButtonArrow = arrow;
     TOVIBridgeCpp::updateBackButtonToArrow(arrow);
 }
 
 bool GameController::shouldBackButtonBeArrow() {
-    if (inTutorial_) return false;
+    if (match_.inTutorial) return false;
     GameScene* s = scene();
     if (!s) return false;
     if (s->isGiftingMenuShowing() || s->isPowerupLayerVisible()) return true;
     if (s->isKeyboardNodeVisible()) {
-        if (playState_ == PlayStateBuyingVowel && s->isKeyboardVisible(KeyboardPowerUp))
+        if (match_.playState == PlayStateBuyingVowel && s->isKeyboardVisible(KeyboardPowerUp))
             return true;
-        if (playState_ == PlayStateSolving && s->isKeyboardVisible(KeyboardSolving)) return true;
+        if (match_.playState == PlayStateSolving && s->isKeyboardVisible(KeyboardSolving))
+            return true;
     }
     return s->hasSpinnerLayer() || s->isCategoryMoreShowing() || s->isUGCSelectionShowing();
 }
@@ -126,14 +127,14 @@ bool GameController::shouldBackButtonBeArrow() {
 bool GameController::handleBackButton() {
     SceneController* controller = SceneController::sharedController();
     GameScene* s = scene();
-    if (forceBack_) {
+    if (match_.forceBack) {
         if (s) s->reset();
         controller->leaveGameScene();
         return false;
     }
-    if (isHandlingBackButton_) return false;
-    isHandlingBackButton_ = true;
-    if (inTutorial_) return false;
+    if (match_.isHandlingBackButton) return false;
+    match_.isHandlingBackButton = true;
+    if (match_.inTutorial) return false;
     if (controller->prizesSceneCanDismissPopup()) return true;
     if (s && s->canDismissPopups()) return true;
     if (controller->isPrizeSceneRunning()) {
@@ -160,11 +161,11 @@ bool GameController::handleBackButton() {
         return true;
     }
     if (s->isKeyboardNodeVisible()) {
-        if (playState_ == PlayStateBuyingVowel && s->isKeyboardVisible(KeyboardPowerUp)) {
+        if (match_.playState == PlayStateBuyingVowel && s->isKeyboardVisible(KeyboardPowerUp)) {
             hideVowelPowerup();
             return true;
         }
-        if (playState_ == PlayStateSolving && s->isKeyboardVisible(KeyboardSolving)) {
+        if (match_.playState == PlayStateSolving && s->isKeyboardVisible(KeyboardSolving)) {
             cancelSolveAttempt();
             return true;
         }
@@ -178,27 +179,27 @@ bool GameController::handleBackButton() {
         s->hideUGCSelection(true);
         return true;
     }
-    if (TOVIBridgeCpp::isUsersTurn(currentGameId_)) saveGameState();
+    if (TOVIBridgeCpp::isUsersTurn(match_.currentGameId)) saveGameState();
     TOVIBridgeCpp::stopMusic();
     s->reset();
     controller->leaveGameScene();
-    forceBack_ = false;
-    currentGameId_ = 0;
+    match_.forceBack = false;
+    match_.currentGameId = 0;
     return false;
 }
 
 void GameController::pressedBackKey() {
-    switch (playState_) {
+    switch (match_.playState) {
         case PlayStateTypingCustomPhrase:
-            if (tileBoard_ && tileBoard_->getPhrase()) {
-                Phrase* phrase = tileBoard_->getPhrase();
+            if (match_.tileBoard && match_.tileBoard->getPhrase()) {
+                Phrase* phrase = match_.tileBoard->getPhrase();
                 std::string answer = phraseAnswer(phrase);
                 // Keys can be accented letters: drop the whole last character,
                 // never half of one, so the phrase stays valid UTF-8 on the wire.
                 if (!answer.empty())
                     answer = movetext::cutAtCharacterBoundary(answer, answer.size() - 1);
                 setPhraseAnswer(phrase, answer);
-                tileBoard_->refreshPhrase();
+                match_.tileBoard->refreshPhrase();
                 if (GameScene* s = scene()) s->refreshTileBoardFaceUp();
             }
             break;
@@ -206,10 +207,10 @@ void GameController::pressedBackKey() {
             if (GameScene* s = scene()) s->deleteLetterFromHint();
             break;
         case PlayStateSolving: {
-            std::string attempt = currentMoveData_->getSolveAttempt();
+            std::string attempt = match_.currentMoveData->getSolveAttempt();
             if (!attempt.empty()) {
                 attempt.pop_back();
-                currentMoveData_->setSolveAttempt(attempt);
+                match_.currentMoveData->setSolveAttempt(attempt);
             }
             if (GameScene* s = scene()) s->pressedBackKey();
             break;

@@ -28,7 +28,8 @@ Roundscore* roundScore(Scoreboard* board, unsigned int round) {
 
 void GameController::updateSpinLeftInScene() {
     GameScene* s = scene();
-    if (s && s->getSelectionLayer()) s->getSelectionLayer()->updateSpinLeft(maxSpins_ - timesSpin_);
+    if (s && s->getSelectionLayer())
+        s->getSelectionLayer()->updateSpinLeft(match_.maxSpins - match_.timesSpin);
 }
 
 void GameController::guessedLetterInScene(const std::string& letter) {
@@ -37,27 +38,27 @@ void GameController::guessedLetterInScene(const std::string& letter) {
 }
 
 void GameController::showSpinner() {
-    playState_ = PlayStateWheelShown;
+    match_.playState = PlayStateWheelShown;
     if (GameScene* s = scene()) s->scrollInSpinner();
 }
 
 void GameController::updateLastValue(int value, ProtoSpinnerBlock* block) {
     stage::log("I'm in GameController::updateLastValue, coins: %d", value);
-    lastValue_ = value;
-    lastValueIsCustom_ = block != nullptr;
+    match_.lastValue = value;
+    match_.lastValueIsCustom = block != nullptr;
     setLastValueCustomBlock(block);
     if (value == kWheelLoseTurn) {
         addLoseTurnMove();
-        ++timesSpin_;
-        ++timesLostSpin_;
+        ++match_.timesSpin;
+        ++match_.timesLostSpin;
         updateSpinLeftInScene();
         guessedLetterInScene("XX");
         track("game_actions", "click", "wheel", roundLabel(), "", "losespin", "1", "");
     } else if (value == kWheelBankrupt) {
         addBankruptMove();
         bankruptCurrentPlayerGame();
-        ++timesSpin_;
-        ++timesBusted_;
+        ++match_.timesSpin;
+        ++match_.timesBusted;
         updateSpinLeftInScene();
         guessedLetterInScene("XX");
         updateCurrentUserRoundScoreInScene();
@@ -67,40 +68,40 @@ void GameController::updateLastValue(int value, ProtoSpinnerBlock* block) {
 }
 
 void GameController::resetLastValue() {
-    lastValue_ = kWheelNone;
-    lastValueIsCustom_ = false;
+    match_.lastValue = kWheelNone;
+    match_.lastValueIsCustom = false;
 }
 
 void GameController::pressedKey(LetterTile* tile) {
     if (!tile) return;
     const std::string letter = tile->getLetterValue();
     GameScene* s = scene();
-    switch (playState_) {
+    switch (match_.playState) {
         case PlayStateGuessingConsonant:
         case PlayStateBuyingVowel:
         case PlayStateEducateChoosing: {
-            if (gameType_ == VantorTypeCustomPhrase) {
+            if (match_.gameType == VantorTypeCustomPhrase) {
                 pressedLightningKey(tile);
                 return;
             }
-            if (!tileBoard_) {
+            if (!match_.tileBoard) {
                 stage::log("GameController::pressedKey no board for %s", letter.c_str());
                 return;
             }
-            const PlayState state = playState_;
+            const PlayState state = match_.playState;
             if (s && state != PlayStateEducateChoosing) {
                 s->setKeyboardTouchEnabled(
                     state == PlayStateGuessingConsonant ? KeyboardGuessing : KeyboardPowerUp,
                     false);
             }
             if (state != PlayStateEducateChoosing) {
-                ++timesSpin_;
+                ++match_.timesSpin;
                 updateSpinLeftInScene();
             }
-            bool bombed = powerUpInfo_ && powerUpInfo_->hasBombOnLetter(true, letter);
+            bool bombed = match_.powerUpInfo && match_.powerUpInfo->hasBombOnLetter(true, letter);
             if (bombed) {
                 playSound(63);
-                lastValue_ = 0;
+                match_.lastValue = 0;
             }
             int count = checkKey(letter);
             if (s) {
@@ -115,18 +116,18 @@ void GameController::pressedKey(LetterTile* tile) {
             if (state == PlayStateEducateChoosing) {
                 addEducateMove(letter);
             } else {
-                onGuessResult(letter, lastValue_, count > 0);
-                if (!inTutorial_) {
+                onGuessResult(letter, match_.lastValue, count > 0);
+                if (!match_.inTutorial) {
                     track("game_actions", "click",
                           state == PlayStateGuessingConsonant ? "consonants" : "vowels",
                           roundLabel(), "regular", letter, "1", "");
                 }
-                playState_ = PlayStateIdle;
+                match_.playState = PlayStateIdle;
             }
             bool keyWasVowel = LetterRules::isAlpha(letter, true);
             bool anyLeft = false;
-            for (std::size_t i = 0; i < tileBoard_->tileCount(); ++i) {
-                TilePiece* t = tileBoard_->tileAt(i);
+            for (std::size_t i = 0; i < match_.tileBoard->tileCount(); ++i) {
+                TilePiece* t = match_.tileBoard->tileAt(i);
                 stage::log("letter: %s isplayable %d, isdisplayed %d isvowel %d",
                            t->getLetter().c_str(), t->getIsPlayable(), t->getIsDisplayed(),
                            t->getIsVowel());
@@ -136,30 +137,31 @@ void GameController::pressedKey(LetterTile* tile) {
                 }
             }
             if (!anyLeft) {
-                if (!keyWasVowel) noMoreConsonants_ = true;
+                if (!keyWasVowel) match_.noMoreConsonants = true;
                 if (GameScene* now = scene()) now->showNoMoreMessage(keyWasVowel);
             }
             if (GameScene* now = scene()) now->tryShowReminder("FTUE_GotLetter1");
-            if (inTutorial_) {
+            if (match_.inTutorial) {
                 track("ftue", keyWasVowel ? "7_FTUE_GotVowel" : "4_FTUE_GotConsonant", "", "", "",
                       "", "1", "");
             }
             break;
         }
         case PlayStateSolving:
-            if (inTutorial_) {
-                if (tutorialSolveStarted_) return;
+            if (match_.inTutorial) {
+                if (match_.tutorialSolveStarted) return;
                 if (s && !s->doesLetterMatchCurrentSolvingIndex(letter)) return;
             }
             // A typed solution fills the open tiles, one key each.
-            if (static_cast<int>(currentMoveData_->getSolveAttempt().size()) >= solveSlots_) {
+            if (static_cast<int>(match_.currentMoveData->getSolveAttempt().size()) >=
+                match_.solveSlots) {
                 stage::log("GameController::pressedKey solve is full, %s not taken",
                            letter.c_str());
                 return;
             }
             appendSolveAttempt(letter);
             if (s) s->solvingWithKey(tile);
-            if (inTutorial_) startTutorialAutoSolve();
+            if (match_.inTutorial) startTutorialAutoSolve();
             break;
         case PlayStatePlacingBombs:
             placeBombOnKey(tile);
@@ -174,36 +176,37 @@ void GameController::pressedKey(LetterTile* tile) {
 }
 
 void GameController::onGuessResult(const std::string& letter, int value, bool found) {
-    currentMoveData_->addGuess(GuessData::GuessDataWithData(letter, value));
-    currentMoveData_->setLastSpinValue(kWheelNone);
+    match_.currentMoveData->addGuess(GuessData::GuessDataWithData(letter, value));
+    match_.currentMoveData->setLastSpinValue(kWheelNone);
     if (found && checkWin() != 0) endRoundWon();
 }
 
 // The user's action finished the round's puzzle.
 void GameController::endRoundWon() {
     playSound(52);
-    scoreboard_->awardPointsToRoundWinner(static_cast<int>(currentRound_), true);
-    currentMoveData_->setEndsRound(true);
-    if (gameType_ == VantorTypeRegular) {
+    match_.scoreboard->awardPointsToRoundWinner(static_cast<int>(match_.currentRound), true);
+    match_.currentMoveData->setEndsRound(true);
+    if (match_.gameType == VantorTypeRegular) {
         if (GameScene* s = scene()) s->showWinRound();
-        if (currentRound_ >= static_cast<unsigned int>(GameData::getMaxRounds())) gameEnded_ = true;
+        if (match_.currentRound >= static_cast<unsigned int>(GameData::getMaxRounds()))
+            match_.gameEnded = true;
         sendMove();
     }
 }
 
 void GameController::addLastValueToGame(int count) {
-    if (lastValue_ < 1 || count <= 0) return;
-    Roundscore* score = roundScore(scoreboard_, currentRound_);
-    int points = saturate(static_cast<std::int64_t>(count) * lastValue_);
+    if (match_.lastValue < 1 || count <= 0) return;
+    Roundscore* score = roundScore(match_.scoreboard.get(), match_.currentRound);
+    int points = saturate(static_cast<std::int64_t>(count) * match_.lastValue);
     if (score) {
         score->setCurrentUserPoints(
             saturate(static_cast<std::int64_t>(score->getCurrentUserPoints()) + points));
     }
-    currentMoveData_->addToMovePoints(points);
+    match_.currentMoveData->addToMovePoints(points);
 }
 
 void GameController::addOpponentPoints(int points) {
-    Roundscore* score = roundScore(scoreboard_, currentRound_);
+    Roundscore* score = roundScore(match_.scoreboard.get(), match_.currentRound);
     if (!score) return;
     score->setOpponentPoints(
         saturate(static_cast<std::int64_t>(score->getOpponentPoints()) + points));
@@ -215,21 +218,23 @@ void GameController::addOpponentLetterPoints(int count, int spinValue) {
 }
 
 void GameController::bankruptCurrentPlayerGame() {
-    currentMoveData_->setMovePoints(0);
-    if (Roundscore* score = roundScore(scoreboard_, currentRound_)) score->backruptCurrentUser();
+    match_.currentMoveData->setMovePoints(0);
+    if (Roundscore* score = roundScore(match_.scoreboard.get(), match_.currentRound))
+        score->backruptCurrentUser();
     updateCurrentUserRoundScoreInScene();
 }
 
 void GameController::bankruptOpponentGame() {
-    if (Roundscore* score = roundScore(scoreboard_, currentRound_)) score->backruptOpponent();
+    if (Roundscore* score = roundScore(match_.scoreboard.get(), match_.currentRound))
+        score->backruptOpponent();
     updateOpponentRoundScoreInScene();
 }
 
 void GameController::loseValueFromBomb(bool isCurrentUser) {
     char key[48];
-    std::snprintf(key, sizeof key, "powerup_bomb_loss_r%u", currentRound_);
+    std::snprintf(key, sizeof key, "powerup_bomb_loss_r%u", match_.currentRound);
     int loss = ProtoGlobalManager::sharedManager()->getValueWithKey(key);
-    Roundscore* score = roundScore(scoreboard_, currentRound_);
+    Roundscore* score = roundScore(match_.scoreboard.get(), match_.currentRound);
     if (isCurrentUser) {
         if (!score || score->getCurrentUserPoints() < loss) {
             bankruptCurrentPlayerGame();
@@ -237,7 +242,7 @@ void GameController::loseValueFromBomb(bool isCurrentUser) {
         }
         score->setCurrentUserPoints(
             saturate(static_cast<std::int64_t>(score->getCurrentUserPoints()) - loss));
-        currentMoveData_->addToMovePoints(saturate(-static_cast<std::int64_t>(loss)));
+        match_.currentMoveData->addToMovePoints(saturate(-static_cast<std::int64_t>(loss)));
         updateCurrentUserRoundScoreInScene();
     } else {
         if (!score || score->getOpponentPoints() < loss) {
@@ -251,12 +256,12 @@ void GameController::loseValueFromBomb(bool isCurrentUser) {
 }
 
 int GameController::getCurrentUserScoreForCurrentRound() {
-    Roundscore* score = roundScore(scoreboard_, currentRound_);
+    Roundscore* score = roundScore(match_.scoreboard.get(), match_.currentRound);
     return score ? score->getCurrentUserPoints() : 0;
 }
 
 int GameController::getOpponentScoreForCurrentRound() {
-    Roundscore* score = roundScore(scoreboard_, currentRound_);
+    Roundscore* score = roundScore(match_.scoreboard.get(), match_.currentRound);
     return score ? score->getOpponentPoints() : 0;
 }
 
@@ -274,49 +279,50 @@ void GameController::pushBothRoundScores() {
 }
 
 void GameController::addLoseTurnMove() {
-    currentMoveData_->addGuess(GuessData::GuessDataWithType(GuessLoseTurn));
+    match_.currentMoveData->addGuess(GuessData::GuessDataWithType(GuessLoseTurn));
 }
 
 void GameController::addBankruptMove() {
-    currentMoveData_->addGuess(GuessData::GuessDataWithType(GuessBankrupt));
+    match_.currentMoveData->addGuess(GuessData::GuessDataWithType(GuessBankrupt));
 }
 
 int GameController::checkWin() {
-    if (!tileBoard_) return 0;
-    bool solved = tileBoard_->isSolved();
-    if (gameType_ == VantorTypeCustomPhrase) {
-        if (isPlayer1() && TOVIBridgeCpp::getNumberOfMovesInGame(currentGameId_) > 1) {
+    if (!match_.tileBoard) return 0;
+    bool solved = match_.tileBoard->isSolved();
+    if (match_.gameType == VantorTypeCustomPhrase) {
+        if (isPlayer1() && TOVIBridgeCpp::getNumberOfMovesInGame(match_.currentGameId) > 1) {
             return solved ? 5 : 4;
         }
         return 0;
     }
-    int user = scoreboard_ ? scoreboard_->getCurrentUserPointTotal() : 0;
-    int opponent = scoreboard_ ? scoreboard_->getOpponentPointTotal() : 0;
-    if (gameOverReady_) {
+    int user = match_.scoreboard ? match_.scoreboard->getCurrentUserPointTotal() : 0;
+    int opponent = match_.scoreboard ? match_.scoreboard->getOpponentPointTotal() : 0;
+    if (match_.gameOverReady) {
         bool p1 = isPlayer1();
         if (user > opponent) return p1 ? 4 : 5;
         if (user == opponent) return 2;
         return p1 ? 5 : 4;
     }
     if (!solved) return 0;
-    if (!gameEnded_) return 1;
+    if (!match_.gameEnded) return 1;
     if (user > opponent) return 3;
     if (user == opponent) return 2;
     return 1;
 }
 
 int GameController::openTileCount() const {
-    return tileBoard_ ? tileBoard_->openTileCount() : 0;
+    return match_.tileBoard ? match_.tileBoard->openTileCount() : 0;
 }
 
 void GameController::solvePuzzleInstant(bool instant) {
-    if (!inTutorial_) track("game_actions", "click", "menu", roundLabel(), "", "solve", "1", "");
+    if (!match_.inTutorial)
+        track("game_actions", "click", "menu", roundLabel(), "", "solve", "1", "");
     updateBackButtonToArrow(true);
-    playState_ = PlayStateSolving;
-    solveSlots_ = openTileCount();
+    match_.playState = PlayStateSolving;
+    match_.solveSlots = openTileCount();
     GameScene* s = scene();
     if (s) s->clearMessage();
-    if (gameType_ != VantorTypeCustomPhrase) saveGameBoardImg();
+    if (match_.gameType != VantorTypeCustomPhrase) saveGameBoardImg();
     if (s) {
         if (instant) {
             s->solvePuzzleInstant(true);
@@ -327,17 +333,17 @@ void GameController::solvePuzzleInstant(bool instant) {
 }
 
 void GameController::appendSolveAttempt(const std::string& key) {
-    currentMoveData_->setSolveAttempt(currentMoveData_->getSolveAttempt() + key);
+    match_.currentMoveData->setSolveAttempt(match_.currentMoveData->getSolveAttempt() + key);
 }
 
 void GameController::cancelSolveAttemptInstant(bool instant) {
     GameScene* s = scene();
-    if (gameType_ == VantorTypeRegular) {
+    if (match_.gameType == VantorTypeRegular) {
         if (s) s->stopSolvingSoundLoop();
         updateBackButtonToArrow(false);
     }
     setGameBoardImg(nullptr);
-    currentMoveData_->setSolveAttempt("");
+    match_.currentMoveData->setSolveAttempt("");
     if (s) {
         if (instant) {
             s->cancelSolveAttemptInstant(true);
@@ -350,33 +356,34 @@ void GameController::cancelSolveAttemptInstant(bool instant) {
 void GameController::sendSolveAttempt() {
     updateBackButtonToArrow(false);
     GameScene* s = scene();
-    if (inTutorial_ && s) s->hideReminder();
+    if (match_.inTutorial && s) s->hideReminder();
     if (s) s->stopSolvingSoundLoop();
-    if (gameType_ == VantorTypeCustomPhrase) {
+    if (match_.gameType == VantorTypeCustomPhrase) {
         sendCustomSolveAttempt();
         return;
     }
     if (checkWin() != 0) {
-        if (!inTutorial_) {
+        if (!match_.inTutorial) {
             std::int64_t diff = static_cast<std::int64_t>(getCurrentUserScoreForCurrentRound()) -
                                 getOpponentScoreForCurrentRound();
             track("round_stats", "round_rollup", "score_difference", roundLabel(), "solver",
                   TOVIBridgeCpp::getCurrentUserIdAsStr(), decimal(diff),
-                  decimal(TOVIBridgeCpp::getOpponentServerIDForGame(currentGameId_)));
+                  decimal(TOVIBridgeCpp::getOpponentServerIDForGame(match_.currentGameId)));
             track("round_stats", "round_rollup", "correct_solve", roundLabel(), "", "", "1", "");
         }
         playSound(52);
-        scoreboard_->awardPointsToRoundWinner(static_cast<int>(currentRound_), true);
-        currentMoveData_->setEndsRound(true);
-        currentPoints_ = saturate(getMyPoints());
+        match_.scoreboard->awardPointsToRoundWinner(static_cast<int>(match_.currentRound), true);
+        match_.currentMoveData->setEndsRound(true);
+        match_.currentPoints = saturate(getMyPoints());
         if (s) s->showCorrectSolve();
-        if (currentRound_ >= static_cast<unsigned int>(GameData::getMaxRounds())) gameEnded_ = true;
-        if (inTutorial_) return;
+        if (match_.currentRound >= static_cast<unsigned int>(GameData::getMaxRounds()))
+            match_.gameEnded = true;
+        if (match_.inTutorial) return;
         sendMove();
     } else {
         if (s) s->showIncorrectSolve();
         playSound(57);
-        if (!inTutorial_) {
+        if (!match_.inTutorial) {
             track("round_stats", "round_rollup", "incorrect_solve", roundLabel(), "", "", "1", "");
             sendMove();
         }
@@ -388,28 +395,28 @@ void GameController::skipTurn() {
         s->showTheirTurnMessage();
         s->showEndTurnSummary();
     }
-    currentMoveData_->addGuess(GuessData::GuessDataWithType(GuessEndTurn));
-    playState_ = PlayStateIdle;
+    match_.currentMoveData->addGuess(GuessData::GuessDataWithType(GuessEndTurn));
+    match_.playState = PlayStateIdle;
     sendMove();
 }
 
 void GameController::pickedPointsForSpin(int value) {
     if (GameScene* s = scene()) s->hidePickPointsLayer();
-    lastValue_ = value;
-    currentMoveData_->setLastSpinValue(value);
+    match_.lastValue = value;
+    match_.currentMoveData->setLastSpinValue(value);
     if (GameScene* s = scene()) s->setToGuessingStateAfterGotPoints();
 }
 
 void GameController::wonBonusRound(int coins) {
     TOVIBridgeCpp::setBackButtonEnabled(true);
-    gameEnded_ = true;
-    playedBonus_ = true;
+    match_.gameEnded = true;
+    match_.playedBonus = true;
     TOVIBridgeCpp::grantBonusRoundCoins(coins);
 }
 
 void GameController::wonBonusRound(int coins, const std::string& prize) {
     TOVIBridgeCpp::setBackButtonEnabled(true);
-    gameEnded_ = true;
-    playedBonus_ = true;
+    match_.gameEnded = true;
+    match_.playedBonus = true;
     TOVIBridgeCpp::grantBonusRoundCoinsAndPrize(coins, prize);
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/Value.h"
+#include "bridge/RandomSource.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/PowerUpItemManager.h"
 #include "content/ProtoGlobalManager.h"
@@ -95,8 +96,8 @@ void ControllerFixture::SetUp() {
     previousHost = TOVIHost::install(&host);
     SceneController::sharedController()->setGameSceneFactory(
         [] { return static_cast<GameScene*>(RecordingScene::create()); });
-    gc()->setCurrentGameId(0);
-    gc()->setInTutorial(false);
+    // Every test starts with no match open, whatever an earlier one left.
+    gc()->resetMatchState();
     // The one-time catalogue set-up of the first opened game reads everything
     // from the host; it runs here, so that no test body depends on whether an
     // earlier test in the process already ran it.
@@ -105,15 +106,14 @@ void ControllerFixture::SetUp() {
     // test loaded.
     loadSettings(kDefaultSettings);
     reloadItems();
-    // Power-ups draw their letters from the system generator: fixed here.
-    srand48(7);
+    // Power-ups draw their letters from the game's random source: fixed here.
+    RandomSource::shared().seed(7);
 }
 
 void ControllerFixture::TearDown() {
     stage::safeRelease(scene);
     // Nothing of this match may leak into the next test.
-    gc()->setCurrentGameId(0);
-    gc()->setCurrentMoveData(MoveData::moveDataWithUserID(std::string()));
+    gc()->resetMatchState();
     SceneController::sharedController()->setGameScene(nullptr);
     SceneController::sharedController()->setGameSceneFactory(nullptr);
     TOVIHost::install(previousHost);

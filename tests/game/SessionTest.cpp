@@ -1,11 +1,14 @@
 // Opening games, the tutorial, match results, the back button and helpers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "ControllerFixture.h"
 #include "MoveText.h"
 #include "base/Dictionary.h"
 #include "base/Log.h"
 #include "base/Value.h"
+#include "bridge/RandomSource.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "core/Director.h"
 #include "game/DisplaySettings.h"
@@ -414,6 +417,25 @@ TEST_F(ScreenTest, BoardPictureNeedsTheRunningScene) {
     EXPECT_FLOAT_EQ(gc()->getPercentComplete(), 0.25f);
     gc()->showSharePost(true);  // the scene gave no picture
     EXPECT_TRUE(log.contains("nothing saved to share"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RandomSource, DrawsAsTheCLibraryGeneratorDoesForTheSameSeed) {
+    for (long seed : {0L, 7L, 42L, -1L, 2147483647L, 1735000000L}) {
+        SCOPED_TRACE(seed);
+        srand48(seed);
+        RandomSource::shared().seed(seed);
+        for (int i = 0; i < 1000; ++i) ASSERT_EQ(RandomSource::shared().nextLong(), lrand48());
+    }
+    // Other users of the C library generator do not move the game's draws.
+    RandomSource::shared().seed(9);
+    const long first = RandomSource::shared().nextLong();
+    RandomSource::shared().seed(9);
+    (void)lrand48();
+    EXPECT_EQ(RandomSource::shared().nextLong(), first);
 }
 
 }  // namespace
