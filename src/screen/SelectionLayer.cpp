@@ -120,6 +120,7 @@ bool SelectionLayer::init() {
 }
 
 void SelectionLayer::setTouchable(bool touchable) {
+    touchable_ = touchable;
     for (stage::ControlButton* b : {spinButton_, vowelButton_, endButton_, powerButton_}) {
         if (b) b->setTouchEnabled(touchable);
     }
