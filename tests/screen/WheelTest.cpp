@@ -202,7 +202,7 @@ TEST_F(WheelTest, LaunchedStripSlowsThroughTheFrictionBandsAndRestsOnce) {
     EXPECT_EQ(l.started, 1);
 
     // A long frame moves the strip as a 0.02 s one.
-    wheel->getTableController()->allowSpinnerTouch();
+    showWheel();
     strip()->setVelocity(Point(0, 1000));
     const float y0 = strip()->getPositionY();
     screen().director()->mainLoop(0.5f);
