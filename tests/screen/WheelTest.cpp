@@ -2,6 +2,7 @@
 // endless layout, the flaps, the fast-forward tap and what reaches the match.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "game/DisplaySettings.h"
 #include "game/GameController.h"
 #include "game/SpinnerController.h"
+#include "records/MoveData.h"
 #include "screen/GameScene.h"
 #include "screen/SpinnerLayer.h"
 #include "screen/SpinnerTableLayer.h"
@@ -308,7 +310,35 @@ TEST_F(WheelTest, FastForwardTapFinishesTheSpinInsideTheTap) {
     screen().release(finger);
     screen().advance(200);
     EXPECT_EQ(l.finished, 1);
-    EXPECT_TRUE(game->host.count("trackCount") >= 1);
+    const std::vector<std::string> events = screen().tracking();
+    EXPECT_EQ(std::count(events.begin(), events.end(),
+                         std::string("game_actions|click|wheel|round_1||spin|1|")),
+              1);
+}
+
+TEST_F(WheelTest, OnlyTheFirstTappedCardPays) {
+    game->host.randomValues = {2, 4};
+    wheel->getTableController()->loadPickABuster();
+    stage::Node* first = wheel->getChildByTag(SpinnerLayer::kFirstCardTag);
+    stage::Node* second = wheel->getChildByTag(SpinnerLayer::kFirstCardTag + 3);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NEAR(first->getScale(), 0.75f, 0.001f);
+    EXPECT_EQ(second->getPosition(), Point(220, 290));
+    screen().tap(first);
+    EXPECT_EQ(GameController::sharedGame()->getLastValue(), 2000);
+    EXPECT_EQ(GameController::sharedGame()->getCurrentMoveData()->getLastSpinValue(), 2000);
+    stage::Node* reward = wheel->getChildByTag(SpinnerLayer::kRewardTag);
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->getPosition(), first->getPosition());
+    screen().tap(second);
+    EXPECT_EQ(GameController::sharedGame()->getLastValue(), 2000);
+    EXPECT_EQ(game->host.randomValues.size(), 1u) << "the second card draws nothing";
+    screen().advanceSeconds(0.3f);
+    EXPECT_NEAR(reward->getScale(), 0.5f, 0.01f);
+    // 0.5 s, then the wheel's 1.5 s: the scene takes the wheel away.
+    screen().advanceSeconds(1.8f);
+    EXPECT_EQ(game->scene->getChildByTag(GameScene::kWheelTag), nullptr);
 }
 
 }  // namespace
