@@ -379,6 +379,7 @@ Report Explainer::Impl::explain(const GameFile& file) {
                               "'; the devices go by the host's sender " + std::to_string(m.sender));
         }
         custom = move->getGameType() == VantorTypeCustomPhrase;
+        m.custom = custom;
         if (Phrase* phrase = move->getRoundPhrase()) {
             m.phrase = phrase->getAnswer() ? phrase->getAnswer()->getCString() : "";
             played.clear();
@@ -534,11 +535,15 @@ Report Explainer::Impl::explain(const GameFile& file) {
         if (report.ends.size() == 2) {
             const View& a = report.ends[0].view;
             const View& b = report.ends[1].view;
-            // A challenge shows its board only; its rounds are bookkeeping.
-            bool differ = custom ? a.tiles != b.tiles || a.shown != b.shown || a.solved != b.solved
-                                 : !(a == b);
-            if (differ)
+            const bool boardsDiffer =
+                a.tiles != b.tiles || a.shown != b.shown || a.solved != b.solved;
+            if (custom && !boardsDiffer && !(a == b)) {
+                report.notes.push_back(
+                    "the devices keep different round records of the challenge (round " +
+                    std::to_string(a.round) + " against " + std::to_string(b.round) + ")");
+            } else if (!(a == b)) {
                 report.errors.push_back("the two devices show different states of the game");
+            }
         }
     }
     return report;

@@ -39,6 +39,7 @@ struct MoveReport {
     // "move", "closing" (no move text), "unreadable", "skipped"
     std::string status;
     std::string textUser;  // the userID the move text names
+    bool custom = false;   // a custom-phrase move: picks, not spins
     std::vector<Guess> guesses;
     std::vector<std::string> powerUps;
     std::string phrase;  // answer of a round phrase the move starts

@@ -26,7 +26,9 @@ std::string scores(const View& v) {
            ", round " + std::to_string(v.round);
 }
 
-std::string guessLine(const Guess& g) {
+std::string guessLine(const Guess& g, bool custom) {
+    if (custom && (g.kind == "letter" || g.kind == "vowel"))
+        return "picked " + g.letter + ": " + std::to_string(g.revealed) + " revealed";
     if (g.kind == "letter" && g.bombed) {
         return "guessed " + g.letter +
                " under the other player's bomb: " + std::to_string(g.revealed) + " revealed";
@@ -101,7 +103,7 @@ std::string toText(const Report& r) {
             out << "\n";
             if (!m.phrase.empty()) out << "  new round, phrase \"" << m.phrase << "\"\n";
             for (const std::string& p : m.powerUps) out << "  bought power-up " << p << "\n";
-            for (const Guess& gu : m.guesses) out << "  " << guessLine(gu) << "\n";
+            for (const Guess& gu : m.guesses) out << "  " << guessLine(gu, m.custom) << "\n";
             if (!m.solveAttempt.empty()) {
                 out << "  solve attempt \"" << m.solveAttempt
                     << "\": " << (m.endedRound ? "solved" : "wrong") << "\n";
@@ -143,8 +145,9 @@ std::string toJson(const Report& r) {
         out += "{\"index\":" + std::to_string(m.index) + ",\"sender\":" + std::to_string(m.sender) +
                ",\"status\":" + quoted(m.status);
         if (m.status == "move") {
-            out += ",\"text_user\":" + quoted(m.textUser) + ",\"phrase\":" + quoted(m.phrase) +
-                   ",\"guesses\":[";
+            out += ",\"text_user\":" + quoted(m.textUser) +
+                   ",\"custom\":" + (m.custom ? "true" : "false") +
+                   ",\"phrase\":" + quoted(m.phrase) + ",\"guesses\":[";
             for (std::size_t j = 0; j < m.guesses.size(); ++j) {
                 const Guess& gu = m.guesses[j];
                 out += std::string(j ? "," : "") + "{\"kind\":" + quoted(gu.kind) +
