@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
-# Builds everything and runs what the desktop host shows so far.
+# Builds everything and starts the desktop reference host: the lobby in a
+# window, two local players taking turns (hot seat), games and balances kept
+# in ~/.local/share/tovi/tovi.db (--db FILE chooses another). Extra arguments
+# go to the host (--player1 NAME, --player2 NAME, --lang en|fr, --short,
+# --script FILE, --screenshots DIR; see host/app/java/com/orvane/desktop/Main.java).
 #
-# The game's own screens are not built yet, so this opens the desktop window
-# (SDL2) on the engine's demo board scene, drawn with the generated placeholder
-# art. Without a display it runs the window under Xvfb for two seconds and
-# saves what it showed. Extra arguments go to the viewer
-# (--scene NAME, --frames N, --screenshot FILE; see engine/window/viewer.cpp).
+# Without a display it says so and plays the scripted demo (host/scripts/demo.txt)
+# under Xvfb on a fresh database, printing where the screenshots are.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 out="${TOVI_BUILD_ROOT:-$here/build}/normal"
 "$here/tools/setup.sh"
 "$here/tools/build.sh" "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-viewer="$out/engine/window/tovi_viewer"
+host="$out/host/run-host"
 if [ -n "${DISPLAY:-}" ]; then
-  exec "$viewer" --scene board "$@"
+  exec "$host" "$@"
 fi
-shot="$out/run-screenshot.png"
-echo "No display: running the window under Xvfb; its last frame goes to $shot"
-xvfb-run -a "$viewer" --scene board --frames 120 --screenshot "$shot" "$@"
-echo "Saved $shot"
+shots="$out/demo-screenshots"
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+rm -rf "$shots"
+echo "No display: playing the scripted demo under Xvfb (host/scripts/demo.txt)"
+xvfb-run -a -s "-screen 0 800x1100x24" "$host" --db "$data/tovi.db" --fast \
+  --script "$here/host/scripts/demo.txt" --screenshots "$shots" "$@"
+echo "Screenshots in $shots:"
+ls "$shots"

@@ -4,11 +4,11 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config
+  cmake ninja-build g++ clang clang-format clang-tidy libclang-rt-14-dev pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpugixml-dev rapidjson-dev nlohmann-json3-dev
+  libpugixml-dev rapidjson-dev nlohmann-json3-dev libsimdjson-dev
   libfreetype-dev libpng-dev libjpeg-dev libcairo2-dev libsdl2-dev
-  openjdk-17-jdk-headless
+  openjdk-17-jdk-headless libxerial-sqlite-jdbc-java
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
 )
 

@@ -1,6 +1,9 @@
 #include "json/cwjson.h"
 
+#include <sys/mman.h>
+
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -31,53 +34,116 @@
 
 namespace cwjson {
 
+static_assert(sizeof(const char*) <= 8, "a text pointer fits the name field");
+
 // ---------------------------------------------------------------------------
-// Node allocation
+// Document memory
 //
-// Every value is preceded by a header naming the chunk it was cut from (none
-// for heap values). A chunk counts its live values and is given back when the
-// last one goes and the reader has moved on, so destroying a document costs
-// one decrement per node and one release per chunk. A chunk in use belongs to
-// one document on one thread, like the document itself; only the cache of
-// released chunks is shared.
+// A document read from text keeps its nodes, names and strings in one arena
+// of chunks that it frees at once. Freed chunks of the standard sizes go to a
+// bounded cache that the next document reads into; without it every large
+// document lands on memory just handed back to the system, and faulting those
+// pages in again costs more than reading the text. Large chunks are mapped
+// directly, so what a parse costs does not depend on how the allocator was
+// left by earlier ones.
+
+namespace detail {
+
+struct alignas(16) Chunk {
+    Chunk* next;       // the arena's list, or the cache's
+    std::size_t size;  // bytes of the whole chunk, header included
+    bool mapped;
+    bool touched;  // every page was written once (a chunk from the cache)
+    char* data() { return reinterpret_cast<char*>(this) + sizeof(Chunk); }
+    std::size_t capacity() const { return size - sizeof(Chunk); }
+};
+
+}  // namespace detail
 
 namespace {
 
-// Values hold pointers, doubles and strings, so pointer alignment is enough
-// inside a chunk; heap values keep the full alignment of the global new.
-constexpr std::size_t kHeader = sizeof(void*);
-constexpr std::size_t kHeapHeader = alignof(std::max_align_t);
-static_assert(alignof(String) <= kHeader && alignof(Number) <= kHeader &&
-                  alignof(Object) <= kHeader && alignof(Array) <= kHeader,
-              "values fit pointer alignment");
-
-struct alignas(std::max_align_t) Chunk {
-    std::size_t live;  // values not yet deleted, plus one while the arena uses it
-    std::size_t used;
-    std::size_t capacity;
-    Chunk* nextFree;  // link while the chunk sits in the cache
-    char* data() { return reinterpret_cast<char*>(this) + sizeof(Chunk); }
-};
-static_assert(sizeof(Chunk) % alignof(std::max_align_t) == 0, "chunk data stays aligned");
+using detail::Chunk;
 
 constexpr std::size_t kFirstChunk = 8192;
-constexpr std::size_t kLargestChunk = 65536;
-constexpr int kChunkClasses = 4;  // 8, 16, 32 and 64 KB
+constexpr int kChunkClasses = 9;  // 8 KB to 2 MB
+constexpr std::size_t kLargestChunk = kFirstChunk << (kChunkClasses - 1);
+// From this size on, chunks are mapped directly rather than taken from malloc.
+constexpr std::size_t kMapFrom = 128 * 1024;
+static_assert(kLargestChunk == 2 * 1024 * 1024, "the largest chunk is one large page");
+constexpr std::size_t kPage = 4096;
+// Fresh mapped memory is faulted in this many bytes at a time, ahead of use:
+// one call instead of a fault per page, and never more than the document
+// is about to fill.
+constexpr std::size_t kPopulateStep = 256 * 1024;
 
-// Returns the size class of a capacity, or -1 for odd sizes (one oversized
-// value), which are not kept.
-int chunkClass(std::size_t capacity) {
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
+// Faults in [from, to) of a mapped chunk; without kernel support the pages
+// simply fault in on first use.
+void populate(char* from, char* to) {
+    static std::atomic<bool> unsupported{false};
+    if (unsupported.load(std::memory_order_relaxed)) return;
+    auto start = reinterpret_cast<std::uintptr_t>(from) & ~(std::uintptr_t{kPage} - 1);
+    auto end = reinterpret_cast<std::uintptr_t>(to);
+    if (::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) != 0 &&
+        errno == EINVAL) {
+        unsupported.store(true, std::memory_order_relaxed);
+    }
+}
+
+// The size class of a chunk, or -1 for odd sizes (one oversized string),
+// which are not kept.
+int chunkClass(std::size_t size) {
     std::size_t c = kFirstChunk;
     for (int i = 0; i < kChunkClasses; ++i, c *= 2) {
-        if (capacity == c) return i;
+        if (size == c) return i;
     }
     return -1;
 }
 
-// Freed chunks kept for the next document. Without it every large document
-// lands on memory the allocator has just handed back to the system, and
-// faulting those pages in again costs more than reading the text. Bounded,
-// so a burst of big documents leaves at most the limit behind.
+Chunk* allocateChunk(std::size_t size) {
+    void* memory;
+    bool mapped = size >= kMapFrom;
+    if (mapped && size == kLargestChunk) {
+        // Aligned to its size and marked, so that where the system offers
+        // large pages the chunk is one of them: one fault instead of 512.
+        void* span =
+            ::mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (span == MAP_FAILED) throw std::bad_alloc();
+        auto start = reinterpret_cast<std::uintptr_t>(span);
+        auto aligned = (start + size - 1) & ~(std::uintptr_t{size} - 1);
+        if (aligned > start) ::munmap(span, aligned - start);
+        if (aligned + size < start + 2 * size)
+            ::munmap(reinterpret_cast<void*>(aligned + size), start + 2 * size - aligned - size);
+        memory = reinterpret_cast<void*>(aligned);
+        ::madvise(memory, size, MADV_HUGEPAGE);
+    } else if (mapped) {
+        memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) throw std::bad_alloc();
+    } else {
+        memory = std::malloc(size);
+        if (!memory) throw std::bad_alloc();
+    }
+    auto* chunk = static_cast<Chunk*>(memory);
+    chunk->next = nullptr;
+    chunk->size = size;
+    chunk->mapped = mapped;
+    chunk->touched = false;
+    CWJSON_POISON(chunk->data(), chunk->capacity());
+    return chunk;
+}
+
+void deallocateChunk(Chunk* chunk) {
+    CWJSON_UNPOISON(chunk->data(), chunk->capacity());
+    if (chunk->mapped) {
+        ::munmap(chunk, chunk->size);
+    } else {
+        std::free(chunk);
+    }
+}
+
 // One cache for all threads: a document may die on another thread than the
 // one that read it.
 class ChunkCache {
@@ -91,27 +157,28 @@ public:
     // their chunks directly.
     static bool closed() { return closed_.load(); }
 
-    Chunk* take(std::size_t capacity) {
-        int cls = chunkClass(capacity);
+    Chunk* take(std::size_t size) {
+        int cls = chunkClass(size);
         if (cls < 0) return nullptr;
         std::lock_guard<std::mutex> lock(mutex_);
         Chunk* chunk = free_[cls];
         if (chunk) {
-            free_[cls] = chunk->nextFree;
-            bytes_ -= chunk->capacity;
+            free_[cls] = chunk->next;
+            bytes_ -= chunk->size;
+            chunk->next = nullptr;
         }
         return chunk;
     }
 
     // False when the chunk is not kept; the caller frees it.
     bool put(Chunk* chunk) {
-        int cls = chunkClass(chunk->capacity);
+        int cls = chunkClass(chunk->size);
         if (cls < 0) return false;
         std::lock_guard<std::mutex> lock(mutex_);
-        if (bytes_ + chunk->capacity > kChunkCacheLimit) return false;
-        chunk->nextFree = free_[cls];
+        if (bytes_ + chunk->size > kChunkCacheLimit) return false;
+        chunk->next = free_[cls];
         free_[cls] = chunk;
-        bytes_ += chunk->capacity;
+        bytes_ += chunk->size;
         return true;
     }
 
@@ -127,9 +194,8 @@ public:
         }
         for (Chunk* chunk : all) {
             while (chunk) {
-                Chunk* next = chunk->nextFree;
-                CWJSON_UNPOISON(chunk->data(), chunk->capacity);
-                std::free(chunk);
+                Chunk* next = chunk->next;
+                deallocateChunk(chunk);
                 chunk = next;
             }
         }
@@ -156,83 +222,111 @@ ChunkCache& chunkCache() {
     return cache;
 }
 
+Chunk* newChunk(std::size_t size) {
+    Chunk* chunk = ChunkCache::closed() ? nullptr : chunkCache().take(size);
+    return chunk ? chunk : allocateChunk(size);
+}
+
 void freeChunk(Chunk* chunk) {
-    // The whole chunk is poisoned again before it is kept, so a stale pointer
-    // into a cached chunk is still caught.
-    CWJSON_POISON(chunk->data(), chunk->capacity);
+    // Kept chunks stay poisoned, so a stale pointer into one is still caught.
+    CWJSON_POISON(chunk->data(), chunk->capacity());
+    chunk->next = nullptr;
+    chunk->touched = true;
     if (!ChunkCache::closed() && chunkCache().put(chunk)) return;
-    CWJSON_UNPOISON(chunk->data(), chunk->capacity);
-    std::free(chunk);
+    deallocateChunk(chunk);
 }
 
-void releaseChunk(Chunk* chunk) {
-    if (--chunk->live == 0) freeChunk(chunk);
+constexpr std::size_t roundUp(std::size_t n, std::size_t to) {
+    return (n + to - 1) / to * to;
 }
 
-Chunk* newChunk(std::size_t capacity) {
-    Chunk* chunk = ChunkCache::closed() ? nullptr : chunkCache().take(capacity);
-    if (!chunk) {
-        chunk = static_cast<Chunk*>(std::malloc(sizeof(Chunk) + capacity));
-        if (!chunk) throw std::bad_alloc();
-        chunk->capacity = capacity;
-        CWJSON_POISON(chunk->data(), capacity);
-    }
-    chunk->live = 1;
-    chunk->used = 0;
-    chunk->nextFree = nullptr;
-    return chunk;
-}
+}  // namespace
+
+namespace detail {
 
 class Arena {
 public:
-    // `textLength` sizes the first chunk: nodes take several times the bytes
-    // of their text, so a text longer than a chunk skips the smaller ones.
-    explicit Arena(std::size_t textLength) : previous_(current_) {
-        current_ = this;
-        while (nextCapacity_ < kLargestChunk && nextCapacity_ < textLength) {
-            nextCapacity_ *= 2;
-        }
+    // Nodes take a few times the bytes of their text, so a long text starts
+    // with chunks as large as it, up to the largest class.
+    explicit Arena(std::size_t textLength) {
+        while (nextSize_ < kLargestChunk && nextSize_ < textLength) nextSize_ *= 2;
     }
     ~Arena() {
-        current_ = previous_;
-        if (chunk_) releaseChunk(chunk_);
+        while (chunks_) {
+            Chunk* next = chunks_->next;
+            if (chunkClass(chunks_->size) >= 0) {
+                freeChunk(chunks_);
+            } else {
+                deallocateChunk(chunks_);
+            }
+            chunks_ = next;
+        }
     }
     Arena(const Arena&) = delete;
     Arena& operator=(const Arena&) = delete;
 
-    static Arena* current() { return current_; }
-
+    // Pointer-aligned: nodes hold pointers and doubles.
     void* allocate(std::size_t size) {
-        std::size_t block = (kHeader + size + kHeader - 1) / kHeader * kHeader;
-        if (!chunk_ || chunk_->capacity - chunk_->used < block) grow(block);
-        char* at = chunk_->data() + chunk_->used;
-        chunk_->used += block;
-        ++chunk_->live;
-        CWJSON_UNPOISON(at, kHeader + size);
-        *reinterpret_cast<Chunk**>(at) = chunk_;
-        return at + kHeader;
+        size = roundUp(size, alignof(void*));
+        if (static_cast<std::size_t>(end_ - at_) < size) return allocateSlow(size);
+        char* at = at_;
+        at_ += size;
+        CWJSON_UNPOISON(at, size);
+        return at;
+    }
+
+    const char* copy(const char* text, std::size_t length) {
+        char* to = static_cast<char*>(allocate(length));
+        std::memcpy(to, text, length);
+        return to;
     }
 
 private:
-    void grow(std::size_t block) {
-        // Small documents (a move) stay in one small chunk; big ones (a phrase
-        // file) settle on 64 KB chunks.
-        std::size_t capacity = nextCapacity_ >= block ? nextCapacity_ : block;
-        if (nextCapacity_ < kLargestChunk) nextCapacity_ *= 2;
-        Chunk* chunk = newChunk(capacity);
-        if (chunk_) releaseChunk(chunk_);
-        chunk_ = chunk;
+    void* allocateSlow(std::size_t size) {
+        if (chunks_ && end_ < limit_ && static_cast<std::size_t>(limit_ - at_) >= size) {
+            // The current chunk has room beyond what was faulted in so far.
+            char* from = end_;
+            end_ = static_cast<std::size_t>(limit_ - end_) > kPopulateStep ? end_ + kPopulateStep
+                                                                           : limit_;
+            if (static_cast<std::size_t>(end_ - at_) < size) end_ = limit_;
+            populate(from, end_);
+            return allocate(size);
+        }
+        if (size > (nextSize_ - sizeof(Chunk)) / 4) {
+            // One very long string gets a chunk of its own; the current chunk
+            // goes on serving the small nodes.
+            Chunk* own = allocateChunk(roundUp(size + sizeof(Chunk), kPage));
+            own->next = chunks_;
+            chunks_ = own;
+            CWJSON_UNPOISON(own->data(), size);
+            return own->data();
+        }
+        Chunk* chunk = newChunk(nextSize_);
+        if (nextSize_ < kLargestChunk) nextSize_ *= 2;
+        chunk->next = chunks_;
+        chunks_ = chunk;
+        at_ = chunk->data();
+        limit_ = at_ + chunk->capacity();
+        end_ = limit_;
+        if (chunk->mapped && !chunk->touched) {
+            end_ = chunk->capacity() > kPopulateStep ? at_ + kPopulateStep : limit_;
+            populate(at_, end_);
+        }
+        if (static_cast<std::size_t>(end_ - at_) < size) end_ = limit_;
+        char* at = at_;
+        at_ += size;
+        CWJSON_UNPOISON(at, size);
+        return at;
     }
 
-    static thread_local Arena* current_;
-    Arena* previous_;
-    Chunk* chunk_ = nullptr;
-    std::size_t nextCapacity_ = kFirstChunk;
+    Chunk* chunks_ = nullptr;
+    char* at_ = nullptr;
+    char* end_ = nullptr;    // end of the part faulted in
+    char* limit_ = nullptr;  // end of the current chunk
+    std::size_t nextSize_ = kFirstChunk;
 };
 
-thread_local Arena* Arena::current_ = nullptr;
-
-}  // namespace
+}  // namespace detail
 
 std::size_t cachedChunkBytes() {
     return ChunkCache::closed() ? 0 : chunkCache().bytes();
@@ -242,49 +336,193 @@ void releaseCachedChunks() {
     if (!ChunkCache::closed()) chunkCache().releaseAll();
 }
 
+// ---------------------------------------------------------------------------
+// Node allocation
+
+namespace {
+// Set by the destructor of the value being deleted, for the operator delete
+// that follows it: arena memory is given back with its document, not here.
+thread_local bool t_deletingArenaNode = false;
+
+std::size_t nodeSize(int type) {
+    switch (type) {
+        case TypeObject:
+            return sizeof(Object);
+        case TypeArray:
+            return sizeof(Array);
+        case TypeString:
+            return sizeof(String);
+        case TypeNumber:
+            return sizeof(Number);
+        case TypeBoolean:
+            return sizeof(Boolean);
+        case TypeNull:
+            return sizeof(Null);
+        default:
+            return 0;
+    }
+}
+
+// Text storage shared by names and string values: in place when it fits,
+// otherwise a pointer, to the arena (borrowed) or to an owned heap copy.
+const char* storedPointer(const char* field) {
+    const char* p;
+    std::memcpy(&p, field, sizeof p);
+    return p;
+}
+
+void storePointer(char* field, const char* p) {
+    std::memcpy(field, &p, sizeof p);
+}
+
+std::uint32_t checkedLength(std::size_t length) {
+    if (length > 0xFFFFFFFFu) throw JsonError("string too long");
+    return static_cast<std::uint32_t>(length);
+}
+}  // namespace
+
 void* Value::operator new(std::size_t size) {
-    if (Arena* arena = Arena::current()) return arena->allocate(size);
-    char* raw = static_cast<char*>(::operator new(kHeapHeader + size));
-    *reinterpret_cast<Chunk**>(raw + kHeapHeader - kHeader) = nullptr;
-    return raw + kHeapHeader;
+    t_deletingArenaNode = false;  // a constructor that throws is followed by delete
+    return ::operator new(size);
 }
 
 void Value::operator delete(void* pointer, std::size_t size) {
     if (!pointer) return;
-    char* raw = static_cast<char*>(pointer) - kHeader;
-    Chunk* chunk = *reinterpret_cast<Chunk**>(raw);
-    if (!chunk) {
-        ::operator delete(static_cast<char*>(pointer) - kHeapHeader);
+    if (t_deletingArenaNode) {
+        t_deletingArenaNode = false;
+        CWJSON_POISON(pointer, size);
         return;
     }
-    CWJSON_POISON(raw, kHeader + size);
-    releaseChunk(chunk);
+    ::operator delete(pointer);
 }
 
 // ---------------------------------------------------------------------------
-// Value: links and ownership
+// Value: names, links and ownership
+
+Value::Value(const std::string& name) : type_(0xFF) {
+    setName(std::string_view(name));
+}
+
+Value::Value(Type type, const std::string& name) : type_(static_cast<std::uint8_t>(type)) {
+    setName(std::string_view(name));
+}
+
+std::string_view Value::nameView() const {
+    if (textStorage(kNameShift) == Inline) return std::string_view(name_, nameLength_);
+    return std::string_view(storedPointer(name_), nameLength_);
+}
+
+void Value::setName(std::string_view name) {
+    std::uint32_t length = checkedLength(name.size());
+    char* old =
+        textStorage(kNameShift) == Owned ? const_cast<char*>(storedPointer(name_)) : nullptr;
+    // The new name is in place before the old one goes: it may be a view of it.
+    if (length <= sizeof name_) {
+        char bytes[sizeof name_] = {};
+        if (length) std::memcpy(bytes, name.data(), length);
+        std::memcpy(name_, bytes, sizeof name_);
+        setTextStorage(kNameShift, Inline);
+    } else {
+        char* copy = new char[length];
+        std::memcpy(copy, name.data(), length);
+        storePointer(name_, copy);
+        setTextStorage(kNameShift, Owned);
+    }
+    nameLength_ = length;
+    delete[] old;
+}
 
 Value::~Value() {
-    if (parent_) parent_->unlinkChild(this);
-    // Flatten instead of recursing: each child's own children are spliced into
-    // this list before the child is deleted, so every delete sees a leaf and
-    // the stack depth stays constant however deep the tree is.
-    while (first_) {
-        Value* child = first_;
-        first_ = child->next_;
-        if (child->first_) {
-            child->last_->next_ = first_;
-            if (first_) first_->prev_ = child->last_;
-            first_ = child->first_;
-        }
-        if (first_) first_->prev_ = nullptr;
-        child->first_ = child->last_ = nullptr;
-        child->parent_ = child->prev_ = child->next_ = nullptr;
-        child->count_ = 0;
-        delete child;
+    if (next_) {
+        // Deleting a linked value unlinks it.
+        Value* parent = getParent();
+        parent->unlinkChild(this);
     }
-    last_ = nullptr;
-    count_ = 0;
+    if (textStorage(kNameShift) == Owned) delete[] storedPointer(name_);
+    // Last: read by operator delete, which runs right after.
+    t_deletingArenaNode = (flags_ & kArenaNode) != 0;
+}
+
+Container::~Container() {
+    destroyChildren();
+}
+
+Value* Value::getParent() const {
+    if (!next_) return nullptr;
+    const Value* v = this;
+    while (!(v->next_ & kParentTag)) v = reinterpret_cast<const Value*>(v->next_);
+    return reinterpret_cast<Value*>(v->next_ & ~kParentTag);
+}
+
+Value* Value::getPrev() const {
+    Value* parent = getParent();
+    if (!parent) return nullptr;
+    Value* prev = nullptr;
+    for (Value* v = parent->getFirstChild(); v != this; v = v->getNext()) prev = v;
+    return prev;
+}
+
+// A value with no children and no links: its memory goes back to the heap, or
+// stays in its document's arena.
+void Value::dispose(Value* leaf) {
+    if (!(leaf->flags_ & kArenaNode)) {
+        delete leaf;
+        return;
+    }
+    std::size_t size = nodeSize(leaf->type_);
+    bool ownsText = leaf->textStorage(kNameShift) == Owned ||
+                    (leaf->type_ == TypeString && leaf->textStorage(kValueShift) == Owned);
+    if (ownsText) leaf->~Value();
+    CWJSON_POISON(leaf, size);
+    (void)size;
+}
+
+namespace {
+// The pending values of a destruction are chained through their sibling
+// links, which are plain pointers (never tagged) while it runs.
+Value*& pendingLink(std::uintptr_t& next) {
+    return reinterpret_cast<Value*&>(next);
+}
+}  // namespace
+
+void Value::destroyTree(Value* value) {
+    // Flatten instead of recursing: a container's children are spliced in
+    // front of the pending list before the container goes, so every value is
+    // disposed of as a leaf and the stack depth stays constant.
+    value->next_ = 0;
+    Value* pending = value;
+    while (pending) {
+        Value* v = pending;
+        pending = pendingLink(v->next_);
+        if (v->isContainer()) {
+            auto* c = static_cast<Container*>(v);
+            if (c->first_) {
+                pendingLink(c->last_->next_) = pending;
+                pending = c->first_;
+                c->first_ = c->last_ = nullptr;
+                c->count_ = 0;
+            }
+        }
+        v->next_ = 0;
+        dispose(v);
+    }
+}
+
+void Value::destroyChildren() {
+    if (!isContainer()) return;
+    auto* c = static_cast<Container*>(this);
+    if (!c->first_) return;
+    Value* first = c->first_;
+    c->last_->next_ = 0;
+    c->first_ = c->last_ = nullptr;
+    c->count_ = 0;
+    Value* pending = first;
+    while (pending) {
+        Value* v = pending;
+        pending = pendingLink(v->next_);
+        v->next_ = 0;
+        destroyTree(v);
+    }
 }
 
 namespace {
@@ -349,50 +587,64 @@ const Object& Value::toObject() const {
 }
 
 void Value::appendChild(Value* value) {
-    value->parent_ = this;
-    value->prev_ = last_;
-    value->next_ = nullptr;
-    if (last_) {
-        last_->next_ = value;
+    auto* c = static_cast<Container*>(this);
+    value->next_ = reinterpret_cast<std::uintptr_t>(this) | kParentTag;
+    if (c->last_) {
+        c->last_->next_ = reinterpret_cast<std::uintptr_t>(value);
     } else {
-        first_ = value;
+        c->first_ = value;
     }
-    last_ = value;
-    ++count_;
+    c->last_ = value;
+    ++c->count_;
 }
 
-void Value::insertChildBefore(Value* value, Value* before) {
-    value->parent_ = this;
-    value->next_ = before;
-    value->prev_ = before->prev_;
-    if (before->prev_) {
-        before->prev_->next_ = value;
-    } else {
-        first_ = value;
+void Value::insertChildAfter(Value* value, Value* prev) {
+    auto* c = static_cast<Container*>(this);
+    if (!prev && !c->first_) {
+        appendChild(value);
+        return;
     }
-    before->prev_ = value;
-    ++count_;
+    if (prev) {
+        value->next_ = prev->next_;
+        prev->next_ = reinterpret_cast<std::uintptr_t>(value);
+        if (c->last_ == prev) c->last_ = value;
+    } else {
+        value->next_ = reinterpret_cast<std::uintptr_t>(c->first_);
+        c->first_ = value;
+    }
+    ++c->count_;
 }
 
-void Value::replaceChild(Value* old, Value* value) {
-    insertChildBefore(value, old);
-    unlinkChild(old);
-    delete old;
+void Value::replaceChild(Value* prev, Value* old, Value* value) {
+    auto* c = static_cast<Container*>(this);
+    value->next_ = old->next_;
+    if (prev) {
+        prev->next_ = reinterpret_cast<std::uintptr_t>(value);
+    } else {
+        c->first_ = value;
+    }
+    if (c->last_ == old) c->last_ = value;
+    old->next_ = 0;
+    destroyTree(old);
+}
+
+void Value::unlinkChild(Value* prev, Value* value) {
+    auto* c = static_cast<Container*>(this);
+    Value* after = value->getNext();
+    if (prev) {
+        prev->next_ = value->next_;
+    } else {
+        c->first_ = after;
+    }
+    if (c->last_ == value) c->last_ = prev;
+    value->next_ = 0;
+    --c->count_;
 }
 
 void Value::unlinkChild(Value* value) {
-    if (value->prev_) {
-        value->prev_->next_ = value->next_;
-    } else {
-        first_ = value->next_;
-    }
-    if (value->next_) {
-        value->next_->prev_ = value->prev_;
-    } else {
-        last_ = value->prev_;
-    }
-    value->parent_ = value->prev_ = value->next_ = nullptr;
-    --count_;
+    Value* prev = nullptr;
+    for (Value* v = getFirstChild(); v != value; v = v->getNext()) prev = v;
+    unlinkChild(prev, value);
 }
 
 void Value::checkLinkable(const Value* value) const {
@@ -400,7 +652,7 @@ void Value::checkLinkable(const Value* value) const {
     if (value->getType() == TypeRoot) throw JsonError("a document cannot be a member");
     // Only a value with children can be an ancestor; skipping the walk keeps
     // building deep trees linear.
-    if (value == this || (value->first_ && isAncestorOrSelf(value, this))) {
+    if (value == this || (value->getFirstChild() && isAncestorOrSelf(value, this))) {
         throw JsonError("value cannot contain itself");
     }
 }
@@ -411,19 +663,60 @@ void Value::cloneChildrenFrom(const Value& from) {
     while (!pending.empty()) {
         auto [source, target] = pending.back();
         pending.pop_back();
-        for (const Value* child = source->first_; child; child = child->next_) {
+        for (const Value* child = source->getFirstChild(); child; child = child->getNext()) {
             Value* copy = shallowCopy(*child);
             target->appendChild(copy);
-            if (child->first_) pending.emplace_back(child, copy);
+            if (child->getFirstChild()) pending.emplace_back(child, copy);
         }
     }
 }
 
 bool Value::traverseChildren(Visitor& visitor) const {
-    for (const Value* child = first_; child; child = child->next_) {
+    for (const Value* child = getFirstChild(); child; child = child->getNext()) {
         if (!child->traverse(visitor)) break;
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// String
+
+String::String(const std::string& value, const std::string& name) : Value(TypeString, name) {
+    setValue(std::string_view(value));
+}
+
+String::~String() {
+    if (textStorage(kValueShift) == Owned) delete[] storedPointer(value_ + 4);
+}
+
+std::string_view String::view() const {
+    if (textStorage(kValueShift) == Inline) return std::string_view(value_, length_);
+    return std::string_view(storedPointer(value_ + 4), length_);
+}
+
+void String::setValue(std::string_view value) {
+    std::uint32_t length = checkedLength(value.size());
+    char* old =
+        textStorage(kValueShift) == Owned ? const_cast<char*>(storedPointer(value_ + 4)) : nullptr;
+    if (length <= kInline) {
+        char bytes[kInline] = {};
+        if (length) std::memcpy(bytes, value.data(), length);
+        std::memcpy(value_, bytes, kInline);
+        setTextStorage(kValueShift, Inline);
+    } else {
+        char* copy = new char[length];
+        std::memcpy(copy, value.data(), length);
+        storePointer(value_ + 4, copy);
+        setTextStorage(kValueShift, Owned);
+    }
+    length_ = length;
+    delete[] old;
+}
+
+Value* String::clone() const {
+    auto* copy = new String(std::string(), getName());
+    copy->setValue(view());
+    return copy;
 }
 
 // ---------------------------------------------------------------------------
@@ -440,11 +733,18 @@ Value* Object::clone() const {
     return copy;
 }
 
-Value* Object::findValue(const std::string& name) const {
+Value* Object::findWithPrev(std::string_view name, Value*& prev) const {
+    prev = nullptr;
     for (Value* child = getFirstChild(); child; child = child->getNext()) {
-        if (child->getName() == name) return child;
+        if (child->nameView() == name) return child;
+        prev = child;
     }
     return nullptr;
+}
+
+Value* Object::findValue(const std::string& name) const {
+    Value* prev;
+    return findWithPrev(name, prev);
 }
 
 Value& Object::getValue(const std::string& name) {
@@ -463,8 +763,9 @@ void Object::linkValue(const std::string& name, Value* value) {
     if (!value) return;
     checkLinkable(value);
     value->setName(name);
-    if (Value* old = findValue(name)) {
-        replaceChild(old, value);
+    Value* prev;
+    if (Value* old = findWithPrev(name, prev)) {
+        replaceChild(prev, old, value);
     } else {
         appendChild(value);
     }
@@ -519,9 +820,10 @@ Object& Object::createObject(const std::string& name) {
 }
 
 void Object::removeValue(const std::string& name) {
-    if (Value* found = findValue(name)) {
-        unlinkChild(found);
-        delete found;
+    Value* prev;
+    if (Value* found = findWithPrev(name, prev)) {
+        unlinkChild(prev, found);
+        destroyTree(found);
     }
 }
 
@@ -539,10 +841,15 @@ Value* Array::clone() const {
     return copy;
 }
 
-Value* Array::at(std::size_t index) const {
+Value* Array::at(std::size_t index, Value** prev) const {
     if (index >= getChildCount()) return nullptr;
+    Value* before = nullptr;
     Value* child = getFirstChild();
-    while (index--) child = child->getNext();
+    while (index--) {
+        before = child;
+        child = child->getNext();
+    }
+    if (prev) *prev = before;
     return child;
 }
 
@@ -567,12 +874,13 @@ void Array::linkValueInt(Value* value, std::size_t index, int mode) {
             return;
         case Insert:
         case Replace: {
-            Value* target = at(index);
+            Value* prev = nullptr;
+            Value* target = at(index, &prev);
             if (!target) throw JsonNull(kOutOfRange);
             if (mode == Insert) {
-                insertChildBefore(value, target);
+                insertChildAfter(value, prev);
             } else {
-                replaceChild(target, value);
+                replaceChild(prev, target, value);
             }
             return;
         }
@@ -595,26 +903,58 @@ void Array::pushNumber(double value) {
 }
 
 void Array::removeValue(std::size_t index) {
-    Value* found = at(index);
+    Value* prev = nullptr;
+    Value* found = at(index, &prev);
     if (!found) throw JsonNull(kOutOfRange);
-    unlinkChild(found);
-    delete found;
+    unlinkChild(prev, found);
+    destroyTree(found);
 }
 
 // ---------------------------------------------------------------------------
 // Reader
 
+namespace {
+// Bytes that end the plain run of a string: the closing quote, an escape and
+// the end of the text.
+struct StopBytes {
+    bool stop[256] = {};
+    constexpr StopBytes() {
+        stop[static_cast<unsigned char>('"')] = true;
+        stop[static_cast<unsigned char>('\\')] = true;
+        stop[0] = true;
+    }
+};
+constexpr StopBytes kStop;
+}  // namespace
+
 class Reader {
 public:
-    explicit Reader(const char* text) : p_(text) {}
+    Reader(const char* text, detail::Arena& arena) : p_(text), arena_(arena) {}
 
-    void readInto(Value& parent) {
+    void readInto(Root& root) {
         skipSpaces();
-        readValue(parent, std::string(), 0);
+        readValue(root, Name(), 0);
     }
 
 private:
+    // A member name as read: its bytes in place when short, else in the arena.
+    struct Name {
+        char field[8] = {};
+        std::uint32_t length = 0;
+        Value::Storage storage = Value::Inline;
+    };
+
     const char* p_;
+    detail::Arena& arena_;
+    std::string scratch_;  // escaped texts are decoded here first
+
+    template <class T, class... Args>
+    T* make(Args&&... args) {
+        void* memory = arena_.allocate(sizeof(T));
+        T* value = ::new (memory) T(detail::ReadTag(), std::forward<Args>(args)...);
+        value->flags_ |= Value::kArenaNode;
+        return value;
+    }
 
     void skipSpaces() {
         while (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r') ++p_;
@@ -624,10 +964,10 @@ private:
 
     // Reads one value and links it to `parent` before reading its children, so
     // what was read stays attached if a later part fails.
-    void readValue(Value& parent, std::string&& name, int depth) {
+    void readValue(Container& parent, const Name& name, int depth) {
         switch (*p_) {
             case '"':
-                attach(parent, readString(), std::move(name));
+                attach(parent, readString(), name);
                 return;
             case '-':
             case '0':
@@ -640,33 +980,35 @@ private:
             case '7':
             case '8':
             case '9':
-                attach(parent, new Number(readNumber()), std::move(name));
+                attach(parent, make<Number>(readNumber()), name);
                 return;
             case '[':
-                readArray(parent, std::move(name), depth + 1);
+                readArray(parent, name, depth + 1);
                 return;
             case '{':
-                readObject(parent, std::move(name), depth + 1);
+                readObject(parent, name, depth + 1);
                 return;
             case 't':
                 expectWord("true");
-                attach(parent, new Boolean(true), std::move(name));
+                attach(parent, make<Boolean>(true), name);
                 return;
             case 'f':
                 expectWord("false");
-                attach(parent, new Boolean(false), std::move(name));
+                attach(parent, make<Boolean>(false), name);
                 return;
             case 'n':
                 expectWord("null");
-                attach(parent, new Null(), std::move(name));
+                attach(parent, make<Null>(), name);
                 return;
             default:
                 throw JsonError("unexpected character");
         }
     }
 
-    static void attach(Value& parent, Value* value, std::string&& name) {
-        value->name_ = std::move(name);
+    static void attach(Container& parent, Value* value, const Name& name) {
+        std::memcpy(value->name_, name.field, sizeof name.field);
+        value->nameLength_ = name.length;
+        value->setTextStorage(Value::kNameShift, name.storage);
         parent.appendChild(value);
     }
 
@@ -681,15 +1023,16 @@ private:
         if (depth > kMaxDepth) throw JsonError("nesting too deep");
     }
 
-    void readArray(Value& parent, std::string&& name, int depth) {
+    void readArray(Container& parent, const Name& name, int depth) {
         checkDepth(depth);
-        auto* array = new Array();
-        attach(parent, array, std::move(name));
+        auto* array = make<Array>();
+        attach(parent, array, name);
         ++p_;
         skipSpaces();
         if (*p_ != ']') {
+            const Name none;
             for (;;) {
-                readValue(*array, std::string(), depth);
+                readValue(*array, none, depth);
                 skipSpaces();
                 if (*p_ != ',') break;
                 ++p_;
@@ -700,25 +1043,34 @@ private:
         ++p_;
     }
 
-    void readObject(Value& parent, std::string&& name, int depth) {
+    void readObject(Container& parent, const Name& name, int depth) {
         checkDepth(depth);
-        auto* object = new Object();
-        attach(parent, object, std::move(name));
+        auto* object = make<Object>();
+        attach(parent, object, name);
         ++p_;
         skipSpaces();
         if (*p_ != '}') {
+            Name key;
             for (;;) {
                 skipSpaces();
                 // The key's first byte is taken as its opening quote, whatever
                 // it is; only the end of the text is refused here.
                 if (*p_ == '\0') throw JsonError("unexpected end of text");
-                std::string key;
-                readStringBody(key);
+                std::string_view text = readText();
+                key.length = checkedLength(text.size());
+                if (text.size() <= sizeof key.field) {
+                    std::memset(key.field, 0, sizeof key.field);
+                    if (!text.empty()) std::memcpy(key.field, text.data(), text.size());
+                    key.storage = Value::Inline;
+                } else {
+                    storePointer(key.field, arena_.copy(text.data(), text.size()));
+                    key.storage = Value::Borrowed;
+                }
                 skipSpaces();
                 if (*p_ != ':') throw JsonError("expected ':' before object value");
                 ++p_;
                 skipSpaces();
-                readValue(*object, std::move(key), depth);
+                readValue(*object, key, depth);
                 skipSpaces();
                 if (*p_ != ',') break;
                 ++p_;
@@ -729,14 +1081,35 @@ private:
     }
 
     String* readString() {
-        auto* value = new String();
-        try {
-            readStringBody(value->value_);
-        } catch (...) {
-            delete value;
-            throw;
+        std::string_view text = readText();
+        auto* value = make<String>();
+        value->length_ = checkedLength(text.size());
+        if (text.size() <= String::kInline) {
+            if (!text.empty()) std::memcpy(value->value_, text.data(), text.size());
+        } else {
+            storePointer(value->value_ + 4, arena_.copy(text.data(), text.size()));
+            value->setTextStorage(Value::kValueShift, Value::Borrowed);
         }
         return value;
+    }
+
+    // p_ is on the opening byte. Returns the text read: a view of the input
+    // when it holds no escape, else of the decoded copy (valid until the next
+    // read). The end of the text ends the string quietly; a backslash as the
+    // last byte is refused.
+    std::string_view readText() {
+        ++p_;
+        const char* run = p_;
+        while (!kStop.stop[static_cast<unsigned char>(*p_)]) ++p_;
+        std::string_view plain(run, static_cast<std::size_t>(p_ - run));
+        if (*p_ == '"') {
+            ++p_;
+            return plain;
+        }
+        if (*p_ == '\0') return plain;
+        scratch_.assign(plain.data(), plain.size());
+        readEscaped(scratch_);
+        return scratch_;
     }
 
     static int hexValue(char c) {
@@ -775,13 +1148,11 @@ private:
         }
     }
 
-    // p_ is on the opening byte. The end of the text ends the string quietly;
-    // a backslash as the last byte is refused.
-    void readStringBody(std::string& out) {
-        ++p_;
+    // p_ is on a backslash inside a string; appends the rest of the string.
+    void readEscaped(std::string& out) {
         for (;;) {
             const char* run = p_;
-            while (*p_ != '"' && *p_ != '\\' && *p_ != '\0') ++p_;
+            while (!kStop.stop[static_cast<unsigned char>(*p_)]) ++p_;
             out.append(run, static_cast<std::size_t>(p_ - run));
             if (*p_ == '"') {
                 ++p_;
@@ -941,6 +1312,21 @@ private:
 // ---------------------------------------------------------------------------
 // Root
 
+Root::~Root() {
+    clear();
+}
+
+void Root::clear() {
+    if (Value* content = getFirstChild()) {
+        unlinkChild(nullptr, content);
+        destroyTree(content);
+    }
+    // Every value in the arena belonged to the content: values read from text
+    // never move to another container.
+    delete arena_;
+    arena_ = nullptr;
+}
+
 bool Root::traverse(Visitor& visitor) const {
     if (Value* content = getFirstChild()) content->traverse(visitor);
     return true;
@@ -954,9 +1340,9 @@ Value* Root::clone() const {
 
 void Root::parse(const char* text) {
     if (!text) return;
-    linkValue(nullptr);
-    Arena arena(std::strlen(text));
-    Reader(text).readInto(*this);
+    clear();
+    arena_ = new detail::Arena(std::strlen(text));
+    Reader(text, *arena_).readInto(*this);
 }
 
 Object& Root::getObject() {
@@ -982,10 +1368,7 @@ void Root::linkValue(Value* value) {
     Value* old = getFirstChild();
     if (value && value == old) return;
     if (value) checkLinkable(value);
-    if (old) {
-        unlinkChild(old);
-        delete old;
-    }
+    clear();
     if (value) appendChild(value);
 }
 
@@ -1020,19 +1403,36 @@ void Root::print(std::ostream& out, bool pretty) const {
 // ---------------------------------------------------------------------------
 // Printer
 
+namespace {
+constexpr std::uint8_t kInObject = 1;
+constexpr std::uint8_t kWrote = 2;
+}  // namespace
+
 void Printer::indent(int depth) {
     for (int i = 0; i < depth; ++i) out_ += indent_;
 }
 
 void Printer::begin(const Value& value) {
-    if (value.getPrev()) {
+    bool hasPrev;
+    bool inObject;
+    if (open_.empty()) {
+        // The value the traversal started from: its own links tell.
+        hasPrev = value.getPrev() != nullptr;
+        const Value* parent = value.getParent();
+        inObject = parent && parent->getType() == TypeObject;
+    } else {
+        std::uint8_t& top = open_.back();
+        hasPrev = (top & kWrote) != 0;
+        inObject = (top & kInObject) != 0;
+        top |= kWrote;
+    }
+    if (hasPrev) {
         out_ += ',';
         if (pretty_) out_ += newline_;
     }
     if (pretty_) indent(depth_);
-    const Value* parent = value.getParent();
-    if (parent && parent->getType() == TypeObject) {
-        writeEscaped(out_, value.getName());
+    if (inObject) {
+        writeEscapedView(out_, value.nameView());
         out_ += pretty_ ? " : " : ":";
     }
 }
@@ -1042,10 +1442,12 @@ bool Printer::enter(const Value& value) {
     out_ += value.getType() == TypeObject ? '{' : '[';
     if (pretty_) out_ += newline_;
     ++depth_;
+    open_.push_back(value.getType() == TypeObject ? kInObject : 0);
     return true;
 }
 
 bool Printer::exit(const Value& value) {
+    if (!open_.empty()) open_.pop_back();
     --depth_;
     if (pretty_) {
         out_ += newline_;
@@ -1063,7 +1465,7 @@ bool Printer::visit(const Value& value) {
 
 bool Printer::visit(const String& value) {
     begin(value);
-    writeEscaped(out_, value.getValue());
+    writeEscapedView(out_, value.view());
     return true;
 }
 
@@ -1086,6 +1488,10 @@ bool Printer::visit(const Null& value) {
 }
 
 void Printer::writeEscaped(std::string& out, const std::string& text) {
+    writeEscapedView(out, text);
+}
+
+void Printer::writeEscapedView(std::string& out, std::string_view text) {
     static const char kHex[] = "0123456789abcdef";
     out += '"';
     const char* p = text.data();

@@ -1,0 +1,316 @@
+package com.orvane.desktop;
+
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Locale;
+import java.util.regex.Pattern;
+
+// The scripted mode: one step a line, played as a person would, with touches
+// on the controls the running screen shows (found by name), the back key,
+// waits and screenshots. Blank lines and lines starting with '#' are skipped.
+//
+//   new game | resume | custom phrase | tutorial | switch player
+//   category N | spin | key X | buy vowel X | power bomb|eliminate|educate|spin again
+//   solve WORDS | pass | back | wait SECONDS | expect shown NAME | screenshot NAME
+//
+// A script with a bad step does not start; a step whose control is not on the
+// screen stops the script with a message naming the control.
+public final class Script {
+    // One thing the runner does: a tap on a named control, a flick on one,
+    // the back key, frames to wait, a check that a control is shown, a
+    // screenshot.
+    public static final class Action {
+        public enum Kind { TAP, FLICK, BACK, WAIT, EXPECT, SCREENSHOT }
+
+        public final Kind kind;
+        public final String name;
+        public final int frames;
+
+        Action(Kind kind, String name, int frames) {
+            this.kind = kind;
+            this.name = name;
+            this.frames = frames;
+        }
+
+        @Override
+        public String toString() {
+            return kind.name().toLowerCase(Locale.ROOT) + (name == null ? "" : " " + name) + (kind == Kind.WAIT ? " " + frames : "");
+        }
+    }
+
+    public static final class Step {
+        public final int line;
+        public final String text;
+        public final List<Action> actions = new ArrayList<>();
+
+        Step(int line, String text) {
+            this.line = line;
+            this.text = text;
+        }
+    }
+
+    private static final Pattern NAME = Pattern.compile("[A-Za-z0-9_-]{1,64}");
+    private static final Pattern CONTROL = Pattern.compile("[a-z0-9_.]{1,64}");
+    private static final Pattern WORDS = Pattern.compile("[A-Z]+( [A-Z]+)*");
+    // Frames a tap is given to take effect before the next step.
+    static final int SETTLE_FRAMES = 30;
+
+    private final List<Step> steps = new ArrayList<>();
+    private final List<String> errors = new ArrayList<>();
+
+    private Script() {}
+
+    public List<Step> steps() { return steps; }
+
+    public List<String> errors() { return errors; }
+
+    public static Script read(Path file) throws java.io.IOException { return parse(Files.readString(file)); }
+
+    public static Script parse(String text) {
+        Script s = new Script();
+        String[] lines = text.split("\r?\n", -1);
+        for (int i = 0; i < lines.length; i++) {
+            String line = lines[i].trim();
+            if (line.isEmpty() || line.startsWith("#")) continue;
+            String error = s.step(i + 1, line);
+            if (error != null) s.errors.add("script line " + (i + 1) + ": " + error);
+        }
+        return s;
+    }
+
+    private static Action tap(String control) { return new Action(Action.Kind.TAP, control, 0); }
+
+    private String step(int line, String text) {
+        String[] words = text.split("\\s+");
+        String verb = words[0].toLowerCase(Locale.ROOT);
+        String rest = text.substring(words[0].length()).trim();
+        Step step = new Step(line, text);
+        List<Action> a = step.actions;
+        switch (text.toLowerCase(Locale.ROOT).replaceAll("\\s+", " ")) {
+            case "new game": a.add(tap("lobby.new_game")); break;
+            case "resume": a.add(tap("lobby.resume")); break;
+            case "custom phrase": a.add(tap("lobby.custom_phrase")); break;
+            case "tutorial": a.add(tap("lobby.tutorial")); break;
+            case "switch player": a.add(tap("lobby.switch_player")); break;
+            case "spin":
+                a.add(tap("action_bar.spin"));
+                a.add(new Action(Action.Kind.FLICK, "wheel.strip", 0));
+                break;
+            case "pass": a.add(tap("action_bar.pass")); break;
+            case "back": a.add(new Action(Action.Kind.BACK, null, 0)); break;
+            default:
+                String error = argumentStep(verb, rest, a);
+                if (error != null) return error;
+        }
+        steps.add(step);
+        return null;
+    }
+
+    private static String argumentStep(String verb, String rest, List<Action> a) {
+        switch (verb) {
+            case "category": {
+                int n = number(rest);
+                if (n < 1 || n > 99) return "'category' needs a category number from 1 to 99, not '" + rest + "'";
+                a.add(tap("category_menu.category_" + n));
+                return null;
+            }
+            case "key": {
+                if (!rest.matches("[A-Za-z]")) return "'key' needs one letter A to Z, not '" + rest + "'";
+                a.add(tap("keyboard.key_" + rest.toUpperCase(Locale.ROOT)));
+                return null;
+            }
+            case "buy": {
+                String[] w = rest.split("\\s+");
+                if (w.length != 2 || !w[0].equalsIgnoreCase("vowel") || !w[1].matches("[AEIOUaeiou]"))
+                    return "'buy' is 'buy vowel' and one of A E I O U, not '" + rest + "'";
+                a.add(tap("action_bar.buy_vowel"));
+                a.add(tap("keyboard.key_" + w[1].toUpperCase(Locale.ROOT)));
+                return null;
+            }
+            case "power": {
+                String p = rest.toLowerCase(Locale.ROOT).replaceAll("\\s+", " ");
+                if (!p.equals("bomb") && !p.equals("eliminate") && !p.equals("educate") && !p.equals("spin again"))
+                    return "'power' needs bomb, eliminate, educate or spin again, not '" + rest + "'";
+                a.add(tap("action_bar.power_up"));
+                a.add(tap("power_up_picker." + p.replace(' ', '_')));
+                return null;
+            }
+            case "solve": {
+                String w = rest.toUpperCase(Locale.ROOT).replaceAll("\\s+", " ");
+                if (!WORDS.matcher(w).matches()) return "'solve' needs words of letters A to Z, not '" + rest + "'";
+                a.add(tap("action_bar.solve"));
+                for (char c : w.toCharArray()) if (c != ' ') a.add(tap("solve_keyboard.key_" + c));
+                a.add(tap("solve_keyboard.submit"));
+                return null;
+            }
+            case "wait": {
+                double seconds;
+                try {
+                    seconds = Double.parseDouble(rest);
+                } catch (NumberFormatException e) {
+                    seconds = -1;
+                }
+                if (!(seconds > 0 && seconds <= 600)) return "'wait' needs seconds above 0 and up to 600, not '" + rest + "'";
+                a.add(new Action(Action.Kind.WAIT, null, (int) Math.ceil(seconds * 60)));
+                return null;
+            }
+            case "expect": {
+                String[] w = rest.split("\\s+");
+                if (w.length != 2 || !w[0].equalsIgnoreCase("shown") || !CONTROL.matcher(w[1]).matches())
+                    return "'expect' is 'expect shown NAME', not '" + rest + "'";
+                a.add(new Action(Action.Kind.EXPECT, w[1], 0));
+                return null;
+            }
+            case "screenshot": {
+                if (!NAME.matcher(rest).matches()) return "'screenshot' needs a name of letters, digits, '_' or '-', not '" + rest + "'";
+                a.add(new Action(Action.Kind.SCREENSHOT, rest, 0));
+                return null;
+            }
+            default:
+                return "unknown step '" + (verb + " " + rest).trim() + "'";
+        }
+    }
+
+    private static int number(String s) {
+        try {
+            return Integer.parseInt(s);
+        } catch (NumberFormatException e) {
+            return -1;
+        }
+    }
+
+    // What the runner needs from the host: controls, touches, the back key.
+    public interface Screen {
+        float[] findControl(String name);
+        void touch(int kind, float x, float y);
+        void back();
+        boolean screenshot(Path file);
+        Path screenshotDir();
+    }
+
+    // Plays a script one action at a time, called once per frame after the
+    // frame's queued work.
+    public static final class Runner {
+        private final Script script;
+        private final Screen screen;
+        private int stepIndex, actionIndex, wait;
+        private boolean failed, done;
+        private String message = "";
+        private float[] releaseAt;
+        private int flickFrame = -1;
+        private float[] flickAt;
+        private final List<Path> shots = new ArrayList<>();
+
+        public Runner(Script script, Screen screen) {
+            this.script = script;
+            this.screen = screen;
+        }
+
+        Runner(Script script, Main main) {
+            this(script, new Screen() {
+                @Override public float[] findControl(String name) { return DesktopPlatform.findControl(name); }
+                @Override public void touch(int kind, float x, float y) { DesktopPlatform.touch(kind, x, y); }
+                @Override public void back() { main.back(); }
+                @Override public boolean screenshot(Path file) { return DesktopPlatform.screenshot(file.toString()); }
+                @Override public Path screenshotDir() { return main.screenshots(); }
+            });
+        }
+
+        public boolean finished() { return done; }
+
+        public boolean failed() { return failed; }
+
+        public String message() { return message; }
+
+        public List<Path> screenshots() { return shots; }
+
+        private void fail(Step step, String why) {
+            failed = true;
+            done = true;
+            message = "script line " + step.line + " (" + step.text + "): " + why;
+            Log.line(message);
+        }
+
+        public void tick() {
+            if (done) return;
+            if (releaseAt != null) {
+                screen.touch(DesktopPlatform.TOUCH_ENDED, releaseAt[0], releaseAt[1]);
+                releaseAt = null;
+                return;
+            }
+            if (flickFrame >= 0) {
+                // An upward flick over six frames, released moving.
+                flickFrame++;
+                float y = flickAt[1] + flickFrame * 30;
+                screen.touch(flickFrame < 6 ? DesktopPlatform.TOUCH_MOVED : DesktopPlatform.TOUCH_ENDED, flickAt[0], y);
+                if (flickFrame >= 6) flickFrame = -1;
+                return;
+            }
+            if (wait > 0) {
+                wait--;
+                return;
+            }
+            if (stepIndex >= script.steps.size()) {
+                done = true;
+                Log.line("script finished");
+                return;
+            }
+            Step step = script.steps.get(stepIndex);
+            if (actionIndex == 0) Log.line("script line " + step.line + ": " + step.text);
+            Action a = step.actions.get(actionIndex);
+            if (++actionIndex >= step.actions.size()) {
+                actionIndex = 0;
+                stepIndex++;
+            }
+            switch (a.kind) {
+                case TAP:
+                case FLICK: {
+                    float[] at = screen.findControl(a.name);
+                    if (at == null) {
+                        fail(step, "no such control '" + a.name + "' on this screen");
+                        return;
+                    }
+                    screen.touch(DesktopPlatform.TOUCH_BEGAN, at[0], at[1]);
+                    if (a.kind == Action.Kind.TAP) releaseAt = at;
+                    else {
+                        flickAt = at;
+                        flickFrame = 0;
+                    }
+                    wait = SETTLE_FRAMES;
+                    break;
+                }
+                case BACK:
+                    screen.back();
+                    wait = SETTLE_FRAMES;
+                    break;
+                case WAIT:
+                    wait = a.frames - 1;
+                    break;
+                case EXPECT:
+                    if (screen.findControl(a.name) == null) fail(step, "expected '" + a.name + "' to be shown; it is not");
+                    break;
+                case SCREENSHOT: {
+                    Path dir = screen.screenshotDir();
+                    try {
+                        Files.createDirectories(dir);
+                    } catch (java.io.IOException e) {
+                        fail(step, "cannot create " + dir + ": " + e.getMessage());
+                        return;
+                    }
+                    Path file = dir.resolve(a.name + ".png");
+                    if (!screen.screenshot(file)) {
+                        fail(step, "cannot write " + file);
+                        return;
+                    }
+                    shots.add(file);
+                    Log.line("screenshot " + file);
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+    }
+}

@@ -1,0 +1,281 @@
+package com.orvane.desktop;
+
+import com.orvane.tovi.jni.VantorJNIBridge;
+import java.awt.image.BufferedImage;
+import java.io.BufferedReader;
+import java.io.InputStreamReader;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.HashSet;
+import java.util.List;
+import java.util.Set;
+import javax.imageio.ImageIO;
+
+// The desktop host end to end: this JVM loads the real libtovi.so and
+// libtovi_desktop.so, opens the window (an X server must be running) and
+// drives the library through its native methods, with a fresh database.
+// Some cases run the host's own main in a second JVM, to close it with
+// SIGTERM and start it again on the same database.
+//
+//   EndToEndTest CONTENT_DIR ART_DIR WORK_DIR
+public final class EndToEndTest {
+    static Path content, art, work;
+    static Main main;
+    static Host host;
+
+    static Main.Options options(Path db, String... extra) {
+        List<String> args = new ArrayList<>(List.of("--db", db.toString(), "--assets", content.toString(),
+            "--art", art.toString(), "--fast"));
+        args.addAll(List.of(extra));
+        return Main.Options.parse(args.toArray(new String[0]));
+    }
+
+    // Frames until the condition holds; fails after `limit` frames.
+    static void frames(int limit, java.util.function.BooleanSupplier until, String what) {
+        for (int i = 0; i < limit; i++) {
+            if (until.getAsBoolean()) return;
+            Check.truth(main.frame(), "the window stayed open");
+        }
+        Check.truth(until.getAsBoolean(), what + " within " + limit + " frames");
+    }
+
+    static void tap(String control) {
+        float[] at = DesktopPlatform.findControl(control);
+        Check.truth(at != null, "control " + control + " is shown");
+        DesktopPlatform.touch(DesktopPlatform.TOUCH_BEGAN, at[0], at[1]);
+        main.frame();
+        DesktopPlatform.touch(DesktopPlatform.TOUCH_ENDED, at[0], at[1]);
+        main.frame();
+    }
+
+    static BufferedImage shot(String name) throws Exception {
+        Path file = work.resolve(name + ".png");
+        Check.truth(DesktopPlatform.screenshot(file.toString()), "screenshot " + name + " written");
+        return ImageIO.read(file.toFile());
+    }
+
+    static int[] rgb(BufferedImage image, int x, int y) {
+        int p = image.getRGB(x, y);
+        return new int[] {(p >> 16) & 255, (p >> 8) & 255, p & 255};
+    }
+
+    // The host's main in another VM on this class path and library path.
+    static Process child(Path db, String script) throws Exception {
+        Path file = Files.createTempFile(work, "script", ".txt");
+        Files.writeString(file, script);
+        List<String> cmd = new ArrayList<>(List.of(Path.of(System.getProperty("java.home"), "bin", "java").toString(),
+            "-Xcheck:jni", "-Djava.library.path=" + System.getProperty("java.library.path"),
+            "-cp", System.getProperty("java.class.path"), "com.orvane.desktop.Main",
+            "--db", db.toString(), "--assets", content.toString(), "--art", art.toString(), "--fast",
+            "--script", file.toString()));
+        ProcessBuilder b = new ProcessBuilder(cmd);
+        b.redirectErrorStream(true);
+        return b.start();
+    }
+
+    // Reads the child's output until a line holds `text`; the lines read,
+    // which are echoed (CheckJNI's complaints fail the test).
+    static List<String> readUntil(Process p, String text) throws Exception {
+        List<String> lines = new ArrayList<>();
+        BufferedReader in = new BufferedReader(new InputStreamReader(p.getInputStream(), StandardCharsets.UTF_8));
+        String line;
+        while ((line = in.readLine()) != null) {
+            lines.add(line);
+            if (line.contains("WARNING in native method") || line.contains("FATAL ERROR in native method"))
+                System.out.println(line);
+            if (line.contains(text)) return lines;
+        }
+        throw new Check.Failure("the host ended before '" + text + "':\n" + String.join("\n", lines.subList(Math.max(0, lines.size() - 20), lines.size())));
+    }
+
+    static void drain(Process p) {
+        Thread t = new Thread(() -> {
+            try {
+                p.getInputStream().transferTo(java.io.OutputStream.nullOutputStream());
+            } catch (java.io.IOException e) {
+                // the child has gone
+            }
+        });
+        t.setDaemon(true);
+        t.start();
+    }
+
+    public static void main(String[] args) throws Exception {
+        content = Path.of(args[0]);
+        art = Path.of(args[1]);
+        work = Path.of(args[2]);
+        if (Files.exists(work)) {
+            try (var old = Files.walk(work)) {
+                old.sorted(java.util.Comparator.reverseOrder()).forEach(f -> f.toFile().delete());
+            }
+        }
+        Files.createDirectories(work);
+        Path db = Files.createTempDirectory(work, "db").resolve("tovi.db");
+        Check c = new Check();
+        Main.Options o = options(db);
+        GameService service = new GameService(o.db);
+        host = new Host(service, new Content(o.content), new long[] {1, 2}, new String[] {"Ann", "Bob"}, 1000);
+        Host.install(host);
+        main = new Main(o, host);
+
+        c.test("the host starts on the lobby, drawn in its window", () -> {
+            Check.truth(main.start(), "started");
+            frames(5, DesktopPlatform::isLobbyShown, "the lobby");
+            BufferedImage image = shot("lobby");
+            Check.equal(640, image.getWidth(), "width");
+            Check.equal(1008, image.getHeight(), "height");
+            int[] corner = rgb(image, 4, 4);
+            Check.equal("34,51,107", corner[0] + "," + corner[1] + "," + corner[2], "the lobby's backdrop");
+            float[] button = DesktopPlatform.findControl("lobby.new_game");
+            // design points (y up) to window pixels (y down) at scale 2
+            int[] green = rgb(image, 640 / 4, (int) ((504 - button[1]) * 2) + 10);
+            Check.truth(green[1] > green[0] + 40 && green[1] > green[2] + 40, "the button is green: " + green[0] + "," + green[1] + "," + green[2]);
+            Set<Integer> colours = new HashSet<>();
+            for (int y = 0; y < image.getHeight(); y += 3) for (int x = 0; x < image.getWidth(); x += 3) colours.add(image.getRGB(x, y));
+            Check.truth(colours.size() > 20, "more than a flat picture: " + colours.size() + " colours");
+        });
+
+        c.test("a game opened from the lobby reads its data through the library's calls", () -> {
+            host.setLanguage("en");
+            tap("lobby.new_game");
+            frames(5, () -> main.inGame() && !DesktopPlatform.isLobbyShown(), "the game screen");
+            long game = host.game();
+            Check.truth(game > 0, "a game was made: " + game);
+            Check.truth(host.reads().getOrDefault("gameData", 0) >= 1, "game data read: " + host.reads());
+            Check.truth(host.reads().getOrDefault("moveCount", 0) >= 1, "moves counted");
+            Check.truth(host.reads().getOrDefault("clientGameData", 0) >= 1, "pending move asked for");
+            Check.truth(host.reads().getOrDefault("phrases phrases_en.json", 0) >= 1, "the phrases of the host's language");
+        });
+
+        c.test("going to the background saves the turn in progress, and the next opening reads it back", () -> {
+            long game = host.game();
+            Check.equal("", host.service.pending(1, game), "nothing saved before");
+            DesktopPlatform.enterBackground();
+            String saved = host.service.pending(1, game);
+            Check.truth(saved.startsWith("{"), "the pending move was saved: '" + saved + "'");
+            DesktopPlatform.enterForeground();
+            int before = host.reads().getOrDefault("clientGameData", 0);
+            main.openGame(game);
+            main.frame();
+            Check.truth(host.reads().get("clientGameData") > before, "read back when the game opened again");
+        });
+
+        c.test("the back key asks the game first, then the host shows the lobby", () -> {
+            main.back();
+            frames(3, DesktopPlatform::isLobbyShown, "the lobby after back");
+            Check.truth(!main.inGame(), "out of the game");
+        });
+
+        c.test("rows the library cannot read still let the game open", () -> {
+            long game = host.service.createGame(1, 999, 0, "{\"game_lang\":\"en\"}");  // 999: no such user
+            String[] rows = {"not json {", "", "{\"gameType\":7}", "(null)", "{\"truncated\":"};
+            for (int i = 0; i < rows.length; i++) {
+                host.service.execute("INSERT INTO moves(game, idx, mover, kind, text) VALUES(" + game + ", " + i + ", "
+                    + (i % 2 == 0 ? 1 : 999) + ", 0, '" + rows[i].replace("'", "''") + "')");
+            }
+            host.service.execute("INSERT INTO moves(game, idx, mover, kind, text) VALUES(" + game + ", 5, 1, 0, NULL)");
+            int before = host.reads().getOrDefault("moveData", 0);
+            main.openGame(game);
+            frames(5, () -> !DesktopPlatform.isLobbyShown(), "the game screen");
+            Check.truth(host.reads().get("moveData") - before >= rows.length, "every row was read: " + (host.reads().get("moveData") - before));
+            VantorJNIBridge.getCurrentGameState();
+            Check.truth(main.frame(), "the loop goes on");
+            main.back();
+            frames(3, DesktopPlatform::isLobbyShown, "the lobby again");
+        });
+
+        c.test("the other player's move opens as its replay on the board", () -> {
+            String move = Files.readString(content.resolve("../../fuzz/corpus/move/round_start.json"));
+            long game = host.service.createGame(1, 2, 0, "{\"game_lang\":\"en\"}");
+            Check.truth(host.service.addMove(game, 1, GameService.MOVE_ORDINARY, move, 0), "Ann's move");
+            host.switchTo(2);
+            main.openGame(game);
+            for (int i = 0; i < 120; i++) main.frame();
+            Check.truth(DesktopPlatform.findControl("game") != null, "the game scene runs");
+            Check.truth(DesktopPlatform.findControl("game.board") != null, "with its board");
+            Check.truth(DesktopPlatform.findControl("lobby") == null, "not the lobby");
+            BufferedImage image = shot("replay");
+            // The phrase's tiles: light squares across the board's band.
+            int light = 0, all = 0;
+            for (int y = 140; y < 390; y += 2) {
+                for (int x = 10; x < 630; x += 2) {
+                    int[] p = rgb(image, x, y);
+                    if (p[0] > 225 && p[1] > 225 && p[2] > 225) light++;
+                    all++;
+                }
+            }
+            Check.truth(light > all / 5, "the board's tiles are drawn: " + light + " of " + all + " light pixels");
+            Check.truth(host.reads().getOrDefault("moveData", 0) >= 1, "the move was read");
+        });
+
+        c.test("resume gives the seat to the player whose turn it is, and a switched-off back key stays in the game", () -> {
+            host.service.execute("UPDATE games SET over = 1");
+            long game = host.service.createGame(1, 2, 0, "{\"game_lang\":\"en\"}");
+            Check.truth(host.service.addMove(game, 1, GameService.MOVE_ORDINARY, "{\"ann\":1}", 0), "Ann moved");
+            host.switchTo(1);
+            main.showLobby();
+            frames(3, DesktopPlatform::isLobbyShown, "the lobby");
+            tap("lobby.resume");
+            frames(5, () -> !DesktopPlatform.isLobbyShown(), "the game screen");
+            Check.equal(2L, host.user(), "Bob took the seat");
+            Check.equal(game, host.game(), "Bob's game");
+            host.setBackButtonEnabled(false);
+            main.back();
+            main.frame();
+            Check.truth(main.inGame() && !DesktopPlatform.isLobbyShown(), "still in the game");
+            host.setBackButtonEnabled(true);
+            main.back();
+            frames(3, DesktopPlatform::isLobbyShown, "the lobby after back");
+        });
+
+        c.test("SIGTERM mid-turn saves the pending move, and the next start restores it", () -> {
+            Path other = Files.createTempDirectory(work, "db").resolve("tovi.db");
+            Process first = child(other, "new game\nwait 600\n");
+            readUntil(first, "script line 2: wait 600");
+            first.destroy();  // SIGTERM
+            drain(first);
+            Check.equal(143, first.waitFor(), "ended by the signal");
+            String saved;
+            try (GameService s = new GameService(other)) {
+                saved = s.pending(1, 1);
+            }
+            Check.truth(saved.contains("\"shuffle_count\" : 0"), "saved on the way out: '" + saved + "'");
+            // The turn had got further: a vowel was bought.
+            String further = saved.replaceFirst("\"powerup_bought\" : \\[\\s*\\]", "\"powerup_bought\" : [ 0 ]");
+            Check.truth(!further.equals(saved), "the saved move changed");
+            try (GameService s = new GameService(other)) {
+                s.savePending(1, 1, further);
+            }
+            Process second = child(other, "resume\nwait 0.2\n");
+            List<String> lines = readUntil(second, "script finished");
+            drain(second);
+            Check.equal(0, second.waitFor(), "the second run ended well");
+            Check.truth(String.join("\n", lines).contains("opening game 1 for Ann"), "the game opened again");
+            // Loading libtovi_desktop.so must not run libtovi.so's load hook again.
+            Check.equal(1L, lines.stream().filter(l -> l.contains("JNI_OnLoad vm")).count(), "load hooks run");
+            // The second run took the turn up where it was and saved it again
+            // on its way out; a fresh turn would have saved none of it.
+            try (GameService s = new GameService(other)) {
+                String again = s.pending(1, 1);
+                Check.truth(again.replaceAll("\\s", "").contains("\"powerup_bought\":[0]"), "the vowel came back: " + again);
+            }
+        });
+
+        c.test("a match script stops at the first game control that is not built, naming it", () -> {
+            Path other = Files.createTempDirectory(work, "db").resolve("tovi.db");
+            Process p = child(other, Files.readString(content.resolve("../../host/scripts/match.txt")));
+            List<String> lines = readUntil(p, "script line");  // the first step
+            lines.addAll(readUntil(p, "no such control"));
+            drain(p);
+            Check.equal(1, p.waitFor(), "the script failed");
+            Check.truth(lines.get(lines.size() - 1).contains(
+                "script line 4 (category 2): no such control 'category_menu.category_2' on this screen"), lines.get(lines.size() - 1));
+        });
+
+        main.stop();
+        service.close();
+        System.exit(c.finish());
+    }
+}

@@ -1,0 +1,130 @@
+package com.orvane.desktop;
+
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Map;
+
+// The script format: what each step turns into, the message for each kind
+// of bad step, and a run that stops at the first control the screen lacks.
+public final class ScriptTest {
+    // A screen with a fixed set of controls that records what it was given.
+    static final class FakeScreen implements Script.Screen {
+        final Map<String, float[]> controls;
+        final List<String> events = new ArrayList<>();
+
+        FakeScreen(Map<String, float[]> controls) { this.controls = controls; }
+
+        @Override public float[] findControl(String name) { return controls.get(name); }
+        @Override public void touch(int kind, float x, float y) { events.add("touch " + kind + " " + (int) x + "," + (int) y); }
+        @Override public void back() { events.add("back"); }
+        @Override public boolean screenshot(Path file) {
+            events.add("shot " + file.getFileName());
+            return true;
+        }
+        @Override public Path screenshotDir() { return Path.of(System.getProperty("java.io.tmpdir"), "tovi-script-test"); }
+    }
+
+    static String actions(String step) {
+        Script s = Script.parse(step);
+        Check.truth(s.errors().isEmpty(), step + ": " + s.errors());
+        List<String> out = new ArrayList<>();
+        for (Script.Action a : s.steps().get(0).actions) out.add(a.toString());
+        return String.join("; ", out);
+    }
+
+    static Script.Runner run(Script script, FakeScreen screen, int frames) {
+        Script.Runner r = new Script.Runner(script, screen);
+        for (int i = 0; i < frames && !r.finished(); i++) r.tick();
+        return r;
+    }
+
+    public static void main(String[] args) {
+        Check c = new Check();
+
+        c.test("each step becomes the touches a player would make", () -> {
+            String[][] table = {
+                {"new game", "tap lobby.new_game"},
+                {"  Tutorial  ", "tap lobby.tutorial"},
+                {"category 2", "tap category_menu.category_2"},
+                {"spin", "tap action_bar.spin; flick wheel.strip"},
+                {"key r", "tap keyboard.key_R"},
+                {"buy vowel E", "tap action_bar.buy_vowel; tap keyboard.key_E"},
+                {"power bomb", "tap action_bar.power_up; tap power_up_picker.bomb"},
+                {"power spin again", "tap action_bar.power_up; tap power_up_picker.spin_again"},
+                {"solve ROCK AND", "tap action_bar.solve; tap solve_keyboard.key_R; tap solve_keyboard.key_O; "
+                    + "tap solve_keyboard.key_C; tap solve_keyboard.key_K; tap solve_keyboard.key_A; "
+                    + "tap solve_keyboard.key_N; tap solve_keyboard.key_D; tap solve_keyboard.submit"},
+                {"pass", "tap action_bar.pass"},
+                {"back", "back"},
+                {"wait 2", "wait 120"},
+                {"wait 0.01", "wait 1"},
+                {"expect shown summary", "expect summary"},
+                {"screenshot round_1-end", "screenshot round_1-end"},
+            };
+            for (String[] row : table) Check.equal(row[1], actions(row[0]), row[0]);
+        });
+
+        c.test("a bad step is refused with its line and what was wanted, and the script does not start", () -> {
+            String[][] table = {
+                {"jump", "script line 1: unknown step 'jump'"},
+                {"category", "script line 1: 'category' needs a category number from 1 to 99, not ''"},
+                {"category two", "script line 1: 'category' needs a category number from 1 to 99, not 'two'"},
+                {"category 100", "script line 1: 'category' needs a category number from 1 to 99, not '100'"},
+                {"key", "script line 1: 'key' needs one letter A to Z, not ''"},
+                {"key RS", "script line 1: 'key' needs one letter A to Z, not 'RS'"},
+                {"key É", "script line 1: 'key' needs one letter A to Z, not 'É'"},
+                {"buy vowel R", "script line 1: 'buy' is 'buy vowel' and one of A E I O U, not 'vowel R'"},
+                {"buy coins", "script line 1: 'buy' is 'buy vowel' and one of A E I O U, not 'coins'"},
+                {"power laser", "script line 1: 'power' needs bomb, eliminate, educate or spin again, not 'laser'"},
+                {"solve", "script line 1: 'solve' needs words of letters A to Z, not ''"},
+                {"solve ROCK & ROLL", "script line 1: 'solve' needs words of letters A to Z, not 'ROCK & ROLL'"},
+                {"wait", "script line 1: 'wait' needs seconds above 0 and up to 600, not ''"},
+                {"wait -1", "script line 1: 'wait' needs seconds above 0 and up to 600, not '-1'"},
+                {"wait NaN", "script line 1: 'wait' needs seconds above 0 and up to 600, not 'NaN'"},
+                {"wait 601", "script line 1: 'wait' needs seconds above 0 and up to 600, not '601'"},
+                {"expect summary", "script line 1: 'expect' is 'expect shown NAME', not 'summary'"},
+                {"screenshot ../x", "script line 1: 'screenshot' needs a name of letters, digits, '_' or '-', not '../x'"},
+                {"screenshot", "script line 1: 'screenshot' needs a name of letters, digits, '_' or '-', not ''"},
+            };
+            for (String[] row : table) {
+                Script s = Script.parse(row[0]);
+                Check.equal(List.of(row[1]), s.errors(), row[0]);
+                Check.equal(0, s.steps().size(), row[0] + ": nothing to run");
+            }
+            Script mixed = Script.parse("# a comment\n\nnew game\njump\nspin\nwait soon\n");
+            Check.equal(List.of("script line 4: unknown step 'jump'",
+                "script line 6: 'wait' needs seconds above 0 and up to 600, not 'soon'"), mixed.errors(), "line numbers count every line");
+        });
+
+        c.test("a step whose control is not on the screen stops the script, naming the control", () -> {
+            FakeScreen screen = new FakeScreen(Map.of("lobby.new_game", new float[] {160, 200, 260, 40}));
+            Script s = Script.parse("new game\nspin\nscreenshot never\n");
+            Script.Runner r = run(s, screen, 1000);
+            Check.truth(r.finished() && r.failed(), "stopped as failed");
+            Check.equal("script line 2 (spin): no such control 'action_bar.spin' on this screen", r.message(), "message");
+            Check.equal(List.of("touch 0 160,200", "touch 2 160,200"), screen.events, "only the lobby tap happened");
+        });
+
+        c.test("a run taps at the control's centre, waits in frames, checks and shoots in order", () -> {
+            FakeScreen screen = new FakeScreen(Map.of("lobby.tutorial", new float[] {160, 100, 260, 40},
+                "lobby", new float[] {160, 252, 320, 504}));
+            Script s = Script.parse("expect shown lobby\ntutorial\nwait 1\nback\nscreenshot end\n");
+            Script.Runner r = new Script.Runner(s, screen);
+            int frames = 0;
+            while (!r.finished() && frames < 1000) {
+                r.tick();
+                frames++;
+            }
+            Check.truth(!r.failed(), r.message());
+            Check.equal(List.of("touch 0 160,100", "touch 2 160,100", "back", "shot end.png"), screen.events, "events");
+            // expect (1), tap (1) + release (1) + settle, wait 60, back (1) + settle, shot (1), end (1)
+            Check.equal(1 + 2 + Script.SETTLE_FRAMES + 60 + 1 + Script.SETTLE_FRAMES + 1 + 1, frames, "frames");
+            FakeScreen empty = new FakeScreen(Map.of());
+            Script.Runner missing = run(Script.parse("expect shown summary"), empty, 10);
+            Check.equal("script line 1 (expect shown summary): expected 'summary' to be shown; it is not", missing.message(), "expect");
+        });
+
+        System.exit(c.finish());
+    }
+}

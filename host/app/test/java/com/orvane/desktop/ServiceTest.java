@@ -1,0 +1,345 @@
+package com.orvane.desktop;
+
+import com.orvane.qlframework.jni.QLBindings;
+import com.orvane.tovi.jni.VantorBindings;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
+
+// The host's service behind the two bindings classes, against a fresh
+// database in a temporary directory, called as the library calls it.
+public final class ServiceTest {
+    static final long ANN = 1, BOB = 2;
+    static Path content;
+    static Path dir;
+
+    static final class Fixture implements AutoCloseable {
+        final Path db;
+        final GameService service;
+        final Host host;
+        final List<String> shell = new ArrayList<>();
+
+        Fixture() throws Exception { this(Files.createTempDirectory(dir, "db").resolve("tovi.db")); }
+
+        Fixture(Path db) throws Exception {
+            this.db = db;
+            service = new GameService(db);
+            host = new Host(service, new Content(content), new long[] {ANN, BOB}, new String[] {"Ann", "Bob"}, 1000);
+            host.setShell(new Host.Shell() {
+                @Override public void openGame(long id) { shell.add("open " + id + " as " + host.user()); }
+                @Override public void showLobby() { shell.add("lobby"); }
+                @Override public void showAcceptedGifts(String json) { shell.add("gifts " + json); }
+            });
+            Host.install(host);
+        }
+
+        // Opens a game for a user as the lobby does.
+        long open(long user, long game) {
+            host.switchTo(user);
+            host.setGame(game);
+            return game;
+        }
+
+        @Override public void close() { service.close(); }
+    }
+
+    public static void main(String[] args) throws Exception {
+        content = Path.of(args[0]);
+        dir = Files.createTempDirectory("tovi-service-test");
+        Check c = new Check();
+
+        c.test("a sent move is kept as the exact text with its mover, and passes the turn", () -> {
+            String[] texts = {
+                "{\"gameType\":0,\"guesses\":[]}",
+                "{\"answer\":\"CRÈME FRAÎCHE\",\"emoji\":\"\uD83D\uDE00\",\"q\":\"\\\"\"}",
+                "x".repeat(10_000),
+                "not json at all",
+            };
+            try (Fixture f = new Fixture()) {
+                long g = f.open(ANN, f.host.newGame(0));
+                long mover = ANN;
+                for (String t : texts) {
+                    f.open(mover, g);
+                    Check.truth(VantorBindings.isUsersTurn(g), "the mover has the turn");
+                    QLBindings.sendMove(t, "");
+                    Check.truth(!VantorBindings.isUsersTurn(g), "the turn passed");
+                    mover = mover == ANN ? BOB : ANN;
+                }
+                Check.equal(texts.length, QLBindings.getMoveCount(), "moves");
+                for (int i = 0; i < texts.length; i++) {
+                    Check.equal(texts[i], QLBindings.getMoveData(i), "move " + i);
+                    Check.equal(i % 2 == 0 ? ANN : BOB, QLBindings.getMoveUserId(i), "mover of " + i);
+                }
+            }
+        });
+
+        c.test("a move out of turn or after the game ended is refused and changes nothing", () -> {
+            try (Fixture f = new Fixture()) {
+                long g = f.host.newGame(0);  // Ann's game: her turn first
+                f.open(BOB, g);
+                QLBindings.sendMove("{\"by\":\"bob\"}", "");
+                Check.equal(0, QLBindings.getMoveCount(), "a move out of turn");
+                Check.truth(!f.host.hasQueued(), "a refused move queues nothing");
+                f.open(ANN, g);
+                QLBindings.sendDrawMove("", "");
+                QLBindings.sendMove("{\"late\":1}", "");
+                Check.equal(1, QLBindings.getMoveCount(), "only the closing move");
+                Check.equal("(null)", QLBindings.getMoveData(0), "and it is the draw");
+            }
+        });
+
+        c.test("a closing move reads as (null), as an index past the end does", () -> {
+            try (Fixture f = new Fixture()) {
+                long g = f.open(ANN, f.host.newGame(0));
+                QLBindings.sendMove("{\"m\":1}", "");
+                f.open(BOB, g);
+                QLBindings.sendGameOverMove(BOB, "", "");
+                Check.equal(2, QLBindings.getMoveCount(), "moves");
+                Check.equal("(null)", QLBindings.getMoveData(1), "closing move");
+                Check.equal("(null)", QLBindings.getMoveData(2), "past the end");
+                Check.equal("(null)", QLBindings.getMoveData(-1), "negative index");
+                Check.equal(GameService.MOVE_GAME_OVER, QLBindings.getMoveType(1), "its type");
+            }
+        });
+
+        c.test("how a game ends: draw, a winner, a resignation", () -> {
+            // {how, expected over, draw, winner as seen by Ann, winner as seen by Bob, resigned}
+            String[] hows = {"draw", "winner ann", "winner bob", "ann resigns", "bob resigns"};
+            for (String how : hows) {
+                try (Fixture f = new Fixture()) {
+                    long g = f.open(ANN, f.host.newGame(0));
+                    QLBindings.sendMove("{\"m\":1}", "");
+                    f.open(BOB, g);
+                    long expectWinner = 0, expectResigned = 0;
+                    switch (how) {
+                        case "draw": QLBindings.sendDrawMove("", ""); break;
+                        case "winner ann": QLBindings.sendGameOverMove(ANN, "", ""); expectWinner = ANN; break;
+                        case "winner bob": QLBindings.sendGameOverMove(BOB, "", ""); expectWinner = BOB; break;
+                        case "ann resigns":
+                            f.open(ANN, g);
+                            VantorBindings.resignGame();
+                            expectWinner = BOB;
+                            expectResigned = ANN;
+                            break;
+                        default:
+                            VantorBindings.resignGame();
+                            expectWinner = ANN;
+                            expectResigned = BOB;
+                    }
+                    for (long viewer : new long[] {ANN, BOB}) {
+                        f.open(viewer, g);
+                        Check.truth(QLBindings.isGameOver(), how + ": over");
+                        Check.equal(how.equals("draw"), QLBindings.isGameDraw(), how + ": draw");
+                        Check.equal(expectWinner == ANN, QLBindings.isGameWon(ANN), how + ": Ann won");
+                        Check.equal(expectWinner == BOB, QLBindings.isGameWon(BOB), how + ": Bob won");
+                        Check.equal(expectResigned, VantorBindings.resignedUserInGame(g), how + ": resigned");
+                        Check.truth(!VantorBindings.isUsersTurn(g), how + ": nobody's turn");
+                    }
+                }
+            }
+        });
+
+        c.test("purchases charge what the store asks, and are refused beyond the balance", () -> {
+            // {what, code, cost, good granted (or "")}
+            String[][] table = {
+                {"vowel", "E", "25", ""},
+                {"powerup", "bomb", "50", ""},
+                {"powerup", "bomb2", "100", ""},
+                {"powerup", "spin_again3", "60", ""},
+                {"prize", "com.orvane.tovi.prizes.star", "400", "com.orvane.tovi.prize.star"},
+                {"category", "com.orvane.tovi.categoryitem.jobs", "300", "com.orvane.tovi.category.jobs"},
+                {"hint", "com.orvane.tovi.ugc.hint1", "0", ""},
+                {"shuffle", "", "10", ""},
+                {"customHint", "", "20", ""},
+                {"customShuffle", "", "10", ""},
+            };
+            for (String[] row : table) {
+                for (long balance : new long[] {1000, Long.parseLong(row[2]) - 1}) {
+                    if (balance < 0) continue;
+                    try (Fixture f = new Fixture()) {
+                        f.open(ANN, f.host.newGame(0));
+                        f.service.addCoins(ANN, balance - 1000, "test", "");
+                        buy(row[0], row[1]);
+                        boolean enough = balance >= Long.parseLong(row[2]);
+                        String label = row[0] + " " + row[1] + " with " + balance;
+                        Check.equal(enough ? balance - Long.parseLong(row[2]) : balance, VantorBindings.getUserCoins(), label + ": coins");
+                        if (!row[3].isEmpty())
+                            Check.equal(enough, VantorBindings.isGoodInInventory(row[3]), label + ": granted");
+                        f.open(BOB, f.host.game());
+                        Check.equal(1000L, VantorBindings.getUserCoins(), label + ": the other player's coins");
+                    }
+                }
+            }
+        });
+
+        c.test("a coin pack comes from the simulated store, and bonus grants add coins and prizes", () -> {
+            try (Fixture f = new Fixture()) {
+                f.open(ANN, f.host.newGame(0));
+                VantorBindings.purchaseCoinPack("com.orvane.tovi.coins.pack1");
+                Check.equal(1200L, VantorBindings.getUserCoins(), "pack of 200");
+                VantorBindings.purchaseCoinPack("com.orvane.tovi.coins.none");
+                Check.equal(1200L, VantorBindings.getUserCoins(), "an unknown pack grants nothing");
+                VantorBindings.grantBonusRoundCoins(75);
+                VantorBindings.grantBonusRoundCoinsAndPrize(25, "com.orvane.tovi.prize.globe");
+                Check.equal(1300L, VantorBindings.getUserCoins(), "bonus coins");
+                Check.equal(1, VantorBindings.getQuantityOfGoodInInventory("com.orvane.tovi.prize.globe"), "prize");
+                Check.truth(f.service.ledger(ANN).contains("coinpack com.orvane.tovi.coins.pack1 200"), "the ledger names the pack");
+            }
+        });
+
+        c.test("the pending move is kept per user and per game until reset", () -> {
+            try (Fixture f = new Fixture()) {
+                long g1 = f.open(ANN, f.host.newGame(0));
+                long g2 = f.host.newGame(0);
+                Check.equal("", VantorBindings.getClientGameData(g1), "nothing saved yet");
+                Check.truth(VantorBindings.saveGameStateLocally(g1, "{\"ann\":1}"), "saved");
+                VantorBindings.saveGameStateLocally(g2, "{\"ann\":2}");
+                f.open(BOB, g1);
+                Check.equal("", VantorBindings.getClientGameData(g1), "Bob's is his own");
+                VantorBindings.saveGameStateLocally(g1, "{\"bob\":1}");
+                f.open(ANN, g1);
+                Check.equal("{\"ann\":1}", VantorBindings.getClientGameData(g1), "Ann's, game 1");
+                Check.equal("{\"ann\":2}", VantorBindings.getClientGameData(g2), "Ann's, game 2");
+                Check.truth(VantorBindings.resetClientGameData(g1), "reset");
+                Check.equal("", VantorBindings.getClientGameData(g1), "after reset");
+                f.open(BOB, g1);
+                Check.equal("{\"bob\":1}", VantorBindings.getClientGameData(g1), "Bob's survives Ann's reset");
+            }
+        });
+
+        c.test("the database is made on first run and keeps games, coins and pending moves for the next", () -> {
+            Path db = dir.resolve("kept").resolve("sub").resolve("tovi.db");
+            long g;
+            try (Fixture f = new Fixture(db)) {
+                g = f.open(ANN, f.host.newGame(0));
+                QLBindings.sendMove("{\"first\":1}", "");
+                VantorBindings.purchaseVowel("A");
+                f.open(BOB, g);
+                VantorBindings.saveGameStateLocally(g, "{\"half\":1}");
+            }
+            Check.truth(Files.exists(db), "the file exists");
+            try (Fixture f = new Fixture(db)) {
+                f.open(BOB, g);
+                Check.equal("{\"first\":1}", QLBindings.getMoveData(0), "move");
+                Check.truth(VantorBindings.isUsersTurn(g), "Bob's turn");
+                Check.equal("{\"half\":1}", VantorBindings.getClientGameData(g), "Bob's pending move");
+                f.open(ANN, g);
+                Check.equal(975L, VantorBindings.getUserCoins(), "Ann's coins after a vowel");
+            }
+        });
+
+        c.test("a file that is not a database is refused with the reason, and left as it was", () -> {
+            Path bad = Files.createTempDirectory(dir, "bad").resolve("tovi.db");
+            Files.writeString(bad, "these are not the bytes of a database\n".repeat(200));
+            String before = Files.readString(bad);
+            try {
+                new GameService(bad).close();
+                throw new Check.Failure("opened");
+            } catch (java.sql.SQLException e) {
+                Check.truth(e.getMessage().contains("not a database"), e.getMessage());
+            }
+            Check.equal(before, Files.readString(bad), "the file is untouched");
+        });
+
+        c.test("host reactions wait for the frame: the hot-seat switch and reopening after a move", () -> {
+            try (Fixture f = new Fixture()) {
+                long g = f.open(ANN, f.host.newGame(0));
+                QLBindings.sendMove("{\"m\":1}", "");
+                Check.equal(0, f.shell.size(), "nothing ran inside the call");
+                Check.equal(ANN, QLBindings.getUserId(), "still Ann inside the call");
+                f.host.runQueued();
+                Check.equal(List.of("open " + g + " as " + BOB), f.shell, "Bob's device opens the game");
+                Check.equal(BOB, QLBindings.getUserId(), "Bob took the seat");
+                QLBindings.returnToGameList();
+                Check.equal(1, f.shell.size(), "the lobby waits for the frame too");
+                f.host.runQueued();
+                Check.equal("lobby", f.shell.get(1), "then the lobby");
+            }
+        });
+
+        c.test("gifts wait for their receiver, go to the inventory when accepted, and are confirmed after the frame", () -> {
+            try (Fixture f = new Fixture()) {
+                f.open(ANN, f.host.newGame(0));
+                VantorBindings.sendGiftingRequest(17, (int) BOB);
+                VantorBindings.sendGiftingRequest(17, (int) BOB);
+                VantorBindings.sendGiftingRequest(999, (int) BOB);  // no such prize
+                f.open(BOB, f.host.game());
+                Check.equal(3, VantorBindings.getNumberOfPendingGiftsFromUser((int) ANN), "pending");
+                VantorBindings.acceptGiftsFromSender((int) ANN);
+                Check.equal(0, VantorBindings.getNumberOfPendingGiftsFromUser((int) ANN), "none left");
+                Check.equal(2, VantorBindings.getQuantityOfGoodInInventory("com.orvane.tovi.prize.golden_wheel"), "two wheels");
+                Check.equal(0, f.shell.size(), "not shown inside the call");
+                f.host.runQueued();
+                Check.equal(List.of("gifts {\"17\":2}"), f.shell, "confirmation");
+            }
+        });
+
+        c.test("texts come in the host's language for every key, and a name goes in as text", () -> {
+            try (Fixture f = new Fixture()) {
+                f.open(ANN, f.host.newGame(0));
+                String[] keys = {"RoundX", "FTUEPhrase1", "FTUECategory1", "FTUE_TapSpin", "ItsYourTurn", "Computer"};
+                for (String lang : new String[] {"en", "fr"}) {
+                    f.host.setLanguage(lang);
+                    Check.equal(lang, VantorBindings.getCurrUILanguageID(), "language");
+                    for (String k : keys) {
+                        Check.truth(f.host.content.hasText(lang, k), lang + " has " + k);
+                        Check.truth(!VantorBindings.getLocalizationOverrideFor(k).isEmpty(), lang + " " + k);
+                    }
+                }
+                f.host.setLanguage("en");
+                Check.equal("%d %s resigned", VantorBindings.getLocalizationOverrideFor("XResigned", "%d %s"), "a name with % stays text");
+                Check.equal("It's Bob's turn", VantorBindings.getLocalizationOverrideFor("ItsPlayerNameTurn", "Bob"), "filled");
+                Check.equal("NoSuchKey", VantorBindings.getLocalizationOverrideFor("NoSuchKey"), "a missing key shows itself");
+            }
+        });
+
+        c.test("content and mastery come from the sample set", () -> {
+            try (Fixture f = new Fixture()) {
+                f.open(ANN, f.host.newGame(0));
+                Check.truth(VantorBindings.getProtoDataForType(1).contains("point_meter_length"), "global settings");
+                Check.truth(VantorBindings.getProtoDataForType(2).contains("protos"), "wheels");
+                Check.truth(!VantorBindings.getPhrasesFromFile("phrases_en.json").isEmpty(), "phrases");
+                Check.equal("", VantorBindings.getPhrasesFromFile("../global.json"), "only phrase files are served");
+                Check.equal(8, VantorBindings.loadCategoryGoods().length, "categories");
+                Check.truth(VantorBindings.loadPowerUpItems().length >= 12, "power-ups");
+                Check.truth(VantorBindings.loadUGCHintItems()[0] instanceof com.orvane.tovi.jni.UGCHintItem, "hint items");
+                Check.equal("{\"1\":{\"mastery_xp\":120},\"2\":{\"mastery_xp\":350},\"5\":{\"mastery_xp\":40}}",
+                    VantorBindings.getMasteryData(), "a new user's mastery");
+                Check.equal("{\"game_lang\":\"en\"}", QLBindings.getGameData(), "game data");
+            }
+        });
+
+        c.test("categories: public ones granted once, items offered while one of their categories is missing", () -> {
+            try (Fixture f = new Fixture()) {
+                f.open(ANN, f.host.newGame(0));
+                VantorBindings.grantPublicCategories();
+                VantorBindings.grantPublicCategories();
+                Check.equal(1, VantorBindings.getQuantityOfGoodInInventory("com.orvane.tovi.category.sayings"), "once");
+                Check.truth(VantorBindings.shouldOfferItemForPurchase("com.orvane.tovi.categoryitem.jobs"), "offered");
+                VantorBindings.purchaseCategory("com.orvane.tovi.categoryitem.jobs");
+                Check.truth(!VantorBindings.shouldOfferItemForPurchase("com.orvane.tovi.categoryitem.jobs"), "owned");
+                VantorBindings.grantBonusRoundCoinsAndPrize(0, "com.orvane.tovi.prize.golden_wheel");
+                Check.equal(1, VantorBindings.getPrizesToConsume("com.orvane.tovi.category.sayings").length, "owned prize of the category");
+                VantorBindings.unlockCategory("com.orvane.tovi.category.house", new String[] {"com.orvane.tovi.prize.golden_wheel"});
+                Check.truth(VantorBindings.isGoodInInventory("com.orvane.tovi.category.house"), "unlocked");
+                Check.equal(0, VantorBindings.getQuantityOfGoodInInventory("com.orvane.tovi.prize.golden_wheel"), "prize consumed");
+            }
+        });
+
+        System.exit(c.finish());
+    }
+
+    static void buy(String what, String code) {
+        switch (what) {
+            case "vowel": VantorBindings.purchaseVowel(code); break;
+            case "powerup": VantorBindings.purchasePowerUp(code); break;
+            case "prize": VantorBindings.purchasePrize(code); break;
+            case "category": VantorBindings.purchaseCategory(code); break;
+            case "hint": VantorBindings.purchaseUGCHint(code); break;
+            case "shuffle": VantorBindings.purchaseCategoryShuffle(); break;
+            case "customHint": VantorBindings.purchaseCustomUGCHint(); break;
+            default: VantorBindings.purchaseCustomUGCShuffle();
+        }
+    }
+}
