@@ -19,6 +19,8 @@ public:
     virtual void increaseOpponentPlayerPoints(int points) { (void)points; }
     // Closes the round panel at once.
     virtual void forceHideScore() {}
+    // Closes the round panel if it is open; whether it was.
+    virtual bool canDismissPlayerLayer() { return false; }
     virtual void setPlayerName(const std::string& name) { (void)name; }
     virtual void setOpponentName(const std::string& name) { (void)name; }
     // The list of Roundscore records, round 1 first.

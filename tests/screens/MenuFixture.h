@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SampleContent.h"
+#include "ScreenDriver.h"
+#include "screen/GameLayers.h"
+#include "ui/TableContent.h"
+
+class CategorySelectLayer;
+class CategorySelectTableLayerController;
+class GameScene;
+class TableBlockInfo;
+
+// A header whose round panel may be open; records being asked to close it.
+class PanelHeader : public PlayerLayer {
+public:
+    bool panelOpen = false;
+    int asked = 0;
+    bool canDismissPlayerLayer() override {
+        ++asked;
+        const bool was = panelOpen;
+        panelOpen = false;
+        return was;
+    }
+};
+
+// A new game opened through the controller on a started screen, at the
+// start of its first round: the category menu is up.
+struct MenuGame {
+    SampleContentHost host;
+    std::unique_ptr<ScreenDriver> screen;
+    GameScene* scene = nullptr;
+    explicit MenuGame(ScreenDriver::Options options = {});
+    ~MenuGame();
+
+    // The menu shown again for another turn kind.
+    void reopenMenu(bool tutorial, unsigned round);
+    CategorySelectLayer* menu() const;
+    CategorySelectTableLayerController* list() const;
+    // The built row content, none when the row is not built.
+    TableContent* row(unsigned section, unsigned row) const;
+    // Drags the list until the row is built and wholly inside the window;
+    // false when it cannot be brought in.
+    bool scrollIntoWindow(unsigned section, unsigned row);
+    // Taps the row's centre (after scrolling it in).
+    bool tapRow(unsigned section, unsigned row);
+    // Steps until the dialog has finished popping in or out.
+    void settle() { screen->advance(15); }
+};
