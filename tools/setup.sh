@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config
+  cmake ninja-build g++ clang clang-format clang-tidy libclang-rt-14-dev pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev rapidjson-dev nlohmann-json3-dev libsimdjson-dev
   libfreetype-dev libpng-dev libjpeg-dev libcairo2-dev libsdl2-dev

@@ -47,7 +47,7 @@ run_ctest() {
 }
 
 echo "== normal build"
-"$here/tools/build.sh" "$out/normal" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+"$here/tools/build.sh" "$out/normal" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVI_WERROR=ON
 run_ctest "$out/normal"
 
 if [ "${1:-}" = "--quick" ]; then
@@ -56,7 +56,7 @@ if [ "${1:-}" = "--quick" ]; then
 fi
 
 echo "== sanitizer build (ASan + UBSan)"
-"$here/tools/build.sh" "$out/sanitize" -DCMAKE_BUILD_TYPE=Debug -DTOVI_SANITIZE=ON -DTOVI_BENCH=OFF
+"$here/tools/build.sh" "$out/sanitize" -DCMAKE_BUILD_TYPE=Debug -DTOVI_SANITIZE=ON -DTOVI_BENCH=OFF -DTOVI_WERROR=ON
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$here/tools/lsan.supp:print_suppressions=0"
@@ -64,16 +64,23 @@ run_ctest "$out/sanitize"
 
 if [ -d "$here/fuzz" ]; then
   echo "== fuzzers"
-  CC=clang CXX=clang++ "$here/tools/build.sh" "$out/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  CC=clang CXX=clang++ "$here/tools/build.sh" "$out/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVI_WERROR=ON \
     -DTOVI_FUZZ=ON -DTOVI_TESTS=OFF -DTOVI_BENCH=OFF -DTOVI_DESKTOP=OFF
-  secs="${TOVI_FUZZ_SECONDS:-60}"
+  # Seconds per fuzzer; longer runs by hand: TOVI_FUZZ_SECONDS=600 (see fuzz/README.md).
+  secs="${TOVI_FUZZ_SECONDS:-20}"
   for f in "$out"/fuzz/fuzz/fuzz_*; do
     [ -x "$f" ] || continue
     name="$(basename "$f")"
     corpus="$here/fuzz/corpus/${name#fuzz_}"
+    dict="$here/fuzz/dict/${name#fuzz_}.dict"
     work="$out/fuzz/work/$name"; mkdir -p "$work"
+    args=(-max_total_time="$secs" -print_final_stats=0 -close_fd_mask=1)
+    [ -f "$dict" ] && args+=(-dict="$dict")
     echo "-- $name for ${secs}s"
-    "$f" -max_total_time="$secs" -print_final_stats=0 "$work" "$corpus"
+    seeds=("$corpus")
+    [ -d "$here/fuzz/regressions/${name#fuzz_}" ] && seeds+=("$here/fuzz/regressions/${name#fuzz_}")
+    # New inputs go to the work folder; the committed seeds are only read.
+    "$f" "${args[@]}" -artifact_prefix="$work/" "$work" "${seeds[@]}"
   done
 fi
 echo "all suites passed"

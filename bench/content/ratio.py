@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Runs bench_content once and prints, per phrase count, the phrase-library
-load time over a default RapidJSON parse of the same text.
+load time over a default RapidJSON parse of the same text: replacing a library
+of the same size (the previous one is freed in the timed part), and loading
+into an empty library.
 
 Usage: bench/content/ratio.py BUILD_DIR [repetitions]
 """
@@ -23,15 +25,16 @@ def main():
             continue
         name, count = b["run_name"].split("/")
         times[name.replace("BM_", ""), int(count)] = b["real_time"]
-    print("| phrases | RapidJSON parse (default) | RapidJSON parse (iterative) | load | "
-          "load / default parse |")
-    print("|---|---|---|---|---|")
+    print("| phrases | RapidJSON parse (default) | RapidJSON parse (iterative) | replace | "
+          "replace / parse | load into empty | empty / parse |")
+    print("|---|---|---|---|---|---|---|")
     for count in sorted({c for _, c in times}):
         parse = times["ParseSeedFile_RapidJSONDefault", count]
         iterative = times["ParseSeedFile_RapidJSONIterative", count]
         load = times["LoadSeedFileIntoLibrary", count]
+        empty = times.get(("LoadSeedFileIntoEmptyLibrary", count), float("nan"))
         print(f"| {count} | {parse:.2f} ms | {iterative:.2f} ms | {load:.2f} ms | "
-              f"{load / parse:.2f}x |")
+              f"{load / parse:.2f}x | {empty:.2f} ms | {empty / parse:.2f}x |")
 
 
 if __name__ == "__main__":

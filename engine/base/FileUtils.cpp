@@ -42,14 +42,19 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
 }
 
 std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& path) const {
-    std::ifstream in(fullPathForFilename(path), std::ios::binary);
+    // A directory opens as a stream but throws on reading: only files are read.
+    const std::string full = fullPathForFilename(path);
+    if (!isFileExist(full)) return {};
+    std::ifstream in(full, std::ios::binary);
     if (!in) return {};
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in),
                                       std::istreambuf_iterator<char>());
 }
 
 std::string FileUtils::getStringFromFile(const std::string& path) const {
-    std::ifstream in(fullPathForFilename(path), std::ios::binary);
+    const std::string full = fullPathForFilename(path);
+    if (!isFileExist(full)) return {};
+    std::ifstream in(full, std::ios::binary);
     if (!in) return {};
     std::ostringstream ss;
     ss << in.rdbuf();

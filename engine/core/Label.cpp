@@ -482,6 +482,16 @@ float fieldNum(const std::unordered_map<std::string, std::string>& f, const char
     return it == f.end() ? 0.0f : static_cast<float>(std::atof(it->second.c_str()));
 }
 
+// A character id (of a glyph or a kerning pair); false for a number no code
+// point holds (negative, past U+10FFFF, not a number).
+bool fieldId(const std::unordered_map<std::string, std::string>& f, const char* key,
+             std::uint32_t& out) {
+    float v = fieldNum(f, key);
+    if (!(v >= 0 && v <= 0x10FFFF)) return false;
+    out = static_cast<std::uint32_t>(v);
+    return true;
+}
+
 }  // namespace
 
 BMFontConfiguration* BMFontConfiguration::create(const std::string& fntFile) {
@@ -523,21 +533,22 @@ bool BMFontConfiguration::parse(const std::string& text, const std::string& fntP
             }
         } else if (tag == "char") {
             if (fieldNum(f, "page") != 0) continue;  // one page only
-            float id = fieldNum(f, "id");
-            if (id < 0 || id > 0x10FFFF) continue;
+            std::uint32_t id;
+            if (!fieldId(f, "id", id)) continue;
             Glyph g;
             g.rect = Rect(fieldNum(f, "x"), fieldNum(f, "y"), fieldNum(f, "width"),
                           fieldNum(f, "height"));
             g.xOffset = fieldNum(f, "xoffset");
             g.yOffset = fieldNum(f, "yoffset");
             g.xAdvance = fieldNum(f, "xadvance");
-            glyphs_[static_cast<std::uint32_t>(id)] = g;
+            glyphs_[id] = g;
         } else if (tag == "kerning") {
-            float first = fieldNum(f, "first"), second = fieldNum(f, "second");
-            if (first < 0 || second < 0) continue;
-            std::uint64_t key =
-                (static_cast<std::uint64_t>(first) << 32) | static_cast<std::uint32_t>(second);
-            kernings_[key] = static_cast<int>(fieldNum(f, "amount"));
+            std::uint32_t first, second;
+            if (!fieldId(f, "first", first) || !fieldId(f, "second", second)) continue;
+            float amount = fieldNum(f, "amount");
+            if (!(amount >= -2147483648.0f && amount < 2147483648.0f)) continue;
+            kernings_[(static_cast<std::uint64_t>(first) << 32) | second] =
+                static_cast<int>(amount);
         }
     }
     return !glyphs_.empty() && !textureFile_.empty();

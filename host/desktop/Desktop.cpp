@@ -1,5 +1,7 @@
 #include "Desktop.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "core/Sprite.h"
 #include "game/SceneController.h"
 #include "probe/Probe.h"
+#include "screen/GameScene.h"
 #include "window/StageWindow.h"
 
 namespace desktop {
@@ -76,6 +79,13 @@ bool start(const StartOptions& options) {
         // The host handles back (the game may take it); nothing else closes.
         s.window->setKeyHandler([](const stage::KeyEvent& key) {
             if (key.kind == stage::KeyEvent::Back) ++state().backPresses;
+            // F12 keeps what the window shows, in the storage directory.
+            if (key.kind == stage::KeyEvent::Other && key.keycode == SDLK_F12) {
+                static int saved = 0;
+                const std::string path = stage::FileUtils::sharedFileUtils()->getWritablePath() +
+                                         "screenshot_" + std::to_string(++saved) + ".png";
+                if (screenshot(path)) stage::log("desktop: saved %s", path.c_str());
+            }
         });
     } else {
         s.offscreen = std::make_unique<stage::CairoRenderer>();
@@ -148,6 +158,7 @@ static const std::vector<std::pair<std::string, std::vector<int>>>& controlTable
         {"lobby.custom_phrase", {LobbyScene::kButtonTagBase + kLobbyCustomPhrase}},
         {"lobby.tutorial", {LobbyScene::kButtonTagBase + kLobbyTutorial}},
         {"lobby.switch_player", {LobbyScene::kButtonTagBase + kLobbySwitchPlayer}},
+        {"game.board", {GameScene::kBoardTag}},
     };
     return table;
 }
@@ -155,8 +166,10 @@ static const std::vector<std::pair<std::string, std::vector<int>>>& controlTable
 bool findControl(const std::string& name, stage::Rect& box) {
     stage::Scene* running = director()->getRunningScene();
     if (!running) return false;
-    if (name == "lobby") {
-        if (!isLobbyShown()) return false;
+    if (name == "lobby" || name == "game") {
+        if (name == "lobby" ? !isLobbyShown()
+                            : !SceneController::sharedController()->isGameSceneRunning())
+            return false;
         box = stage::probe::worldBox(running);
         return true;
     }

@@ -1,7 +1,5 @@
 #include "content/PhraseManager.h"
 
-#include <rapidjson/encodedstream.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include <algorithm>
@@ -307,10 +305,19 @@ bool PhraseManager::loadPhraseDict(const std::string& json, const std::string& l
     PhraseFileReader file;
     file.entries().reserve(json.size() / 32);  // elements are rarely shorter
     rapidjson::Reader reader;
-    rapidjson::MemoryStream memory(json.data(), json.size());
-    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
+    // Strings are decoded in place, in a copy of the text. As when reading
+    // the text by its length, the bytes of a byte order mark are skipped
+    // (each one that is there) and a NUL byte ends the text.
+    std::string text = json;
+    char* start = &text[0];
+    for (unsigned char mark : {0xEFu, 0xBBu, 0xBFu}) {
+        if (static_cast<unsigned char>(*start) == mark) ++start;
+    }
+    rapidjson::InsituStringStream stream(start);
     // Iterative parsing: a deeply nested hostile file cannot exhaust the stack.
-    bool parsed = !reader.Parse<rapidjson::kParseIterativeFlag>(stream, file).IsError();
+    bool parsed =
+        !reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag>(stream, file)
+             .IsError();
     if (!parsed || !file.rootIsObject || file.protos != PhraseFileReader::Protos::Array) {
         stage::log("parsing error!!!!!");
     } else {

@@ -107,6 +107,8 @@ void GameController::sendCustomSolveAttempt() {
 
 void GameController::pressedCustomKey(LetterTile* tile) {
     GameScene* s = scene();
+    // A copy: the scene may rebuild its keys while it answers.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const std::string letter = tile->getLetterValue();
     if (match_.playState == PlayStateTypingCustomHint) {
         if (s) s->addLetterToHint(letter);

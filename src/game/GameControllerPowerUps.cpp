@@ -169,6 +169,8 @@ void GameController::usePowerBomb() {
 }
 
 void GameController::placeBombOnKey(LetterTile* tile) {
+    // A copy: the scene may rebuild its keys while it answers.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const std::string letter = tile->getLetterValue();
     bool already = tile->getHasBomb();
     for (stage::Ref* item : *match_.currentMoveData->getGuesses()) {

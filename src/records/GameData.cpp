@@ -26,7 +26,7 @@ bool GameData::init() {
     return true;
 }
 
-bool GameData::initWithJsonString(std::string text) {
+bool GameData::initWithJsonString(const std::string& text) {
     init();
     try {
         cwjson::Root root;

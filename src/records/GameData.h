@@ -15,7 +15,7 @@ public:
     static GameData* dataFromJsonString(std::int64_t gameId, const std::string& text);
     ~GameData() override;
     bool init();
-    bool initWithJsonString(std::string text);
+    bool initWithJsonString(const std::string& text);
 
     static int getMaxRounds() { return 3; }
 

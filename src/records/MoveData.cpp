@@ -110,7 +110,7 @@ bool MoveData::initWithUserID(std::string userID) {
     return true;
 }
 
-bool MoveData::initWithJson(std::string json) {
+bool MoveData::initWithJson(const std::string& json) {
     resetToDefaults();
     try {
         cwjson::Root root;

@@ -28,7 +28,7 @@ public:
     static MoveData* moveDataWithJson(const std::string& json);
     ~MoveData() override;
     bool initWithUserID(std::string userID);
-    bool initWithJson(std::string json);
+    bool initWithJson(const std::string& json);
 
     // Pretty-printed move text. Whatever it holds, the text reads back.
     std::string toJsonString() const;

@@ -5,8 +5,9 @@
 #include "base/Array.h"
 #include "base/Ref.h"
 #include "core/Layer.h"
-
-class LetterTile;
+#include "screen/KeyboardLayer.h"
+#include "screen/LetterTile.h"
+#include "screen/SelectionLayer.h"
 
 // The layers of the game scene that the match controller talks to. The
 // controller holds the rules; these only present. The header, the action bar
@@ -27,12 +28,6 @@ public:
     virtual void updateRoundScores(stage::Array* roundScores) { (void)roundScores; }
 };
 
-// Action bar.
-class SelectionLayer : public stage::Layer {
-public:
-    virtual void updateSpinLeft(int spinsLeft) { (void)spinsLeft; }
-};
-
 // Coin and points bar with the guess meter.
 class CurrencyLayer : public stage::Layer {
 public:
@@ -41,24 +36,4 @@ public:
     virtual void guessedLetter(const std::string& letter) { (void)letter; }
     // Coins the host converted for the player (the bar shows it full).
     virtual void showCoinsGainedAnimation() {}
-};
-
-// One keyboard (guessing, solving, vowels, typing).
-class KeyboardLayer : public stage::Ref {
-public:
-    virtual void resetHighlights() {}
-    // An enabled keyboard is the one shown in the keyboard node.
-    virtual void enableKeyboard(bool enabled) { (void)enabled; }
-    virtual void setTouchEnabled(bool enabled) { (void)enabled; }
-    virtual void disableLetterTilesNotInString(const std::string& text) { (void)text; }
-    virtual bool isVisible() const { return false; }
-    // The key that types `letter`; an accented letter finds its base letter's
-    // key. None when the keyboard has no such key.
-    virtual LetterTile* getLetterTileByChar(const std::string& letter) {
-        (void)letter;
-        return nullptr;
-    }
-    // The press feedback: scale to (1.05, 0.95), to (0.95, 1.05) and back to
-    // (1, 1), 0.1 s each.
-    virtual void squashKey(LetterTile* key) { (void)key; }
 };

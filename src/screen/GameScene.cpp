@@ -54,6 +54,12 @@ const char* wedgeFor(int value) {
     return "spinner_item_bg_white.png";
 }
 
+// Removes the child of that tag when there is one (the engine logs a miss,
+// and a missing banner part or wheel is normal here).
+void removeTagged(stage::Node* parent, int tag) {
+    if (stage::Node* child = parent->getChildByTag(tag)) parent->removeChild(child, true);
+}
+
 template <class T>
 T* makeLayer() {
     T* layer = new T();
@@ -69,6 +75,8 @@ GameScene* GameScene::create() {
 }
 
 GameScene::~GameScene() {
+    // The board may outlive the scene for a moment (held by the pool).
+    if (boardLayer_) boardLayer_->setRevealHandler(nullptr);
     stage::safeRelease(boardLayer_);
     stage::safeRelease(playerLayer_);
     stage::safeRelease(selectionLayer_);
@@ -76,16 +84,13 @@ GameScene::~GameScene() {
     stage::safeRelease(guessingKeyboard_);
     stage::safeRelease(solvingKeyboard_);
     stage::safeRelease(powerupKeyboard_);
+    stage::safeRelease(typingKeyboard_);
 }
 
 bool GameScene::init() {
     if (!stage::Scene::init()) return false;
     setPlayerLayer(makeLayer<PlayerLayer>());
-    setSelectionLayer(makeLayer<SelectionLayer>());
     setCurrencyLayer(makeLayer<CurrencyLayer>());
-    setGuessingKeyboardLayer(makeLayer<KeyboardLayer>());
-    setSolvingKeyboardLayer(makeLayer<KeyboardLayer>());
-    setPowerupKeyboardLayer(makeLayer<KeyboardLayer>());
     isLoaded_ = false;
     return true;
 }
@@ -124,6 +129,8 @@ void GameScene::buildScreen() {
     keyboardNode_->setVisible(false);
     addChild(keyboardNode_, 3);
 
+    // The real bar unless a test installed its own.
+    if (!selectionLayer_) setSelectionLayer(SelectionLayer::create());
     selectionLayer_->setPosition(parkedPosition());
     selectionLayer_->setVisible(false);
     addChild(selectionLayer_, 2);
@@ -173,19 +180,6 @@ void GameScene::loadWithBoard(TileBoard* board) {
     resetGameWithBoard(board);
 }
 
-KeyboardLayer* GameScene::keyboardOfType(int keyboardType) const {
-    switch (keyboardType) {
-        case KeyboardGuessing:
-            return guessingKeyboard_;
-        case KeyboardSolving:
-            return solvingKeyboard_;
-        case KeyboardPowerUp:
-            return powerupKeyboard_;
-        default:
-            return nullptr;
-    }
-}
-
 bool GameScene::isKeyboardVisible(int keyboardType) {
     KeyboardLayer* keyboard = keyboardOfType(keyboardType);
     return keyboard && keyboard->isVisible();
@@ -215,11 +209,12 @@ void GameScene::placeBoard() {
 void GameScene::resetGameWithBoard(TileBoard* board) {
     if (!hasScreen_ || !board) return;
     if (boardLayer_) {
+        boardLayer_->setRevealHandler(nullptr);
         removeChild(boardLayer_, true);
         stage::safeRelease(boardLayer_);
         boardLayer_ = nullptr;
     }
-    removeChildByTag(kBoardTag, true);
+    removeTagged(this, kBoardTag);
     boardLayer_ = TileBoardLayer::layerWithBoard(board);
     if (!boardLayer_) return;
     boardLayer_->retain();
@@ -231,10 +226,7 @@ void GameScene::resetGameWithBoard(TileBoard* board) {
     const stage::Size win = stage::Director::sharedDirector()->getWinSize();
     picture->setPosition(win.width / 2, win.height / 2 + (tall() ? 30.0f : -27.0f));
     keyboardNode_->addChild(picture, -2);
-    // The keyboards themselves join the node once they are layers.
-    for (KeyboardLayer* k : {guessingKeyboard_, solvingKeyboard_, powerupKeyboard_}) {
-        if (k) k->enableKeyboard(false);
-    }
+    buildKeyboards();
 
     addChild(boardLayer_, 1, kBoardTag);
     clearMessage();
@@ -313,13 +305,6 @@ void GameScene::scrollInSelection() {
     runAfterDelay(0.5f, [this] { showSelection(); });
 }
 
-void GameScene::enableKeyboard(int keyboardType) {
-    KeyboardLayer* keyboards[] = {guessingKeyboard_, solvingKeyboard_, powerupKeyboard_};
-    for (int i = 0; i < 3; ++i) {
-        if (keyboards[i]) keyboards[i]->enableKeyboard(i == keyboardType);
-    }
-}
-
 void GameScene::enableGuessKeyboard() {
     if (guessingKeyboard_) guessingKeyboard_->setTouchEnabled(true);
 }
@@ -360,7 +345,7 @@ void GameScene::scrollInKeyboard(int keyboardType) {
 void GameScene::setToGuessingStateAfterGotPoints() {
     if (!hasScreen_) return;
     gc()->setPlayState(PlayStateGuessingConsonant);
-    removeChildByTag(kWheelTag, true);
+    removeTagged(this, kWheelTag);
     enableKeyboard(KeyboardGuessing);
     if (guessingKeyboard_) guessingKeyboard_->setTouchEnabled(false);
     showKeyboard();
@@ -377,7 +362,7 @@ void GameScene::setToGuessingStateAfterGotPoints() {
 // --- the banner ---
 
 void GameScene::prepareBanner(const std::string& background, bool centred) {
-    messageNode_->removeChildByTag(kBannerBackgroundTag, true);
+    removeTagged(messageNode_, kBannerBackgroundTag);
     messageNode_->addChild(ScreenArt::mirrorImage(background), 0, kBannerBackgroundTag);
     messageNode_->stopAllActions();
     messageNode_->setVisible(true);
@@ -402,7 +387,7 @@ void GameScene::showMessageWithSpinValue() {
     const int value = gc()->getLastValue();
     if (value <= 0) return;
     prepareBanner("ugc_subheader_bg_02.png", false);
-    messageNode_->removeChildByTag(kBannerWedgeTag, true);
+    removeTagged(messageNode_, kBannerWedgeTag);
     if (message_) {
         message_->setString(
             ScreenArt::validUtf8(TOVIBridgeCpp::getLocalizationOverrideFor("MessageLetterAmount")));
@@ -468,8 +453,8 @@ void GameScene::clearMessage() {
         message_->setString("");
         message_->setScale(1);
     }
-    messageNode_->removeChildByTag(kBannerBackgroundTag, true);
-    messageNode_->removeChildByTag(kBannerWedgeTag, true);
+    removeTagged(messageNode_, kBannerBackgroundTag);
+    removeTagged(messageNode_, kBannerWedgeTag);
 }
 
 // --- guessing a letter ---
@@ -518,7 +503,7 @@ void GameScene::revealingWithKey(LetterTile* tile) {
     if (!hasScreen_ || !tile) return;
     stage::RefPtr<LetterTile> key(tile);
     const bool found = boardLayer_ && boardLayer_->getCountOfLetter(tile->getLetterValue()) > 0;
-    if (!found) replayNode_->removeChildByTag(kRaysTag, true);
+    if (!found) removeTagged(replayNode_, kRaysTag);
     gc()->playSound(found ? kSoundYes : kSoundNo);
     stage::Sprite* mark = ScreenArt::sprite(found ? "result_yes.png" : "result_no.png");
     mark->setPosition(40, 40);
@@ -603,4 +588,19 @@ void GameScene::increaseCurrentPlayerPoints(int points) {
 
 void GameScene::increaseOpponentPlayerPoints(int points) {
     if (playerLayer_) playerLayer_->increaseOpponentPlayerPoints(points);
+}
+
+// --- what the back button and sharing ask ---
+
+bool GameScene::isKeyboardNodeVisible() {
+    return keyboardNode_ && keyboardNode_->isVisible();
+}
+
+bool GameScene::hasSpinnerLayer() {
+    return getChildByTag(kWheelTag) != nullptr;
+}
+
+stage::Ref* GameScene::getGameBoardImg() {
+    if (!hasScreen_) return nullptr;
+    return TOVIBridgeCpp::captureNode(this);
 }

@@ -17,6 +17,13 @@ enum KeyboardType : int {
     KeyboardTyping = 3,    // custom phrase and hint entry
 };
 
+// Where the power-up picker was opened from.
+enum PowerupOrigin : int {
+    PowerupOriginNone = 0,
+    PowerupOriginActionBar = 1,
+    PowerupOriginKeyboard = 2,
+};
+
 // Why the summary covers the board.
 enum SummaryType : int {
     SummaryBeforeReplay = 0,      // the opponent's turn is about to be replayed
@@ -107,6 +114,10 @@ public:
     void setSolvingKeyboardLayer(KeyboardLayer* k) { stage::assignRetained(solvingKeyboard_, k); }
     KeyboardLayer* getPowerupKeyboardLayer() const { return powerupKeyboard_; }
     void setPowerupKeyboardLayer(KeyboardLayer* k) { stage::assignRetained(powerupKeyboard_, k); }
+    KeyboardLayer* getTypingKeyboardLayer() const { return typingKeyboard_; }
+    void setTypingKeyboardLayer(KeyboardLayer* k) { stage::assignRetained(typingKeyboard_, k); }
+    // The keyboard of a KeyboardType, none for another number.
+    KeyboardLayer* keyboardOfType(int keyboardType) const;
 
     bool getIsLoaded() const { return isLoaded_; }
     void setIsLoaded(bool loaded) { isLoaded_ = loaded; }
@@ -118,7 +129,8 @@ public:
     // Board and rounds.
     virtual void reset();
     virtual void loadWithBoard(TileBoard* board);
-    virtual void resetKeyboard() {}
+    // The guessing, solving and power-up keys back to new.
+    virtual void resetKeyboard();
     virtual void resetSolveAttempt() {}
     virtual void setRoundNumber(int round) { (void)round; }
     virtual void setCurrentPlayerPoints(int points) { (void)points; }
@@ -129,7 +141,9 @@ public:
     // The board reveals the letter's cells (one a second unless instant);
     // how many.
     int revealLetterOnBoard(const std::string& letter, bool instant);
-    virtual void disableKeyboardLetter(const std::string& letter) { (void)letter; }
+    // A guessed letter's keys go disabled (and the guessing key loses its
+    // bomb) on every keyboard that has the letter.
+    virtual void disableKeyboardLetter(const std::string& letter);
     virtual void updateGuessedLetter(const std::string& letter);
     virtual void refreshTileBoardFaceUp();
     // A new board: new board layer, keyboards reset, the hint composed.
@@ -171,7 +185,9 @@ public:
     virtual void enableKeyboard(int keyboardType);
     virtual void enableGuessKeyboard();
     virtual void onKeyboardScrolledIn() {}
-    virtual void updateSelectIfOutOfLetters() {}
+    // No consonant key left: the controller is told and the spin button goes
+    // disabled; no vowel key left: the vowel button.
+    virtual void updateSelectIfOutOfLetters();
     // The banner of the spin value: slides down, stays 4 s, slides up.
     virtual void showMessageWithSpinValue();
     virtual void scrollOutMessage();
@@ -218,6 +234,10 @@ public:
     virtual void finishedPlacingBombs() {}
     virtual void setBombOnLetter(const std::string& letter) { (void)letter; }
     virtual bool isPowerupLayerVisible() { return false; }
+    // The power-up picker, opened from a PowerupOrigin.
+    virtual void displayPowerupLayer(int origin) { (void)origin; }
+    // The Cancel/Submit footer of a solve.
+    virtual void scrollInSolveConfirm() {}
     virtual void dismissPowerupLayer() {}
     // The yes/no dialog (GameSceneMenus.cpp): a new request replaces an open
     // one. `onConfirm` runs when the player confirms; with one button it runs
@@ -283,16 +303,17 @@ public:
     virtual bool canDismissPopups();
     virtual bool isGiftingMenuShowing() { return false; }
     virtual void dismissGiftingMenuLayer() {}
-    virtual bool isKeyboardNodeVisible() { return false; }
-    virtual bool hasSpinnerLayer() { return false; }
+    virtual bool isKeyboardNodeVisible();
+    virtual bool hasSpinnerLayer();
     virtual bool isCategoryMoreShowing() { return false; }
     virtual void hideCategoryMore() {}
 
     // A picture of the board for sharing (an engine object), none without one.
-    virtual stage::Ref* getGameBoardImg() { return nullptr; }
+    virtual stage::Ref* getGameBoardImg();
 
 private:
-    KeyboardLayer* keyboardOfType(int keyboardType) const;
+    // New keyboards of the four kinds in the keyboard node, all disabled.
+    void buildKeyboards();
 
     // The banner with a background picture and its label placed.
     void prepareBanner(const std::string& background, bool centred);
@@ -316,6 +337,7 @@ private:
     KeyboardLayer* guessingKeyboard_ = nullptr;
     KeyboardLayer* solvingKeyboard_ = nullptr;
     KeyboardLayer* powerupKeyboard_ = nullptr;
+    KeyboardLayer* typingKeyboard_ = nullptr;
     bool isLoaded_ = false;
     // Menus and dialogs (GameSceneMenus.cpp); children while set.
     stage::RefPtr<stage::Layer> categoryLayer_;

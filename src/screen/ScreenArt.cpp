@@ -73,6 +73,10 @@ stage::ParticleSystem* particles(const std::string& plist) {
     return p;
 }
 
+bool hasFrame(const std::string& frame) {
+    return haveFrame(frame);
+}
+
 int missingFrameCount() {
     return static_cast<int>(loggedFrames().size());
 }

@@ -20,6 +20,8 @@ stage::Node* mirrorImage(const std::string& halfFrame);
 // A particle effect that removes itself when done; none (logged) when its
 // file is missing.
 stage::ParticleSystem* particles(const std::string& plist);
+// Whether the sheets hold the frame; a missing one is logged once per name.
+bool hasFrame(const std::string& frame);
 // How many missing frames have been logged (each name once).
 int missingFrameCount();
 

@@ -1,5 +1,6 @@
 #include "screen/TileBoardLayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/Log.h"
@@ -98,23 +99,50 @@ void TileNode::displayTileAsEnabled() {
     if (forceFaceup_ || !tile_) return;
     if (tile_->getIsPlayable() && GameController::checkIfAlpha(tile_->getLetter(), false)) {
         setBlankPicture(ScreenArt::sprite("tile_blank.png"));
+        showsFaceDown_ = true;
     }
 }
 
+void TileNode::reuseWithTile(TilePiece* tile, bool dummy) {
+    setTile(tile);
+    isSolveAttempt_ = false;
+    forceFaceup_ = false;
+    setRotation(0);
+    setScale(1);
+    setVisible(true);
+    if (showsFaceDown_) {
+        setBlankPicture(ScreenArt::sprite("tile_empty.png"));
+        showsFaceDown_ = false;
+    }
+    if (dummy) {
+        removeLetter();
+        showStandardSprite(false);
+    } else {
+        updateImage();
+    }
+}
+
+// The label is kept hidden rather than removed: a cell shows and hides its
+// letter often while typing and solving.
 void TileNode::removeLetter() {
-    removeChildByTag(kLetterTag, true);
+    if (stage::Node* label = getChildByTag(kLetterTag)) label->setVisible(false);
 }
 
 void TileNode::showLetter(const std::string& letter, bool solveColour) {
-    removeLetter();
     const std::string shown = ScreenArt::firstCharacter(letter);
-    if (StyledLabelTTF* label =
-            StyledLabelTTF::labelWithString(shown, Styles::fontStyle(StyleRole::BoardLetter))) {
+    const StyleType::FontStyle& style = Styles::fontStyle(StyleRole::BoardLetter);
+    auto* label = dynamic_cast<StyledLabelTTF*>(getChildByTag(kLetterTag));
+    if (!label) {
+        label = StyledLabelTTF::labelWithString(shown, style);
+        if (!label) return;
         if (TextShadow* shadow = label->getTextShadow()) shadow->setOpacity(kShadowOpacity);
         label->setPosition(0, -2);
-        if (solveColour) label->setColor(kSolveColour);
         addChild(label, 2, kLetterTag);
+    } else if (label->getString() != shown) {
+        label->setString(shown);
     }
+    label->setColor(solveColour ? kSolveColour : style.textColor);
+    label->setVisible(true);
 }
 
 void TileNode::updateImage() {
@@ -166,7 +194,7 @@ void TileNode::resetTile() {
 
 std::string TileNode::getDisplayedCharAsString() const {
     auto* label = dynamic_cast<StyledLabelTTF*>(getChildByTag(kLetterTag));
-    return label ? label->getString() : std::string();
+    return label && label->isVisible() ? label->getString() : std::string();
 }
 
 void TileNode::toggleCursor() {
@@ -204,6 +232,17 @@ bool TileBoardLayer::initWithBoard(TileBoard* board) {
     return true;
 }
 
+TileNode* TileBoardLayer::takeCell(TilePiece* tile, bool dummy) {
+    if (spareCells_.empty())
+        return dummy ? TileNode::dummyTile(tile) : TileNode::nodeWithTile(tile);
+    TileNode* node = spareCells_.back().get();
+    node->reuseWithTile(tile, dummy);
+    node->autorelease();
+    node->retain();
+    spareCells_.pop_back();
+    return node;
+}
+
 TileNode* TileBoardLayer::addCell(TileNode* node) {
     addChild(node, 1);
     placementHolder_->addObject(node);
@@ -212,6 +251,14 @@ TileNode* TileBoardLayer::addCell(TileNode* node) {
 
 void TileBoardLayer::refreshBoard(bool faceUp) {
     if (!tileBoard_) return;
+    spareCells_.clear();
+    for (stage::Node* child : getChildren()) {
+        auto* cell = dynamic_cast<TileNode*>(child);
+        if (cell && cell != cursorNode_) spareCells_.emplace_back(cell);
+    }
+    // Taken from the back: the first cell of the last layout comes first, so
+    // an unchanged phrase gets back the cells (and labels) it had.
+    std::reverse(spareCells_.begin(), spareCells_.end());
     stage::safeRelease(cursorNode_);
     cursorNode_ = nullptr;
     removeAllChildren();
@@ -227,7 +274,7 @@ void TileBoardLayer::refreshBoard(bool faceUp) {
         const std::string& letter = tile->getLetter();
         const bool space = isSpace(letter);
         if (!space) {
-            TileNode* node = addCell(TileNode::nodeWithTile(tile));
+            TileNode* node = addCell(takeCell(tile, false));
             tileNodes_->addObject(node);
             word.push_back(node);
             if (faceUp) {
@@ -261,7 +308,7 @@ void TileBoardLayer::refreshBoard(bool faceUp) {
         line.insert(line.end(), word.begin(), word.end());
         word.clear();
         if (line.size() > 9) continue;
-        if (space) line.push_back(addCell(TileNode::nodeWithTile(tile)));
+        if (space) line.push_back(addCell(takeCell(tile, false)));
     }
 
     hitMaxLength_ = false;
@@ -287,6 +334,7 @@ void TileBoardLayer::refreshBoard(bool faceUp) {
     repositionBoard();
     stage::safeRelease(placementHolder_);
     placementHolder_ = nullptr;
+    spareCells_.clear();
 }
 
 void TileBoardLayer::placeWordOnBoard(const Cells& line) {
@@ -302,7 +350,7 @@ void TileBoardLayer::placeWordOnBoard(const Cells& line) {
     const int pad = kColumns - static_cast<int>(line.size());
     const int left = pad > 0 ? (pad + 1) / 2 : 0;
     auto filler = [this] {
-        TileNode* node = addCell(TileNode::dummyTile(TilePiece::dummyTile()));
+        TileNode* node = addCell(takeCell(TilePiece::dummyTile(), true));
         node->setPosition(cellPosition(static_cast<int>(tilePos_.x), static_cast<int>(tilePos_.y)));
         tilePos_.x += 1;
     };
@@ -326,7 +374,7 @@ void TileBoardLayer::placeWordOnBoard(const Cells& line) {
 
 void TileBoardLayer::addDummyRow(int row) {
     for (int c = 0; c < kColumns; ++c) {
-        TileNode* node = TileNode::dummyTile(TilePiece::dummyTile());
+        TileNode* node = takeCell(TilePiece::dummyTile(), true);
         node->setPosition(cellPosition(c, row));
         addChild(node, 1);
     }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/Array.h"
 #include "base/Geometry.h"
@@ -49,6 +50,10 @@ public:
     std::string getDisplayedCharAsString() const;
     void toggleCursor();
     void reset();
+    // The board lays itself out again after every typed letter: a cell of
+    // the last layout becomes a cell of the next one, as new (a filler when
+    // dummy), keeping its pictures and label.
+    void reuseWithTile(TilePiece* tile, bool dummy);
 
 private:
     void setBlankPicture(stage::Node* picture);
@@ -59,6 +64,7 @@ private:
     bool isSolveAttempt_ = false;
     bool forceFaceup_ = false;
     bool isCursor_ = false;
+    bool showsFaceDown_ = false;             // the blank picture is the face-down tile
     stage::Node* blankSprite_ = nullptr;     // child
     stage::Node* standardSprite_ = nullptr;  // child
 };
@@ -102,6 +108,8 @@ public:
 
 private:
     using Cells = std::vector<TileNode*>;
+    // A cell for the tile: one of the last layout's, or a new one.
+    TileNode* takeCell(TilePiece* tile, bool dummy);
     void placeWordOnBoard(const Cells& line);
     void addDummyRow(int row);
     void repositionBoard();
@@ -111,6 +119,7 @@ private:
     stage::Array* tileNodes_ = nullptr;
     stage::Array* placementHolder_ = nullptr;  // only during a layout pass
     TileNode* cursorNode_ = nullptr;
+    std::vector<stage::RefPtr<TileNode>> spareCells_;  // only during a layout pass
     stage::Point tilePos_;
     bool hitMaxLength_ = false;
     RevealHandler onReveal_;

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ContentFixture.h"
@@ -167,6 +168,96 @@ TEST_F(PhraseManagerTest, MalformedFilesKeepWhatWasReadBeforeTheFault) {
         EXPECT_EQ(manager->getCurrGameLanguageDict(), "en") << c.what;
     }
     EXPECT_FALSE(manager->loadPhraseDict("", "en"));
+}
+
+TEST_F(PhraseManagerTest, EachElementIsReadByItsFirstMembersAndOnlyTheFirstProtosCounts) {
+    // What a file holds beside the phrases, and members given twice: the
+    // first of each name decides, at its own level only.
+    struct Case {
+        const char* what;
+        std::string json;
+        std::vector<std::pair<int, std::string>> stored;  // id and answer, in category 1
+        bool error;
+    };
+    const std::string a = phrase(1, 1, "ALPHA");
+    const Case cases[] = {
+        {"first p of two",
+         phraseDoc({"{\"p\":\"FIRST\",\"p\":\"SECOND\",\"id\":2,\"c\":1,\"e\":1}"}),
+         {{2, "FIRST"}},
+         false},
+        {"first p not a string",
+         phraseDoc({a, "{\"p\":5,\"p\":\"X\",\"id\":2,\"c\":1,\"e\":1}"}),
+         {{1, "ALPHA"}},
+         true},
+        {"members of nested values",
+         phraseDoc({"{\"x\":{\"p\":\"NESTED\",\"id\":9,\"c\":1,\"e\":1},\"p\":\"TOP\",\"id\":2,"
+                    "\"y\":[{\"id\":8}],\"c\":1,\"e\":1}"}),
+         {{2, "TOP"}},
+         false},
+        {"a field that is a container",
+         phraseDoc({a, "{\"p\":\"X\",\"id\":{\"id\":3},\"c\":1,\"e\":1}"}),
+         {{1, "ALPHA"}},
+         true},
+        {"a second protos",
+         "{\"protos\":[" + a + "],\"protos\":[" + phrase(2, 1, "BETA") + "]}",
+         {{1, "ALPHA"}},
+         false},
+        {"members before protos",
+         "{\"meta\":[" + phrase(7, 1, "META") + "],\"n\":{\"protos\":[]},\"protos\":[" + a + "]}",
+         {{1, "ALPHA"}},
+         false},
+        {"first protos not an array",
+         "{\"protos\":{\"x\":[" + a + "]},\"protos\":[" + a + "]}",
+         {},
+         true},
+        {"enabled by any non-zero number",
+         phraseDoc({phrase(1, 1, "ALPHA"), "{\"p\":\"HALF\",\"id\":2,\"c\":1,\"e\":0.5}",
+                    "{\"p\":\"OFF\",\"id\":3,\"c\":1,\"e\":0.0}",
+                    "{\"p\":\"BIG\",\"id\":4,\"c\":1,\"e\":5000000000}"}),
+         {{1, "ALPHA"}, {2, "HALF"}, {4, "BIG"}},
+         false},
+        {"e not a number",
+         phraseDoc({a, "{\"p\":\"X\",\"id\":2,\"c\":1,\"e\":true}"}),
+         {{1, "ALPHA"}},
+         true},
+        {"id past int",
+         phraseDoc({a, "{\"p\":\"X\",\"id\":3000000000,\"c\":1,\"e\":1}"}),
+         {{1, "ALPHA"}},
+         true},
+        {"negative id",
+         phraseDoc({"{\"p\":\"NEG\",\"id\":-5,\"c\":1,\"e\":1}"}),
+         {{-5, "NEG"}},
+         false},
+        {"null element", phraseDoc({a, "null", phrase(2, 1, "LOST")}), {{1, "ALPHA"}}, true},
+        {"escaped answer",
+         phraseDoc({"{\"p\":\"A\\u00c9\\\"B\",\"id\":1,\"c\":1,\"e\":1}"}),
+         {{1, "A\xC3\x89\"B"}},
+         false},
+        {"byte order mark", "\xEF\xBB\xBF" + phraseDoc({a}), {{1, "ALPHA"}}, false},
+        {"part of a byte order mark", "\xBB" + phraseDoc({a}), {{1, "ALPHA"}}, false},
+        {"a NUL byte ends the text",
+         phraseDoc({a}) + std::string(1, '\0') + "x",
+         {{1, "ALPHA"}},
+         false},
+        {"text after the document", phraseDoc({a}) + " x", {}, true},
+    };
+    for (const auto& c : cases) {
+        manager->reset();
+        stage::LogCapture log;
+        EXPECT_TRUE(manager->loadPhraseDict(c.json, "en")) << c.what;
+        EXPECT_EQ(log.contains("parsing error!!!!!"), c.error) << c.what;
+        std::vector<std::pair<int, std::string>> got;
+        if (auto* cat = manager->getPhraseDict()->get<stage::IntDictionary>(1)) {
+            for (const auto& e : *cat) {
+                auto* p = dynamic_cast<Phrase*>(e.second);
+                ASSERT_NE(p, nullptr) << c.what;
+                EXPECT_EQ(p->getPhraseID(), e.first) << c.what;
+                EXPECT_EQ(p->getCatID(), 1) << c.what;
+                got.emplace_back(static_cast<int>(e.first), p->getAnswer()->getString());
+            }
+        }
+        EXPECT_EQ(got, c.stored) << c.what;
+    }
 }
 
 TEST_F(PhraseManagerTest, FractionalIdsAreTruncated) {

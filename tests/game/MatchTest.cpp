@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <random>
 #include <set>
@@ -588,6 +590,85 @@ TEST_F(MatchTest, SeededRandomMatches) {
         EXPECT_GT(seen[kind], 0) << kind;
     }
     EXPECT_EQ(hash.value, kSeededMatchesHash) << std::hex << "0x" << hash.value;
+}
+
+// The seeded matches over many more seeds, out of the default run: run by
+// tools/soak.sh, seeds from TOVI_SOAK_SEEDS ("first-last"). Besides every
+// hand-over's checks, each finished game is reopened on both devices and must
+// show the totals its closing device showed live. Failing seeds are listed at
+// the end.
+TEST_F(MatchTest, DISABLED_SoakOfSeededMatches) {
+    unsigned first = 1, last = 2000;
+    if (const char* range = std::getenv("TOVI_SOAK_SEEDS"))
+        std::sscanf(range, "%u-%u", &first, &last);
+    loadSettings({{"vowel_points", 50}});
+    auto failures = [] {
+        return ::testing::UnitTest::GetInstance()
+            ->current_test_info()
+            ->result()
+            ->total_part_count();
+    };
+    std::map<std::string, std::vector<unsigned>> found;
+    int draws = 0, wins = 0;
+    long long turnsPlayed = 0;
+    for (unsigned seed = first; seed <= last; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        host = MatchHost();
+        prepareHost();
+        moves = 0;
+        const int before = failures();
+        long long player = 1;
+        open(player);
+        int turns = 0;
+        while (!host.gameOver && turns < 200 && failures() == before) {
+            playRandomTurn(rng);
+            if (failures() != before) break;
+            handOver(player);
+            player = host.other(player);
+            ++turns;
+        }
+        turnsPlayed += turns;
+        if (failures() != before) {
+            found["a hand-over failed"].push_back(seed);
+            continue;
+        }
+        if (!host.gameOver) {
+            found["no end after 200 turns"].push_back(seed);
+            continue;
+        }
+        const bool draw = lastTotals.first == lastTotals.second;
+        ++(draw ? draws : wins);
+        if (draw ? host.result != MatchHost::Result::Draw
+                 : host.result != MatchHost::Result::GameOver ||
+                       host.winner != (lastTotals.first > lastTotals.second
+                                           ? lastViewer
+                                           : host.other(lastViewer))) {
+            found["the host's result is not the final totals'"].push_back(seed);
+        }
+        // Reopened, the finished game shows the live final totals on both devices.
+        for (long long viewer : {lastViewer, host.other(lastViewer)}) {
+            open(viewer);
+            const View shown = view();
+            std::pair<int, int> expected = lastTotals;
+            if (viewer != lastViewer) std::swap(expected.first, expected.second);
+            if (std::make_pair(shown.myTotal, shown.theirTotal) != expected) {
+                found[std::string("reopened with other totals (") + (draw ? "draw" : "win") + ")"]
+                    .push_back(seed);
+                break;
+            }
+        }
+    }
+    std::printf("soak: seeds %u-%u, %u matches (%d won, %d drawn), %lld turns\n", first, last,
+                last - first + 1, wins, draws, turnsPlayed);
+    for (const auto& f : found) {
+        std::string seeds;
+        for (std::size_t i = 0; i < f.second.size() && i < 20; ++i)
+            seeds += " " + std::to_string(f.second[i]);
+        std::printf("soak: %zu %s:%s%s\n", f.second.size(), f.first.c_str(), seeds.c_str(),
+                    f.second.size() > 20 ? " ..." : "");
+    }
+    EXPECT_TRUE(found.empty());
 }
 
 }  // namespace

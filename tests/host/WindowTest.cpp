@@ -3,10 +3,14 @@
 // lobby button reaches it as a touch, and closing the window ends the loop.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "Desktop.h"
+#include "base/FileUtils.h"
 #include "game/GameController.h"
 
 // The X and SDL libraries keep some allocations for the life of the process.
@@ -65,6 +69,19 @@ TEST_F(DesktopWindow, TheBackKeysGoToTheHostAndTheWindowStaysOpen) {
     key(SDLK_a);
     EXPECT_TRUE(desktop::step(kFrame));
     EXPECT_EQ(desktop::takeBackPresses(), 0);
+}
+
+TEST_F(DesktopWindow, F12KeepsWhatTheWindowShowsInTheStorageDirectory) {
+    char dir[] = "/tmp/tovi-window-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    stage::FileUtils::sharedFileUtils()->setWritablePath(dir);
+    key(SDLK_F12);
+    EXPECT_TRUE(desktop::step(kFrame));
+    const std::string shot =
+        stage::FileUtils::sharedFileUtils()->getWritablePath() + "screenshot_1.png";
+    EXPECT_TRUE(stage::FileUtils::sharedFileUtils()->isFileExist(shot)) << shot;
+    std::remove(shot.c_str());
+    rmdir(dir);
 }
 
 TEST_F(DesktopWindow, AClickOnALobbyButtonIsTakenAsItsChoice) {

@@ -167,3 +167,59 @@ TEST(Board, APeerLetterOfManyCharactersOrBrokenBytesShowsOneValidCharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+void retype(TileBoardLayer* layer, const std::string& text) {
+    stage::Array* tiles = stage::Array::create();
+    TileBoard::cutAnswerIntoTiles(text, tiles);
+    layer->getTileBoard()->setTiles(tiles);
+    layer->refreshBoard(true);
+}
+
+TEST(Board, EachTypedOrDeletedLetterLaysTheBoardOutAgainFromItsCells) {
+    // Cells of one layout serve the next: what they showed must not stay.
+    BoardOnScreen board("QUIZ");
+    ASSERT_EQ(boardPicture(board.layer),
+              (Rows{"..........", "...####...", "..........", ".........."}));
+    struct Step {
+        const char* typed;
+        Rows rows;
+    } steps[] = {
+        {"QUIZ", {"..........", "...QUIZ_..", "..........", ".........."}},
+        {"QUIZ A", {"..........", "..QUIZ.A_.", "..........", ".........."}},
+        {"Q", {"..........", "....Q_....", "..........", ".........."}},
+        {"ABCDEFGHIJKL", {"..........", "ABCDEFGHIJ", "....KL_...", ".........."}},
+        {"", {"..........", "....._....", "..........", ".........."}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.typed);
+        retype(board.layer, s.typed);
+        EXPECT_EQ(boardPicture(board.layer), s.rows);
+        for (stage::Ref* r : *board.layer->getTileNodes()) {
+            auto* cell = static_cast<TileNode*>(r);
+            if (cell->getIsCursor()) continue;
+            EXPECT_EQ(cell->getDisplayedCharAsString(), cell->getTile()->getLetter());
+            EXPECT_TRUE(cell->getForceFaceup());
+        }
+    }
+}
+
+TEST(Board, AMidRoundBoardLooksAsBefore) {
+    SampleContentHost host;
+    ScreenDriver screen(host);
+    GameController::sharedGame()->setIsNewRound(false);
+    TileBoard* b = boardOf("IT'S A PIECE OF CAKE");
+    for (std::size_t i = 0; i < b->tileCount(); ++i) {
+        const std::string& l = b->tileAt(i)->getLetter();
+        if (l == "A" || l == "E") b->tileAt(i)->setIsDisplayed(true);
+    }
+    TileBoardLayer* layer = TileBoardLayer::layerWithBoard(b);
+    screen.showNode(layer);
+    std::string why;
+    EXPECT_TRUE(
+        screen.matchesReference(screen.captureNode(layer, 2), "screen_board_mid_round", {}, why))
+        << why;
+}
+
+}  // namespace

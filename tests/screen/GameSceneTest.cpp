@@ -66,6 +66,10 @@ TEST(GameScene, ControllerBuildsTheRealSceneWithItsChildrenPlacedForEachScreenKi
         ASSERT_NE(s->getBoardLayer(), nullptr);
         EXPECT_EQ(s->getChildByTag(GameScene::kBoardTag), s->getBoardLayer());
         expectAt(s->getBoardLayer(), {0, c.tall ? 28.0f : -42.0f}, "board");
+        // The art fits the places: the hint sits below the board's last row.
+        stage::Rect hintBox = game.screen->worldBox(s->getHint()->getHintBackground());
+        stage::Rect lastRow = game.screen->worldBox(cellAt(s->getBoardLayer(), 0, 3));
+        EXPECT_LE(hintBox.getMaxY(), lastRow.getMinY());
     }
 }
 
@@ -114,6 +118,32 @@ TEST(GameScene, SpinBannerSlidesInStaysFourSecondsAndLeaves) {
     EXPECT_FALSE(banner->isVisible());
     EXPECT_EQ(banner->getChildByTag(GameScene::kBannerWedgeTag), nullptr);
     EXPECT_EQ(game.scene->getMessage()->getString(), "");
+}
+
+TEST(GameScene, TextBannerFitsThreeHundredPointsAndStays) {
+    GameOnScreen game;
+    stage::Node* banner = game.scene->getMessageNode();
+    struct Case {
+        std::string text;
+        bool shrunk;
+    } cases[] = {{"TYPE YOUR PHRASE", false},
+                 {"A MESSAGE FROM THE HOST THAT IS MUCH TOO LONG FOR THE BANNER", true},
+                 {"BROKEN \xC3 TEXT", false}};
+    for (const Case& c : cases) {
+        game.scene->showMessageWithText(c.text);
+        StyledLabelTTF* label = game.scene->getMessage();
+        const float width = label->getContentSize().width;
+        if (c.shrunk) {
+            EXPECT_NEAR(width * label->getScale(), 300, 0.01f) << c.text;
+        } else {
+            EXPECT_FLOAT_EQ(label->getScale(), 1) << c.text;
+        }
+        EXPECT_FLOAT_EQ(label->getPositionX(), 0);
+        game.screen->advanceSeconds(6);
+        EXPECT_TRUE(banner->isVisible()) << "stays";
+        EXPECT_NEAR(banner->getPositionY(), 478, 0.01f);
+    }
+    EXPECT_EQ(game.scene->getMessage()->getString(), "BROKEN \xEF\xBF\xBD TEXT");
 }
 
 TEST(GameScene, NoMoreBannerLeavesAfterThreeAndAHalfSeconds) {
@@ -241,6 +271,12 @@ TEST_F(Reveal, RewardsStayOnScreenAndGoToTheOpponentInAReplay) {
 }
 
 TEST_F(Reveal, GuessingStateAfterASpinShowsTheKeyboardAndBannerAndLetsKeysLiveLater) {
+    stage::RefPtr<TouchRecordingKeyboard> keys(new TouchRecordingKeyboard());
+    keys->release();
+    stage::RefPtr<TouchRecordingKeyboard> vowels(new TouchRecordingKeyboard());
+    vowels->release();
+    game.scene->setGuessingKeyboardLayer(keys.get());
+    game.scene->setPowerupKeyboardLayer(vowels.get());
     gc()->setLastValue(450);
     gc()->setPlayState(PlayStateWheelShown);
     game.scene->setToGuessingStateAfterGotPoints();
@@ -250,6 +286,96 @@ TEST_F(Reveal, GuessingStateAfterASpinShowsTheKeyboardAndBannerAndLetsKeysLiveLa
     EXPECT_FALSE(game.scene->getSelectionLayer()->isVisible());
     EXPECT_TRUE(game.scene->getMessageNode()->isVisible());
     EXPECT_EQ(game.scene->getMessage()->getString(), "MessageLetterAmount");
+    EXPECT_EQ(keys->enabled, (std::vector<bool>{true}));
+    EXPECT_EQ(vowels->enabled, (std::vector<bool>{false}));
+    EXPECT_EQ(keys->touches, (std::vector<bool>{false}));
+    game.screen->advanceSeconds(0.38f);
+    EXPECT_EQ(keys->touches, (std::vector<bool>{false}));
+    game.screen->advanceSeconds(0.05f);
+    EXPECT_EQ(keys->touches, (std::vector<bool>{false, true})) << "live after 0.4 s";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameScene, TheHintNamesTheCategoryOrTheCustomHint) {
+    GameOnScreen game;
+    struct Case {
+        int category;
+        const char* custom;
+        const char* shown;
+    } cases[] = {
+        {2, "", "Hint Places"},
+        {-1, "A \xFF name", "Hint A \xEF\xBF\xBD name"},
+        {12345, "", "Hint "},
+    };
+    for (const Case& c : cases) {
+        game.useBoard("QUIZ", c.category, c.custom);
+        EXPECT_EQ(game.scene->getHint()->getHintLabel()->getString(), c.shown) << c.category;
+        EXPECT_TRUE(game.scene->getHint()->isVisible());
+    }
+}
+
+TEST(GameScene, TheBarAndTheKeyboardSlideInHalfASecond) {
+    struct Case {
+        bool tall;
+        float parked, shown;
+    } cases[] = {{true, -369, -129}, {false, -325, -85}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tall ? "tall" : "short");
+        GameOnScreen game({{640, c.tall ? 1008.0f : 832.0f}, c.tall});
+        game.useBoard("QUIZ");
+        GameScene* s = game.scene;
+        s->scrollInSelection();
+        EXPECT_EQ(gc()->getPlayState(), PlayStateIdle);
+        EXPECT_FALSE(s->getSelectionLayer()->isTouchEnabled());
+        game.screen->advanceSeconds(0.23f);
+        EXPECT_NEAR(s->getSelectionLayer()->getPositionY(), c.parked, 0.01f) << "waits 0.25 s";
+        game.screen->advanceSeconds(0.32f);
+        EXPECT_NEAR(s->getSelectionLayer()->getPositionY(), c.shown, 0.01f);
+        EXPECT_EQ(gc()->getPlayState(), PlayStateChoosingAction);
+        EXPECT_TRUE(s->getSelectionLayer()->isTouchEnabled());
+        EXPECT_FALSE(s->getKeyboardNode()->isVisible());
+
+        gc()->setPlayState(PlayStateBuyingVowel);
+        s->scrollInKeyboard(KeyboardPowerUp);
+        EXPECT_TRUE(s->getKeyboardNode()->isVisible());
+        game.screen->advanceSeconds(0.23f);
+        EXPECT_NEAR(s->getKeyboardNode()->getPositionY(), c.parked, 0.01f) << "after the bar";
+        game.screen->advanceSeconds(0.32f);
+        EXPECT_NEAR(s->getKeyboardNode()->getPositionY(), c.shown, 0.01f);
+        EXPECT_NEAR(s->getSelectionLayer()->getPositionY(), c.parked, 0.01f);
+        EXPECT_FALSE(s->getSelectionLayer()->isVisible());
+        EXPECT_EQ(gc()->getPlayState(), PlayStateBuyingVowel);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Reveal, AGuessThatWinsTheRoundDoesNotBringTheBarBack) {
+    game.useBoard("BB");
+    gc()->setPlayState(PlayStateGuessingConsonant);
+    gc()->setLastValue(300);
+    press("B");
+    game.screen->advanceSeconds(1.2f);
+    EXPECT_EQ(countSound(47), 2);
+    game.screen->advanceSeconds(2.0f);
+    EXPECT_NE(gc()->getPlayState(), PlayStateChoosingAction);
+    EXPECT_FALSE(game.scene->getSelectionLayer()->isVisible());
+}
+
+TEST_F(Reveal, TheBackButtonSeesTheKeyboardAndTheWheel) {
+    EXPECT_FALSE(game.scene->isKeyboardNodeVisible());
+    game.scene->showKeyboard();
+    EXPECT_TRUE(game.scene->isKeyboardNodeVisible());
+    EXPECT_FALSE(game.scene->hasSpinnerLayer());
+    game.scene->addChild(stage::Node::create(), 13, GameScene::kWheelTag);
+    EXPECT_TRUE(game.scene->hasSpinnerLayer());
+    game.scene->setToGuessingStateAfterGotPoints();
+    EXPECT_FALSE(game.scene->hasSpinnerLayer()) << "the wheel goes once points are won";
 }
 
 }  // namespace

@@ -42,31 +42,38 @@ TEST(MessageNode, LinesComeFromTheirKeysAndTheBigLineFitsThreeHundredPoints) {
 }
 
 TEST(RewardNode, GrowsAndFadesThenHandsItselfBack) {
-    SampleContentHost host;
-    ScreenDriver screen(host);  // content scale 2
-    RewardNode* reward = RewardNode::nodeWithAmount(2500);
-    ASSERT_NE(reward, nullptr);
-    stage::Scene* scene = screen.showNode(reward);
-    EXPECT_EQ(reward->getLabel()->getString(), "2500");
-    EXPECT_EQ(reward->getLabel()->getColor().g, 247);
-    int done = 0;
-    reward->animateWithCallback([&](RewardNode* r) {
-        ++done;
-        r->removeFromParent();
-    });
-    EXPECT_FLOAT_EQ(reward->getLabel()->getScale(), 0);
-    EXPECT_EQ(reward->getLabel()->getOpacity(), 125);
-    stage::RefPtr<RewardNode> held(reward);
-    // Started outside a frame: the actions take their first step at the next.
-    screen.advance(1 + 30);
-    EXPECT_NEAR(reward->getLabel()->getScale(), 1.4f, 0.001f);
-    EXPECT_NEAR(reward->getLabel()->getOpacity(), 255, 1);
-    screen.advance(59);
-    EXPECT_EQ(done, 0);
-    EXPECT_TRUE(screen.advanceUntil([&] { return done == 1; }, 2)) << "at 1.5 s";
-    EXPECT_NEAR(reward->getLabel()->getScale(), 1.54f, 0.001f);
-    EXPECT_NEAR(reward->getLabel()->getOpacity(), 105, 1);
-    EXPECT_TRUE(scene->getChildren().empty());
+    struct Case {
+        float contentScale, atRest, grown, final;
+    } cases[] = {{1, 0.5f, 0.7f, 0.77f}, {2, 1, 1.4f, 1.54f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contentScale);
+        SampleContentHost host;
+        ScreenDriver screen(host, {{c.contentScale * 320, c.contentScale * 504}, true});
+        RewardNode* reward = RewardNode::nodeWithAmount(2500);
+        ASSERT_NE(reward, nullptr);
+        stage::Scene* scene = screen.showNode(reward);
+        EXPECT_EQ(reward->getLabel()->getString(), "2500");
+        EXPECT_EQ(reward->getLabel()->getColor().g, 247);
+        EXPECT_FLOAT_EQ(reward->getLabel()->getScale(), c.atRest);
+        int done = 0;
+        reward->animateWithCallback([&](RewardNode* r) {
+            ++done;
+            r->removeFromParent();
+        });
+        EXPECT_FLOAT_EQ(reward->getLabel()->getScale(), 0);
+        EXPECT_EQ(reward->getLabel()->getOpacity(), 125);
+        stage::RefPtr<RewardNode> held(reward);
+        // Started outside a frame: the actions take their first step at the next.
+        screen.advance(1 + 30);
+        EXPECT_NEAR(reward->getLabel()->getScale(), c.grown, 0.001f);
+        EXPECT_NEAR(reward->getLabel()->getOpacity(), 255, 1);
+        screen.advance(59);
+        EXPECT_EQ(done, 0);
+        EXPECT_TRUE(screen.advanceUntil([&] { return done == 1; }, 2)) << "at 1.5 s";
+        EXPECT_NEAR(reward->getLabel()->getScale(), c.final, 0.001f);
+        EXPECT_NEAR(reward->getLabel()->getOpacity(), 105, 1);
+        EXPECT_TRUE(scene->getChildren().empty());
+    }
 }
 
 TEST(HintNode, LongHintsShrinkToTwoHundredEightyPoints) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "base/Value.h"
+#include "content/Phrase.h"
 #include "game/GameController.h"
 #include "game/SceneController.h"
 #include "game/TileBoard.h"
@@ -64,9 +66,15 @@ GameOnScreen::~GameOnScreen() {
     screen.reset();
 }
 
-void GameOnScreen::useBoard(const std::string& answer) {
+void GameOnScreen::useBoard(const std::string& answer, int categoryId,
+                            const std::string& customHint) {
     GameController* gc = GameController::sharedGame();
     TileBoard* board = boardOf(answer);
+    Phrase* phrase = Phrase::phrase();
+    phrase->setAnswer(stage::String::create(answer));
+    phrase->setCatID(categoryId);
+    if (!customHint.empty()) phrase->setUGCHint(stage::String::create(customHint));
+    board->setPhrase(phrase);
     gc->setTileBoard(board);
     gc->setIsNewRound(false);
     scene->loadWithBoard(board);

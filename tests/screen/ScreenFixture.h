@@ -21,6 +21,15 @@ public:
     void increaseOpponentPlayerPoints(int p) override { theirs.push_back(p); }
 };
 
+// A keyboard that records when its keys go live.
+class TouchRecordingKeyboard : public KeyboardLayer {
+public:
+    std::vector<bool> touches;
+    std::vector<bool> enabled;
+    void setTouchEnabled(bool on) override { touches.push_back(on); }
+    void enableKeyboard(bool on) override { enabled.push_back(on); }
+};
+
 // A board of plain text, cut as the game cuts phrases.
 TileBoard* boardOf(const std::string& answer);
 
@@ -37,5 +46,6 @@ struct GameOnScreen {
     explicit GameOnScreen(ScreenDriver::Options options = {});
     ~GameOnScreen();
     // The controller and the scene play this board from now on.
-    void useBoard(const std::string& answer);
+    void useBoard(const std::string& answer, int categoryId = 0,
+                  const std::string& customHint = "");
 };

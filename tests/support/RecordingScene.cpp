@@ -239,6 +239,11 @@ std::string RecordingScene::getLetterForCurrentSolvingIndex() {
     return std::string();
 }
 
+bool RecordingScene::isKeyboardVisible(int keyboardType) {
+    auto* keyboard = dynamic_cast<RecordingKeyboard*>(keyboardOfType(keyboardType));
+    return keyboard && keyboard->visible;
+}
+
 LetterTile* RecordingKeyboard::getLetterTileByChar(const std::string& letter) {
     const std::string plain = LetterRules::realLetter(letter);
     const std::string keyLetter = plain.empty() ? letter : plain;

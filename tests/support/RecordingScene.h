@@ -132,6 +132,7 @@ public:
     bool isGiftingMenuShowing() override { return giftingMenuShowing; }
     void dismissGiftingMenuLayer() override { rec("dismissGiftingMenuLayer"); }
     bool isKeyboardNodeVisible() override { return keyboardNodeVisible; }
+    bool isKeyboardVisible(int keyboardType) override;
     bool hasSpinnerLayer() override { return spinnerLayer; }
     bool isCategoryMoreShowing() override { return categoryMoreShowing; }
     void hideCategoryMore() override { rec("hideCategoryMore"); }
@@ -169,7 +170,7 @@ public:
     }
 };
 
-// Keyboards whose visibility a test sets.
+// Keyboards whose visibility a test sets (the scene answers with it).
 class RecordingKeyboard : public KeyboardLayer {
 public:
     RecordingKeyboard(RecordingScene* scene, std::string name)
@@ -182,7 +183,6 @@ public:
     void disableLetterTilesNotInString(const std::string& t) override {
         scene_->rec(name_ + ".disableLetterTilesNotInString", t);
     }
-    bool isVisible() const override { return visible; }
     // Keys for plain letters; an accented letter finds its plain letter's key.
     // Letters in `missingKeys` have none.
     std::set<std::string> missingKeys;

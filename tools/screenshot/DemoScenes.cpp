@@ -95,11 +95,12 @@ Scene* boardScene() {
     const char* keys = "BCDFGHJKLMNPQRSTVWXYZ";
     for (int k = 0; k < 21; ++k) {
         const float x = 28 + 44 * (k % 7), y = 150 - 44 * (k / 7);
-        Sprite* key = sprite(
+        // Key pictures are left halves.
+        mirrored(
             scene,
             k % 5 == 3 ? "keyboard_button_yellow_used_down.png" : "keyboard_button_yellow_up.png",
             x, y, 1);
-        if (key) label(scene, std::string(1, keys[k]), 20, x, y, Color3B{60, 40, 0}, 3);
+        label(scene, std::string(1, keys[k]), 20, x, y, Color3B{60, 40, 0}, 3);
     }
 
     // Action bar and a few turned things.

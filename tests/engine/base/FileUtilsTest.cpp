@@ -77,6 +77,9 @@ TEST_F(FileUtilsTest, FullPathSearchesPathsInOrderAndReadsFiles) {
     EXPECT_FALSE(fu->isFileExist(kData));  // a directory is not a file
     EXPECT_NE(fu->getStringFromFile("sample.plist").find("<plist"), std::string::npos);
     EXPECT_TRUE(fu->getDataFromFile("absent.png").empty());
+    // A name that resolves to a directory (a font page named "") reads as nothing.
+    EXPECT_TRUE(fu->getDataFromFile(kData).empty());
+    EXPECT_TRUE(fu->getStringFromFile(kData).empty());
     fu->setSearchPaths(saved);
 }
 

@@ -88,6 +88,10 @@ TEST_F(BadContentTest, BrokenBitmapFontsAreRefusedOrDrawWhatTheyCan) {
              "char id=-5 x=0 y=0 width=4 height=4 xadvance=5\nchar id=99999999 x=0 y=0 width=4 "
              "height=4\nchar id=49 x=0 y=0 width=-4 height=4 xadvance=5\n",
          true, 1},
+        {"a page named nothing",
+         "common lineHeight=20\npage id=0 file=\"\"\n"
+         "char id=48 x=0 y=0 width=4 height=4 xadvance=5\n",
+         true, 1},
     };
     int i = 0;
     for (const auto& c : cases) {
@@ -105,6 +109,24 @@ TEST_F(BadContentTest, BrokenBitmapFontsAreRefusedOrDrawWhatTheyCan) {
         l->visit(r, AffineTransform::identity());
         for (const auto& call : r.calls) EXPECT_GT(call.source.size.width, 0);
     }
+}
+
+TEST_F(BadContentTest, BitmapFontNumbersNoIdHoldsAreSkipped) {
+    const std::string text = "common lineHeight=20\npage id=0 file=\"" + sheetPath() +
+                             "\"\nchar id=nan x=0 y=0 width=4 height=4\n"
+                             "char id=48 x=0 y=0 width=4 height=4 xadvance=5\n"
+                             "kerning first=4e25 second=48 amount=1\n"
+                             "kerning first=48 second=nan amount=1\n"
+                             "kerning first=48 second=48 amount=1e30\n"
+                             "kerning first=48 second=49 amount=-2\n";
+    LogCapture logs;
+    BMFontConfiguration* font = BMFontConfiguration::create(writeTemp("numbers.fnt", text));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->glyphCount(), 1u);
+    EXPECT_EQ(font->kerning(48, 48), 0);
+    EXPECT_EQ(font->kerning(48, 0), 0);
+    EXPECT_EQ(font->kerning(0, 48), 0);
+    EXPECT_EQ(font->kerning(48, 49), -2);
 }
 
 TEST_F(BadContentTest, BrokenParticleFilesAreRefusedOrTamed) {

@@ -193,6 +193,9 @@ public final class EndToEndTest {
             host.switchTo(2);
             main.openGame(game);
             for (int i = 0; i < 120; i++) main.frame();
+            Check.truth(DesktopPlatform.findControl("game") != null, "the game scene runs");
+            Check.truth(DesktopPlatform.findControl("game.board") != null, "with its board");
+            Check.truth(DesktopPlatform.findControl("lobby") == null, "not the lobby");
             BufferedImage image = shot("replay");
             // The phrase's tiles: light squares across the board's band.
             int light = 0, all = 0;
@@ -250,6 +253,8 @@ public final class EndToEndTest {
             drain(second);
             Check.equal(0, second.waitFor(), "the second run ended well");
             Check.truth(String.join("\n", lines).contains("opening game 1 for Ann"), "the game opened again");
+            // Loading libtovi_desktop.so must not run libtovi.so's load hook again.
+            Check.equal(1L, lines.stream().filter(l -> l.contains("JNI_OnLoad vm")).count(), "load hooks run");
             // The second run took the turn up where it was and saved it again
             // on its way out; a fresh turn would have saved none of it.
             try (GameService s = new GameService(other)) {
