@@ -78,5 +78,8 @@ void GameOnScreen::useBoard(const std::string& answer, int categoryId,
     gc->setTileBoard(board);
     gc->setIsNewRound(false);
     scene->loadWithBoard(board);
+    // The opened game waits on its category menu; a board set directly takes
+    // it away (leaving the action bar as it was).
+    scene->removeChildByTag(GameScene::kCategoryMenuTag, true);
     screen->advance();
 }
