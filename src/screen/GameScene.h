@@ -305,8 +305,12 @@ public:
     virtual void dismissGiftingMenuLayer() {}
     virtual bool isKeyboardNodeVisible();
     virtual bool hasSpinnerLayer();
-    virtual bool isCategoryMoreShowing() { return false; }
-    virtual void hideCategoryMore() {}
+    // The category store over the category menu (GameSceneMenus.cpp).
+    static constexpr int kCategoryStoreTag = 11;
+    static constexpr int kCategoryStoreZ = 11;
+    virtual void showCategoryMore();
+    virtual bool isCategoryMoreShowing();
+    virtual void hideCategoryMore();
 
     // A picture of the board for sharing (an engine object), none without one.
     virtual stage::Ref* getGameBoardImg();

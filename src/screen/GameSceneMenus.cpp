@@ -1,10 +1,13 @@
 // The layers that open over the game: the category menu and the yes/no dialog.
 #include "base/Log.h"
 #include "core/Action.h"
+#include "game/GameController.h"
 #include "screen/GameScene.h"
 #include "screen/MessageNode.h"
+#include "screens/CategoryMoreLayer.h"
 #include "screens/CategorySelectLayer.h"
 #include "screens/SimpleConfirmationLayer.h"
+#include "ui/TableLayer.h"
 
 namespace {
 
@@ -65,6 +68,44 @@ void GameScene::hideCategorySelection() {
     showSelection();
     removeChildByTag(kCategoryMenuTag, true);
     categoryLayer_ = nullptr;
+}
+
+// --- the category store ---
+
+namespace {
+// The store over the game starts lower and reaches higher than built.
+constexpr float kStoreOriginY = 40;
+constexpr float kStoreTaller = 40;
+}  // namespace
+
+void GameScene::showCategoryMore() {
+    if (!hasScreen()) return;
+    GameController::sharedGame()->updateBackButtonToArrow(true);
+    removeChildByTag(kCategoryStoreTag, true);
+    CategoryMoreLayer* store = CategoryMoreLayer::node(SceneTypeForCategoryGameScene);
+    if (!store) {
+        stage::log("GameScene: the category store could not be made");
+        return;
+    }
+    TableLayer* table = store->getTableController()->getTableLayer();
+    table->setOrigin(stage::Point(0, kStoreOriginY));
+    stage::Size window = table->getWindowSize();
+    window.height += kStoreTaller;
+    table->setWindowSize(window);
+    store->setPosition(0, 0);
+    addChild(store, kCategoryStoreZ, kCategoryStoreTag);
+    if (stage::Node* menu = getChildByTag(kCategoryMenuTag)) menu->setVisible(false);
+}
+
+bool GameScene::isCategoryMoreShowing() {
+    return getChildByTag(kCategoryStoreTag) != nullptr;
+}
+
+void GameScene::hideCategoryMore() {
+    if (!hasScreen()) return;
+    GameController::sharedGame()->updateBackButtonToArrow(false);
+    removeChildByTag(kCategoryStoreTag, true);
+    if (stage::Node* menu = getChildByTag(kCategoryMenuTag)) menu->setVisible(true);
 }
 
 // --- the yes/no dialog ---

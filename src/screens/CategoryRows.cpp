@@ -2,17 +2,24 @@
 
 #include "base/Log.h"
 #include "bridge/TOVIBridgeCpp.h"
+#include "content/CategoryItemManager.h"
 #include "content/CategoryManager.h"
 #include "content/MasteryController.h"
+#include "content/PrizeManager.h"
+#include "content/TextFormat.h"
 #include "core/ProgressTimer.h"
 #include "core/Scale9Sprite.h"
 #include "core/Sprite.h"
 #include "game/GameController.h"
 #include "records/GameData.h"
 #include "ui/Create.h"
+#include "ui/ReflectionControlButton.h"
 #include "ui/ReflectionImageNode.h"
+#include "ui/ReflectionScaleSprite.h"
+#include "ui/RelativeMenuContainer.h"
 #include "ui/StyledLabelTTF.h"
 #include "ui/Styles.h"
+#include "ui/TouchPriority.h"
 
 using stage::Color3B;
 using stage::Node;
@@ -311,4 +318,222 @@ void TableBlockCreateCustom::setCoinCost(unsigned cost) {
     updateObjectInContainerAtIndex(
         frameSprite(CategoryRows::kArrow), StyleType::ContainerRight,
         static_cast<unsigned>(getRelativeContainersObjectsArray(StyleType::ContainerRight).size()));
+}
+
+// --- the category store's row ---
+
+TableBlockCategoryAll* TableBlockCategoryAll::blockWithReuseIdentifier(const std::string& id) {
+    return createInitialised<TableBlockCategoryAll>(
+        [&](TableBlockCategoryAll& b) { return b.initWithReuseIdentifier(id); });
+}
+
+bool TableBlockCategoryAll::initWithReuseIdentifier(const std::string& id) {
+    if (!initWithReuseIdentifierAndStyle(id, CategoryRows::itemStyle())) return false;
+    setVerticalTextPadding(4);
+    return true;
+}
+
+StyleType::RelativeContainerStyle TableBlockCategoryAll::getRelativeContainerStyle(int p) const {
+    return CategoryRows::standardContainerStyle(p);
+}
+
+void TableBlockCategoryAll::showName(const std::string& name, bool lock) {
+    RelativeMenuContainer* column = RelativeMenuContainer::create();
+    RelativeMenuContainer* top = RelativeMenuContainer::create();
+    if (lock) {
+        if (auto* icon =
+                HackedReflectionImageNode::createWithSpriteFrameName("category_icon_lock.png")) {
+            icon->setAnchorPoint(Point(0, 0.5f));
+            top->addChild(icon);
+        }
+    }
+    if (StyledLabelTTF* label = StyledLabelTTF::labelWithString(name, CategoryRows::nameStyle())) {
+        label->setAnchorPoint(Point(0, 0.5f));
+        top->addChild(label);
+    }
+    top->layOutInRow(8);
+    top->setAnchorPoint(Point(0, 0.5f));
+    column->addChild(top);
+    if (!subtitle_.empty()) {
+        if (StyledLabelTTF* sub =
+                StyledLabelTTF::labelWithString(subtitle_, CategoryRows::subtitleStyle())) {
+            sub->setAnchorPoint(Point(0, 0.5f));
+            column->addChild(sub);
+        }
+    }
+    column->layOutInColumn(2);
+    updateObjectInContainer(column, StyleType::ContainerLeft);
+}
+
+void TableBlockCategoryAll::showNewBadge(Category* category, const std::string& language) {
+    removeChildByTag(kNewBadgeTag, true);
+    if (!category->isNew()) return;
+    const std::string until = category->locForNewUntilTextDict(language);
+    if (until.empty()) return;
+    stage::Sprite* badge = stage::Sprite::createWithSpriteFrameName("lobby_item_med_new.png");
+    if (!badge) return;
+    const Size size = badge->getContentSize();
+    badge->setPosition(size.width / 2 - 2, size.height / 2);
+    StyleType::FontStyle style = fitted(font(Styles::kNarrow, 8, Color3B{255, 255, 255}), 14, 100);
+    style.hAlignment = StyleType::kAlignCenter;
+    if (StyledLabelTTF* text = StyledLabelTTF::labelWithString(until, style)) {
+        text->setPosition(0.955f * size.width, 0.8f * size.height);
+        text->setRotation(45);
+        badge->addChild(text);
+    }
+    addChild(badge, 99, kNewBadgeTag);
+}
+
+void TableBlockCategoryAll::setCategory(Category* category) {
+    isCategorySelectable_ = false;
+    categoryItemCode_.clear();
+    removeChildByTag(CategoryRows::kPromoBackgroundTag, true);
+    removeChildByTag(kNewBadgeTag, true);
+    subtitle_.clear();
+    price_ = -1;
+    masteryPercent_ = 0;
+    clearObjectsInContainer(StyleType::ContainerRight);
+    if (!category) {
+        categoryCode_.clear();
+        state_ = StateLocked;
+        clearObjectsInContainer(StyleType::ContainerLeft);
+        return;
+    }
+    categoryCode_ = category->getCode();
+    const std::string language = TOVIBridgeCpp::getCurrUILanguageID();
+    const bool owned = TOVIBridgeCpp::isGoodInInventory(categoryCode_);
+    const bool tutorial = GameController::sharedGame()->getInTutorial();
+
+    if (owned) {
+        state_ = StateOwned;
+        if (!category->isPublicCategory()) subtitle_ = localized("CategoryUnlocked");
+        masteryPercent_ =
+            static_cast<float>(MasteryController::sharedManager()->getXPPercentCompleteForCatID(
+                category->getCategoryID()));
+        Node* bar = nullptr;
+        if (!tutorial && category->isPromo() && category->areAssetsAvailableForCustomCategory()) {
+            bar = CategoryRows::masteryBar(masteryPercent_, category->getPromoFillImg(),
+                                           category->getPromoFillBGImg());
+            const std::string message = category->getPromoSubMsg(language);
+            if (!message.empty()) subtitle_ = message;
+            if (stage::Sprite* background = category->getPromoBGImg()) {
+                const Size size = background->getContentSize();
+                background->setPosition(size.width / 2 - 2, size.height / 2);
+                addChild(background, 1, CategoryRows::kPromoBackgroundTag);
+            }
+            stage::Sprite* centre = category->getPromoCenterImg();
+            updateObjectInContainer(centre ? static_cast<Node*>(centre) : Node::create(),
+                                    StyleType::ContainerCentre);
+        } else {
+            bar = CategoryRows::masteryBar(masteryPercent_);
+            updateObjectInContainer(Node::create(), StyleType::ContainerCentre);
+        }
+        updateObjectInContainer(bar, StyleType::ContainerRight);
+    } else {
+        isCategorySelectable_ = true;
+        updateObjectInContainer(Node::create(), StyleType::ContainerCentre);
+        CategoryItemManager* items = CategoryItemManager::sharedManager();
+        CategoryItem* item = items->getCategoryItemByCategoryCode(categoryCode_);
+        stage::String* prerequisite = category->getMasteryCategoryCode();
+        if (prerequisite && !prerequisite->getString().empty()) {
+            if (item) {
+                price_ = item->getCost();
+            } else {
+                isCategorySelectable_ = false;
+            }
+            if (Category* master =
+                    CategoryManager::sharedManager()->getCategory(prerequisite->getString())) {
+                // A host text used as a format.
+                subtitle_ =
+                    TextFormat::format(localized("MasterXToUnlock"), {master->locFor(language)});
+            }
+        } else if (item) {
+            price_ = item->getCost();
+        } else {
+            stage::Array* prizes =
+                PrizeManager::sharedManager()->getPrizesThatCanUnlockCategory(categoryCode_);
+            stage::Array* toConsume = TOVIBridgeCpp::getPrizesToConsume(categoryCode_);
+            const bool havePrizes = prizes && prizes->count() > 0;
+            if (havePrizes && toConsume && toConsume->count() > kPrizesToUnlock) {
+                state_ = StateUnlockable;
+            } else {
+                isCategorySelectable_ = false;
+                if (havePrizes) {
+                    auto* first = dynamic_cast<Prize*>(prizes->objectAtIndex(0));
+                    subtitle_ = TextFormat::format(localized("CategoryCollectMorePrizes"),
+                                                   {first ? first->locFor(language) : ""});
+                }
+            }
+        }
+        if (price_ >= 0) {
+            state_ = StatePriced;
+            StyleType::FontStyle style = shadowed(font(Styles::kBold, 16, Color3B{0, 0, 0}),
+                                                  Color3B{255, 255, 255}, Point(0, 1));
+            updateObjectInContainerAtIndex(CategoryRows::priceWithCoin(price_, style, 8),
+                                           StyleType::ContainerRight, 0);
+            updateObjectInContainerAtIndex(frameSprite(CategoryRows::kArrow),
+                                           StyleType::ContainerRight, 1);
+        } else if (state_ == StateUnlockable) {
+            StyleType::FontStyle style = shadowed(font(Styles::kBold, 16, Color3B{48, 170, 48}),
+                                                  Color3B{100, 100, 100}, Point(0, 1));
+            if (StyledLabelTTF* unlock =
+                    StyledLabelTTF::labelWithString(localized("Unlock"), style)) {
+                unlock->setAnchorPoint(Point(0, 0.5f));
+                updateObjectInContainerAtIndex(unlock, StyleType::ContainerRight, 0);
+            }
+            updateObjectInContainerAtIndex(frameSprite(CategoryRows::kArrow),
+                                           StyleType::ContainerRight, 1);
+        } else {
+            state_ = StateLocked;
+        }
+    }
+    showNewBadge(category, language);
+    const std::string name =
+        category->isPromo() && !category->getShowName() ? " " : category->locFor(language);
+    showName(name, !owned && price_ < 0);
+    postContentSizeUpdate();
+}
+
+void TableBlockCategoryAll::setCategoryItem(CategoryItem* item) {
+    removeChildByTag(CategoryRows::kPromoBackgroundTag, true);
+    removeChildByTag(kNewBadgeTag, true);
+    categoryCode_.clear();
+    clearObjectsInContainer(StyleType::ContainerRight);
+    updateObjectInContainer(Node::create(), StyleType::ContainerCentre);
+    if (!item) {
+        categoryItemCode_.clear();
+        price_ = -1;
+        isCategorySelectable_ = false;
+        clearObjectsInContainer(StyleType::ContainerLeft);
+        return;
+    }
+    state_ = StatePackage;
+    categoryItemCode_ = item->getCode();
+    price_ = item->getCost();
+    subtitle_ = item->getDescription();
+    // A package's only use is to be bought.
+    isCategorySelectable_ = true;
+    showName(item->getName(), false);
+    StyleType::FontStyle style =
+        shadowed(font(Styles::kBold, 18, Color3B{255, 255, 255}), Color3B{0, 0, 0}, Point(0, -1));
+    Node* price = CategoryRows::priceWithCoin(price_, style, 15);
+    auto* background =
+        ReflectionScaleSprite::createWithSpriteFrameName("category_button_green_up.png");
+    ReflectionControlButton* button =
+        background ? ReflectionControlButton::create(price, background) : nullptr;
+    if (button) {
+        if (auto* down =
+                ReflectionScaleSprite::createWithSpriteFrameName("category_button_green_down.png"))
+            button->setBackgroundSpriteForState(down, stage::kControlStateHighlighted);
+        button->setAdjustBackgroundImage(false);
+        button->setZoomOnTouchDown(false);
+        button->setTouchPriority(TouchPriority::CategoryPriceButton);
+        // The row takes the tap and asks for the purchase.
+        button->setTouchEnabled(false);
+        button->setAnchorPoint(Point(1, 0.5f));
+        updateObjectInContainer(button, StyleType::ContainerRight);
+    } else {
+        updateObjectInContainer(price, StyleType::ContainerRight);
+    }
+    postContentSizeUpdate();
 }

@@ -108,3 +108,54 @@ public:
 
     TableBlockCreateCustom() = default;
 };
+
+class CategoryItem;
+
+// A category in the category store: owned (its mastery), for sale (its
+// price), unlockable with prizes, or locked; or a package of categories.
+class TableBlockCategoryAll : public TableBlockStyled {
+public:
+    static constexpr int kNewBadgeTag = 34236;
+    // Prizes to consume needed, beyond this many, to unlock with prizes.
+    static constexpr int kPrizesToUnlock = 4;
+    // What the row offers.
+    enum State : int { StateOwned, StatePriced, StateUnlockable, StateLocked, StatePackage };
+
+    static TableBlockCategoryAll* blockWithReuseIdentifier(const std::string& id);
+    bool initWithReuseIdentifier(const std::string& id) override;
+
+    void setCategory(Category* category);
+    // A package: its name and description on the left, its price on the right.
+    void setCategoryItem(CategoryItem* item);
+
+    virtual const std::string& getCategoryCode() const { return categoryCode_; }
+    virtual void setCategoryCode(const std::string& code) { categoryCode_ = code; }
+    virtual const std::string& getCategoryItemCode() const { return categoryItemCode_; }
+    virtual void setCategoryItemCode(const std::string& code) { categoryItemCode_ = code; }
+    virtual bool getIsCategorySelectable() const { return isCategorySelectable_; }
+    virtual void setIsCategorySelectable(bool on) { isCategorySelectable_ = on; }
+    State getState() const { return state_; }
+    // The price shown; -1 for none.
+    int getPrice() const { return price_; }
+    const std::string& getSubtitle() const { return subtitle_; }
+    // The mastery shown on an owned row.
+    float getMasteryPercent() const { return masteryPercent_; }
+
+    int getTextContainerPosition() const override { return -1; }
+    StyleType::RelativeContainerStyle getRelativeContainerStyle(int position) const override;
+
+    TableBlockCategoryAll() = default;
+
+private:
+    // The left column: a lock when asked, the name, the subtitle under it.
+    void showName(const std::string& name, bool lock);
+    void showNewBadge(Category* category, const std::string& language);
+
+    std::string categoryCode_;
+    std::string categoryItemCode_;
+    bool isCategorySelectable_ = false;
+    State state_ = StateLocked;
+    int price_ = -1;
+    std::string subtitle_;
+    float masteryPercent_ = 0;
+};

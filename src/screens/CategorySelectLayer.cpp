@@ -326,7 +326,7 @@ void CategorySelectTableLayerController::didSelectRow(TableLayer* table, unsigne
         return;
     }
     TOVIBridgeCpp::playSound(kRowSound);
-    stage::log("the category store is not available yet");
+    if (GameScene* scene = gameScene()) scene->showCategoryMore();
 }
 
 // --- the screen ---

@@ -3,6 +3,7 @@
 #include "game/GameController.h"
 #include "game/SceneController.h"
 #include "screen/GameScene.h"
+#include "screens/CategoryMoreLayer.h"
 #include "screens/CategorySelectLayer.h"
 #include "ui/TableLayer.h"
 
@@ -46,12 +47,18 @@ TableContent* MenuGame::row(unsigned section, unsigned row) const {
     return list() ? list()->getTableLayer()->blockForRow(section, row) : nullptr;
 }
 
-bool MenuGame::scrollIntoWindow(unsigned section, unsigned r) {
-    TableLayer* table = list()->getTableLayer();
+CategoryMoreLayer* MenuGame::store() const {
+    return scene ? dynamic_cast<CategoryMoreLayer*>(
+                       scene->getChildByTag(GameScene::kCategoryStoreTag))
+                 : nullptr;
+}
+
+bool MenuGame::scrollIntoWindow(unsigned section, unsigned r, TableLayer* table) {
+    if (!table) table = list()->getTableLayer();
     const float bottom = table->getOrigin().y;
     const float top = bottom + table->getWindowSize().height;
     for (int attempt = 0; attempt < 20; ++attempt) {
-        TableContent* content = row(section, r);
+        TableContent* content = table->blockForRow(section, r);
         float dy = 0;
         if (!content) {
             // Unbuilt rows lie below the window when the first row is built.
@@ -73,8 +80,9 @@ bool MenuGame::scrollIntoWindow(unsigned section, unsigned r) {
     return false;
 }
 
-bool MenuGame::tapRow(unsigned section, unsigned r) {
-    if (!scrollIntoWindow(section, r)) return false;
-    screen->tap(screen->worldCentre(row(section, r)));
+bool MenuGame::tapRow(unsigned section, unsigned r, TableLayer* table) {
+    if (!table) table = list()->getTableLayer();
+    if (!scrollIntoWindow(section, r, table)) return false;
+    screen->tap(screen->worldCentre(table->blockForRow(section, r)));
     return true;
 }

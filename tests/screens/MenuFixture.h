@@ -9,10 +9,12 @@
 #include "screen/GameLayers.h"
 #include "ui/TableContent.h"
 
+class CategoryMoreLayer;
 class CategorySelectLayer;
 class CategorySelectTableLayerController;
 class GameScene;
 class TableBlockInfo;
+class TableLayer;
 
 // A header whose round panel may be open; records being asked to close it.
 class PanelHeader : public PlayerLayer {
@@ -42,11 +44,13 @@ struct MenuGame {
     CategorySelectTableLayerController* list() const;
     // The built row content, none when the row is not built.
     TableContent* row(unsigned section, unsigned row) const;
+    // The category store over the menu, none when closed.
+    CategoryMoreLayer* store() const;
     // Drags the list until the row is built and wholly inside the window;
-    // false when it cannot be brought in.
-    bool scrollIntoWindow(unsigned section, unsigned row);
+    // false when it cannot be brought in. The menu's list unless told.
+    bool scrollIntoWindow(unsigned section, unsigned row, TableLayer* table = nullptr);
     // Taps the row's centre (after scrolling it in).
-    bool tapRow(unsigned section, unsigned row);
+    bool tapRow(unsigned section, unsigned row, TableLayer* table = nullptr);
     // Steps until the dialog has finished popping in or out.
     void settle() { screen->advance(15); }
 };
