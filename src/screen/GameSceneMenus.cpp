@@ -51,7 +51,7 @@ void GameScene::showCategorySelection() {
         selectionLayer_->setPosition(parkedPosition());
     }
     if (hint_) hint_->setVisible(false);
-    removeChildByTag(kCategoryMenuTag, true);
+    if (stage::Node* old = getChildByTag(kCategoryMenuTag)) old->removeFromParentAndCleanup(true);
     CategorySelectLayer* menu = CategorySelectLayer::node();
     categoryLayer_ = menu;
     if (!menu) {
@@ -66,7 +66,7 @@ void GameScene::hideCategorySelection() {
     if (!hasScreen()) return;
     if (playerLayer_) playerLayer_->setVisible(true);
     showSelection();
-    removeChildByTag(kCategoryMenuTag, true);
+    if (stage::Node* menu = getChildByTag(kCategoryMenuTag)) menu->removeFromParentAndCleanup(true);
     categoryLayer_ = nullptr;
 }
 
@@ -81,7 +81,7 @@ constexpr float kStoreTaller = 40;
 void GameScene::showCategoryMore() {
     if (!hasScreen()) return;
     GameController::sharedGame()->updateBackButtonToArrow(true);
-    removeChildByTag(kCategoryStoreTag, true);
+    if (stage::Node* old = getChildByTag(kCategoryStoreTag)) old->removeFromParentAndCleanup(true);
     CategoryMoreLayer* store = CategoryMoreLayer::node(SceneTypeForCategoryGameScene);
     if (!store) {
         stage::log("GameScene: the category store could not be made");
@@ -104,7 +104,8 @@ bool GameScene::isCategoryMoreShowing() {
 void GameScene::hideCategoryMore() {
     if (!hasScreen()) return;
     GameController::sharedGame()->updateBackButtonToArrow(false);
-    removeChildByTag(kCategoryStoreTag, true);
+    if (stage::Node* store = getChildByTag(kCategoryStoreTag))
+        store->removeFromParentAndCleanup(true);
     if (stage::Node* menu = getChildByTag(kCategoryMenuTag)) menu->setVisible(true);
 }
 

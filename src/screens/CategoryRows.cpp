@@ -70,6 +70,11 @@ std::string localized(const std::string& key) {
     return TOVIBridgeCpp::getLocalizationOverrideFor(key);
 }
 
+// Quietly: most rows never had the child.
+void removeTagged(Node* parent, int tag) {
+    if (Node* child = parent->getChildByTag(tag)) child->removeFromParentAndCleanup(true);
+}
+
 }  // namespace
 
 namespace CategoryRows {
@@ -179,7 +184,7 @@ const StyleType::FontStyle& TableBlockCategory::getTextFontStyle(unsigned index)
 }
 
 void TableBlockCategory::setCategory(Category* category) {
-    removeChildByTag(CategoryRows::kPromoBackgroundTag, true);
+    removeTagged(this, CategoryRows::kPromoBackgroundTag);
     if (!category) return;
     const bool tutorial = GameController::sharedGame()->getInTutorial();
     const std::string language = gameLanguage();
@@ -366,7 +371,7 @@ void TableBlockCategoryAll::showName(const std::string& name, bool lock) {
 }
 
 void TableBlockCategoryAll::showNewBadge(Category* category, const std::string& language) {
-    removeChildByTag(kNewBadgeTag, true);
+    removeTagged(this, kNewBadgeTag);
     if (!category->isNew()) return;
     const std::string until = category->locForNewUntilTextDict(language);
     if (until.empty()) return;
@@ -387,8 +392,8 @@ void TableBlockCategoryAll::showNewBadge(Category* category, const std::string& 
 void TableBlockCategoryAll::setCategory(Category* category) {
     isCategorySelectable_ = false;
     categoryItemCode_.clear();
-    removeChildByTag(CategoryRows::kPromoBackgroundTag, true);
-    removeChildByTag(kNewBadgeTag, true);
+    removeTagged(this, CategoryRows::kPromoBackgroundTag);
+    removeTagged(this, kNewBadgeTag);
     subtitle_.clear();
     price_ = -1;
     masteryPercent_ = 0;
@@ -495,8 +500,8 @@ void TableBlockCategoryAll::setCategory(Category* category) {
 }
 
 void TableBlockCategoryAll::setCategoryItem(CategoryItem* item) {
-    removeChildByTag(CategoryRows::kPromoBackgroundTag, true);
-    removeChildByTag(kNewBadgeTag, true);
+    removeTagged(this, CategoryRows::kPromoBackgroundTag);
+    removeTagged(this, kNewBadgeTag);
     categoryCode_.clear();
     clearObjectsInContainer(StyleType::ContainerRight);
     updateObjectInContainer(Node::create(), StyleType::ContainerCentre);

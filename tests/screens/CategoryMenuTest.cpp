@@ -16,6 +16,7 @@
 #include "screens/CategoryRows.h"
 #include "screens/CategorySelectLayer.h"
 #include "screens/SimpleConfirmationLayer.h"
+#include "ui/ReflectionImageNode.h"
 #include "ui/StyledLabelTTF.h"
 #include "ui/TableLayer.h"
 
@@ -323,6 +324,48 @@ TEST(CategoryMenu, TheFirstRoundMenuOnATallScreenLooksAsItShould) {
     game.list()->updateTable();
     game.screen->advance();
     EXPECT_TRUE(game.screen->matchesReference(game.screen->capture(), "category_menu_first_round"));
+}
+
+}  // namespace
+
+namespace {
+
+// A promotion whose art the host does not have, or whose atlas name would
+// leave the cache directory, shows the standard bar and picture.
+TEST(CategoryMenu, APromotionWithoutItsArtFallsBackAndMayHideItsName) {
+    struct Case {
+        const char* name;
+        const char* atlas;
+        const char* showName;
+        std::string line0;
+    };
+    const Case cases[] = {
+        {"art missing, name shown", "promo_atlas", "1", "Sayings"},
+        {"atlas name outside the cache, name hidden", "../../promo", "0", " "},
+    };
+    MenuGame game;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Category* promo = Category::create();
+        promo->setCode("com.orvane.tovi.category.promo");
+        promo->setName("Sayings");
+        promo->setCategoryID(1);
+        stage::Dictionary* dict = stage::Dictionary::create();
+        dict->setObject(stage::String::create(c.atlas), "atlas");
+        dict->setObject(stage::String::create("promo_fill.png"), "fill");
+        dict->setObject(stage::String::create("promo_bg.png"), "bg");
+        dict->setObject(stage::String::create(c.showName), "show_name");
+        promo->setPromoDict(dict);
+        TableBlockCategory* row = TableBlockCategory::blockWithReuseIdentifier("row");
+        row->setCategory(promo);
+        EXPECT_EQ(line(row, 0), c.line0);
+        EXPECT_EQ(row->getChildByTag(CategoryRows::kPromoBackgroundTag), nullptr);
+        stage::Node* bar = row->getObjectInContainerAtIndex(StyleType::ContainerRight, 0);
+        ASSERT_NE(bar, nullptr);
+        ASSERT_FALSE(bar->getChildren().empty());
+        EXPECT_NE(dynamic_cast<ReflectionImageNode*>(bar->getChildren().front()), nullptr);
+        EXPECT_NE(row->getBgImg(), nullptr);
+    }
 }
 
 }  // namespace

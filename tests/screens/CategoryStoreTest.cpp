@@ -125,7 +125,9 @@ TEST(CategoryStore, EachRowShowsWhatTheCategoryOffers) {
             EXPECT_EQ(row->getPrice(), item->getCost());
             EXPECT_NE(game.screen->findText(std::to_string(item->getCost()), row), nullptr);
         }
-        if (!c.subtitle.empty()) EXPECT_NE(game.screen->findText(c.subtitle, row), nullptr);
+        if (!c.subtitle.empty()) {
+            EXPECT_NE(game.screen->findText(c.subtitle, row), nullptr);
+        }
         // The unlock word shows exactly on rows that unlock with prizes.
         EXPECT_EQ(game.screen->findText("Unlock", row) != nullptr,
                   c.state == State::StateUnlockable);
