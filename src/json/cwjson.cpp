@@ -236,6 +236,9 @@ void freeChunk(Chunk* chunk) {
     deallocateChunk(chunk);
 }
 
+constexpr std::size_t kNodeAlign = alignof(double) > alignof(void*) ? alignof(double)
+                                                                    : alignof(void*);
+
 constexpr std::size_t roundUp(std::size_t n, std::size_t to) {
     return (n + to - 1) / to * to;
 }
@@ -265,9 +268,9 @@ public:
     Arena(const Arena&) = delete;
     Arena& operator=(const Arena&) = delete;
 
-    // Pointer-aligned: nodes hold pointers and doubles.
+    // Nodes hold pointers and doubles (which some 32-bit systems align wider).
     void* allocate(std::size_t size) {
-        size = roundUp(size, alignof(void*));
+        size = roundUp(size, kNodeAlign);
         if (static_cast<std::size_t>(end_ - at_) < size) return allocateSlow(size);
         char* at = at_;
         at_ += size;
@@ -343,6 +346,12 @@ namespace {
 // Set by the destructor of the value being deleted, for the operator delete
 // that follows it: arena memory is given back with its document, not here.
 thread_local bool t_deletingArenaNode = false;
+
+static_assert(alignof(Object) <= kNodeAlign && alignof(Array) <= kNodeAlign &&
+                  alignof(String) <= kNodeAlign && alignof(Number) <= kNodeAlign &&
+                  alignof(Boolean) <= kNodeAlign && alignof(Null) <= kNodeAlign &&
+                  alignof(Chunk) % kNodeAlign == 0 && sizeof(Chunk) % kNodeAlign == 0,
+              "nodes cut from a chunk stay aligned");
 
 std::size_t nodeSize(int type) {
     switch (type) {

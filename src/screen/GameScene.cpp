@@ -1,7 +1,6 @@
 #include "screen/GameScene.h"
 
 #include <algorithm>
-#include <type_traits>
 
 #include "base/Log.h"
 #include "bridge/TOVIBridgeCpp.h"
@@ -60,14 +59,6 @@ void removeTagged(stage::Node* parent, int tag) {
     if (stage::Node* child = parent->getChildByTag(tag)) parent->removeChild(child, true);
 }
 
-template <class T>
-T* makeLayer() {
-    T* layer = new T();
-    if constexpr (std::is_base_of_v<stage::Node, T>) layer->init();
-    layer->autorelease();
-    return layer;
-}
-
 }  // namespace
 
 GameScene* GameScene::create() {
@@ -89,8 +80,6 @@ GameScene::~GameScene() {
 
 bool GameScene::init() {
     if (!stage::Scene::init()) return false;
-    setPlayerLayer(makeLayer<PlayerLayer>());
-    setCurrencyLayer(makeLayer<CurrencyLayer>());
     isLoaded_ = false;
     return true;
 }
@@ -135,6 +124,9 @@ void GameScene::buildScreen() {
     selectionLayer_->setVisible(false);
     addChild(selectionLayer_, 2);
 
+    // The real header and bar unless a test installed its own.
+    if (!playerLayer_) setPlayerLayer(PlayerLayer::create());
+    if (!currencyLayer_) setCurrencyLayer(CurrencyLayer::create());
     playerLayer_->setPosition(w / 2, isTall ? 480.0f : 392.0f);
     addChild(playerLayer_, 6);
 
@@ -580,6 +572,21 @@ void GameScene::displayRewardFromPoint(const stage::Point& boardPoint) {
 
 void GameScene::removeRewardNode(RewardNode* node) {
     if (node) node->removeFromParentAndCleanup(true);
+}
+
+void GameScene::showCurrencyBarOnZ(int z) {
+    if (!hasScreen_ || !currencyLayer_) return;
+    if (currencyLayer_->getParent() == this) {
+        reorderChild(currencyLayer_, z);
+    } else if (!currencyLayer_->getParent()) {
+        addChild(currencyLayer_, z, kCurrencyTag);
+    }
+}
+
+void GameScene::hideCurrencyBar() {
+    if (!hasScreen_ || !currencyLayer_ || currencyLayer_->getParent() != this) return;
+    // Without cleanup: its actions pause, and resume when it is back.
+    removeChild(currencyLayer_, false);
 }
 
 void GameScene::increaseCurrentPlayerPoints(int points) {

@@ -132,9 +132,10 @@ public:
     // The guessing, solving and power-up keys back to new.
     virtual void resetKeyboard();
     virtual void resetSolveAttempt() {}
-    virtual void setRoundNumber(int round) { (void)round; }
-    virtual void setCurrentPlayerPoints(int points) { (void)points; }
-    virtual void setOpponentPoints(int points) { (void)points; }
+    // These three go to the score header.
+    virtual void setRoundNumber(int round);
+    virtual void setCurrentPlayerPoints(int points);
+    virtual void setOpponentPoints(int points);
     virtual void displayLetterOnBoard(const std::string& letter, bool instant) {
         revealLetterOnBoard(letter, instant);
     }
@@ -198,6 +199,10 @@ public:
     // The points of a revealed cell fly up from its point on the board.
     virtual void displayRewardFromPoint(const stage::Point& boardPoint);
     virtual void removeRewardNode(RewardNode* node);
+    // The currency bar leaves the scene and comes back at another depth; its
+    // count-up and pop actions wait while it is away.
+    virtual void showCurrencyBarOnZ(int z);
+    virtual void hideCurrencyBar();
     virtual void increaseCurrentPlayerPoints(int points);
     virtual void increaseOpponentPlayerPoints(int points);
     // A KeyboardType.

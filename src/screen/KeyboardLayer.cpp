@@ -358,6 +358,11 @@ void KeyboardLayer::populateAllLettersList(int keyboardType) {
 
 void KeyboardLayer::enableKeyboard(bool enabled) {
     setVisible(enabled);
+    setTouchEnabled(enabled);
+}
+
+void KeyboardLayer::setTouchEnabled(bool enabled) {
+    stage::Layer::setTouchEnabled(enabled);
     enableKeyboardTouch(enabled);
 }
 

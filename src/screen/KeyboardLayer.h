@@ -62,8 +62,8 @@ public:
     virtual void enableKeyboard(bool enabled);
     // Touches of every key and push button of the container.
     void enableKeyboardTouch(bool enabled);
-    // The keyboard's touches are its keys'.
-    void setTouchEnabled(bool enabled) override { enableKeyboardTouch(enabled); }
+    // The keyboard's touches are its keys' (the layer itself claims none).
+    void setTouchEnabled(bool enabled) override;
     // The key that types `letter`; an accented letter finds its base letter's
     // key. None when the keyboard has no such key (a vowel on the guessing
     // keyboard, punctuation, a letter of a peer's alphabet).

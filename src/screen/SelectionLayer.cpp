@@ -120,10 +120,14 @@ bool SelectionLayer::init() {
 }
 
 void SelectionLayer::setTouchable(bool touchable) {
-    touchable_ = touchable;
     for (stage::ControlButton* b : {spinButton_, vowelButton_, endButton_, powerButton_}) {
         if (b) b->setTouchEnabled(touchable);
     }
+}
+
+void SelectionLayer::setTouchEnabled(bool enabled) {
+    stage::Layer::setTouchEnabled(enabled);
+    setTouchable(enabled);
 }
 
 void SelectionLayer::fadeInSelection() {

@@ -24,9 +24,8 @@ public:
 
     // Touches of the four buttons.
     void setTouchable(bool touchable);
-    // The bar's touches are its buttons'; the bar itself claims none.
-    void setTouchEnabled(bool enabled) override { setTouchable(enabled); }
-    bool isTouchEnabled() const { return touchable_; }
+    // The bar's touches are its buttons' (the layer itself claims none).
+    void setTouchEnabled(bool enabled) override;
     // The four buttons fade in from transparent over 0.2 s.
     void fadeInSelection();
     // Spin and vowel with spins left, else only End (and the slider).
@@ -40,7 +39,6 @@ public:
     void powerPressed();
 
 private:
-    bool touchable_ = false;
     stage::ControlButton* spinButton_ = nullptr;   // retained, and a child
     stage::ControlButton* vowelButton_ = nullptr;  // retained, and a child
     stage::ControlButton* endButton_ = nullptr;    // retained, and a child

@@ -4,6 +4,7 @@
 
 #include "ScreenFixture.h"
 #include "base/Log.h"
+#include "core/Action.h"
 #include "core/Director.h"
 #include "core/Sprite.h"
 #include "game/GameController.h"
@@ -277,9 +278,9 @@ TEST_F(Reveal, GuessingStateAfterASpinShowsTheKeyboardAndBannerAndLetsKeysLiveLa
     vowels->release();
     game.scene->setGuessingKeyboardLayer(keys.get());
     game.scene->setPowerupKeyboardLayer(vowels.get());
-    gc()->setLastValue(450);
     gc()->setPlayState(PlayStateWheelShown);
-    game.scene->setToGuessingStateAfterGotPoints();
+    // The wheel's promotional pick hands its points to the controller.
+    gc()->pickedPointsForSpin(450);
     EXPECT_EQ(gc()->getPlayState(), PlayStateGuessingConsonant);
     EXPECT_TRUE(game.scene->getKeyboardNode()->isVisible());
     EXPECT_FLOAT_EQ(game.scene->getKeyboardNode()->getPositionY(), -129);
@@ -376,6 +377,63 @@ TEST_F(Reveal, TheBackButtonSeesTheKeyboardAndTheWheel) {
     EXPECT_TRUE(game.scene->hasSpinnerLayer());
     game.scene->setToGuessingStateAfterGotPoints();
     EXPECT_FALSE(game.scene->hasSpinnerLayer()) << "the wheel goes once points are won";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameScene, TheCurrencyBarLeavesAndComesBackWithItsAnimationsWaiting) {
+    GameOnScreen game;
+    GameScene* s = game.scene;
+    CurrencyLayer* bar = s->getCurrencyLayer();
+    bar->runAction(stage::MoveBy::create(1.0f, Point(100, 0)));
+    const float x0 = bar->getPositionX();
+    game.screen->advanceSeconds(0.5f);
+    const float halfway = bar->getPositionX();
+    EXPECT_GT(halfway, x0);
+    s->hideCurrencyBar();
+    EXPECT_EQ(s->getChildByTag(GameScene::kCurrencyTag), nullptr);
+    game.screen->advanceSeconds(2.0f);
+    EXPECT_NEAR(bar->getPositionX(), halfway, 2.0f) << "paused while away";
+    s->showCurrencyBarOnZ(100);
+    EXPECT_EQ(s->getChildByTag(GameScene::kCurrencyTag), bar);
+    EXPECT_EQ(bar->getZOrder(), 100);
+    game.screen->advanceSeconds(0.6f);
+    EXPECT_NEAR(bar->getPositionX(), x0 + 100, 0.01f) << "resumed and finished";
+    s->showCurrencyBarOnZ(12);
+    EXPECT_EQ(bar->getZOrder(), 12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameScene, ATurnFromThePickedPointsToARevealedLetterByATap) {
+    GameOnScreen game({{640, 832}, false});
+    game.useBoard("BIG BAD WOLF");
+    gc()->setPlayState(PlayStateWheelShown);
+    gc()->pickedPointsForSpin(700);
+    game.screen->advanceSeconds(0.5f);
+    LetterTile* b = game.scene->getGuessingKeyboardLayer()->getLetterTileByChar("B");
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(game.screen->isShown(b));
+    game.host.clearCalls();
+    game.screen->tap(b);
+    TileNode* first = cellAt(game.scene->getBoardLayer(), 1, 1);
+    TileNode* second = cellAt(game.scene->getBoardLayer(), 5, 1);
+    EXPECT_EQ(first->getDisplayedCharAsString(), "B");
+    EXPECT_EQ(second->getDisplayedCharAsString(), "");
+    game.screen->advanceSeconds(1.05f);
+    EXPECT_EQ(second->getDisplayedCharAsString(), "B");
+    EXPECT_EQ(game.scene->getRewardLayer()->getChildrenCount(), 2u);
+    EXPECT_EQ(game.screen->sounds(), (std::vector<int>{47, 47}));
+    game.screen->advanceSeconds(1.4f);  // 2.45 s after the tap
+    EXPECT_NE(gc()->getPlayState(), PlayStateChoosingAction);
+    game.screen->advanceSeconds(0.1f);
+    EXPECT_EQ(gc()->getPlayState(), PlayStateChoosingAction);
+    EXPECT_TRUE(game.screen->isShown(game.scene->getSelectionLayer()));
+    EXPECT_FALSE(game.screen->isShown(game.scene->getKeyboardNode()));
 }
 
 }  // namespace

@@ -58,6 +58,12 @@ GameOnScreen::GameOnScreen(ScreenDriver::Options options) {
     gc->refreshWithGame(42);
     screen->advance();
     scene = SceneController::sharedController()->getGameScene();
+    // The opened game waits on its category menu; these tests play on as if
+    // a category were chosen, with the action bar as it was.
+    if (scene && scene->getChildByTag(GameScene::kCategoryMenuTag)) {
+        scene->removeChildByTag(GameScene::kCategoryMenuTag, true);
+        if (scene->getPlayerLayer()) scene->getPlayerLayer()->setVisible(true);
+    }
 }
 
 GameOnScreen::~GameOnScreen() {
@@ -78,8 +84,5 @@ void GameOnScreen::useBoard(const std::string& answer, int categoryId,
     gc->setTileBoard(board);
     gc->setIsNewRound(false);
     scene->loadWithBoard(board);
-    // The opened game waits on its category menu; a board set directly takes
-    // it away (leaving the action bar as it was).
-    scene->removeChildByTag(GameScene::kCategoryMenuTag, true);
     screen->advance();
 }

@@ -241,24 +241,22 @@ TEST(Dialog, TakesEveryTouchSoTheMenuUnderItGetsNone) {
 TEST(Dialog, TheBackButtonClosesTheDialogBeforeTheHeadersPanel) {
     MenuGame game;
     GameScene* scene = game.scene;
-    stage::RefPtr<PanelHeader> header(new PanelHeader());
-    header->autorelease();
-    stage::RefPtr<PlayerLayer> real(scene->getPlayerLayer());
-    scene->setPlayerLayer(header.get());
-    header->panelOpen = true;
+    PlayerLayer* header = scene->getPlayerLayer();
+    ASSERT_NE(header, nullptr);
+    header->toggleScoreDisplay();
+    ASSERT_TRUE(game.screen->advanceUntil([&] { return !header->getIsScrolling(); }, 120));
+    ASSERT_TRUE(header->getScoresDisplayed());
 
     scene->displaySimpleConfirmationLayer("Title", "Text");
     game.settle();
     EXPECT_TRUE(game.screen->back());
     game.settle();
     EXPECT_EQ(scene->getSimpleConfirmationLayer(), nullptr);
-    EXPECT_EQ(header->asked, 0);
-    EXPECT_TRUE(header->panelOpen);
+    EXPECT_TRUE(header->getScoresDisplayed());
 
     EXPECT_TRUE(game.screen->back());
-    EXPECT_EQ(header->asked, 1);
-    EXPECT_FALSE(header->panelOpen);
-    scene->setPlayerLayer(real.get());
+    ASSERT_TRUE(game.screen->advanceUntil([&] { return !header->getIsScrolling(); }, 120));
+    EXPECT_FALSE(header->getScoresDisplayed());
 }
 
 }  // namespace

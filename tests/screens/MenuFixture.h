@@ -16,19 +16,6 @@ class GameScene;
 class TableBlockInfo;
 class TableLayer;
 
-// A header whose round panel may be open; records being asked to close it.
-class PanelHeader : public PlayerLayer {
-public:
-    bool panelOpen = false;
-    int asked = 0;
-    bool canDismissPlayerLayer() override {
-        ++asked;
-        const bool was = panelOpen;
-        panelOpen = false;
-        return was;
-    }
-};
-
 // A new game opened through the controller on a started screen, at the
 // start of its first round: the category menu is up.
 struct MenuGame {

@@ -2,6 +2,7 @@
 //   screenshot --scene game:guessing --frames 40   (the value banner down)
 //   screenshot --scene game:bigletter --frames 20
 //   screenshot --scene game:reveal --frames 80     (two tiles mid-reveal)
+//   screenshot --scene game:typing                 (a custom phrase being typed)
 // with --frame 640x832 --design 320x416 for the short screen and --scale 1
 // for content scale 1.
 #include "DemoScenes.h"
@@ -62,7 +63,14 @@ stage::Scene* reveal() {
     return scene;
 }
 
+stage::Scene* typing() {
+    GameScene* scene = sceneWith("MY OWN PHRASE", "", 0);
+    scene->refreshTileBoardFaceUp();
+    return scene;
+}
+
 const bool registered = [] {
+    demo::registerScene("game:typing", typing);
     demo::registerScene("game:guessing", guessing);
     demo::registerScene("game:bigletter", bigLetter);
     demo::registerScene("game:reveal", reveal);
