@@ -284,3 +284,31 @@ TEST(CategoryStore, UnlockingWithPrizesAddsTheCategoryToTheMenuAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CategoryStore, TheStoreTabHasNoCancelRowAndStartsBelowItsTabs) {
+    struct Case {
+        int type;
+        unsigned sections;
+        float topMargin;
+    };
+    const Case cases[] = {{SceneTypeForCategoryGameScene, 2, -30},
+                          {SceneTypeForCategoryStoreTab, 1, 10}};
+    MenuGame game;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        stage::RefPtr<CategoryMoreLayer> layer(CategoryMoreLayer::node(c.type));
+        ASSERT_TRUE(layer);
+        CategoryMoreTableLayerController* store = layer->getTableController();
+        TableLayer* table = store->getTableLayer();
+        EXPECT_EQ(store->numberOfSections(table), c.sections);
+        EXPECT_EQ(store->numberOfRowsInSection(table, 0),
+                  store->getCategories()->count() + store->getPackages()->count() + 1);
+        EXPECT_FLOAT_EQ(store->marginForPath(table, 0, BoxEdgeTop), c.topMargin);
+        EXPECT_EQ(table->getOrigin(), stage::Point(0, DisplaySettings::CurrencyBarHeight - 8));
+        EXPECT_GT(store->getCategories()->count(), 0u);
+    }
+}
+
+}  // namespace
