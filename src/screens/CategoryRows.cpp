@@ -346,8 +346,8 @@ void TableBlockCategoryAll::showName(const std::string& name, bool lock) {
     RelativeMenuContainer* column = RelativeMenuContainer::create();
     RelativeMenuContainer* top = RelativeMenuContainer::create();
     if (lock) {
-        if (auto* icon =
-                HackedReflectionImageNode::createWithSpriteFrameName("category_icon_lock.png")) {
+        if (stage::Sprite* icon =
+                stage::Sprite::createWithSpriteFrameName("category_icon_lock.png")) {
             icon->setAnchorPoint(Point(0, 0.5f));
             top->addChild(icon);
         }
@@ -522,13 +522,13 @@ void TableBlockCategoryAll::setCategoryItem(CategoryItem* item) {
     StyleType::FontStyle style =
         shadowed(font(Styles::kBold, 18, Color3B{255, 255, 255}), Color3B{0, 0, 0}, Point(0, -1));
     Node* price = CategoryRows::priceWithCoin(price_, style, 15);
-    auto* background =
-        ReflectionScaleSprite::createWithSpriteFrameName("category_button_green_up.png");
+    stage::Scale9Sprite* background =
+        stage::Scale9Sprite::createWithSpriteFrameName("category_button_green_up.png");
     ReflectionControlButton* button =
         background ? ReflectionControlButton::create(price, background) : nullptr;
     if (button) {
-        if (auto* down =
-                ReflectionScaleSprite::createWithSpriteFrameName("category_button_green_down.png"))
+        if (stage::Scale9Sprite* down =
+                stage::Scale9Sprite::createWithSpriteFrameName("category_button_green_down.png"))
             button->setBackgroundSpriteForState(down, stage::kControlStateHighlighted);
         button->setAdjustBackgroundImage(false);
         button->setZoomOnTouchDown(false);

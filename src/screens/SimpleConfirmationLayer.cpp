@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "core/Director.h"
+#include "core/Scale9Sprite.h"
 #include "game/SceneController.h"
 #include "screen/GameScene.h"
 #include "ui/Create.h"
@@ -28,6 +29,14 @@ const stage::Color3B kWhite{255, 255, 255};
 
 std::string localized(const std::string& key) {
     return TOVIBridgeCpp::getLocalizationOverrideFor(key);
+}
+
+// The green footer picture is the left half of a symmetric one; the Cancel
+// and OK pictures are whole.
+stage::Scale9Sprite* buttonPicture(const std::string& name) {
+    if (name == kGreenUp || name == kGreenDown)
+        return ReflectionScaleSprite::createWithSpriteFrameName(name);
+    return stage::Scale9Sprite::createWithSpriteFrameName(name);
 }
 
 StyleType::FontStyle buttonStyle() {
@@ -146,14 +155,14 @@ ReflectionControlButton* SimpleConfirmationLayer::makeButton(
     const std::string& titleKey, const std::string& up, const std::string& down, float x,
     void (SimpleConfirmationLayer::*action)()) {
     auto* label = StyledLabelTTF::labelWithString(localized(titleKey), buttonStyle());
-    auto* background = ReflectionScaleSprite::createWithSpriteFrameName(up);
+    stage::Scale9Sprite* background = buttonPicture(up);
     if (!label || !background) {
         stage::log("SimpleConfirmationLayer: no button %s", titleKey.c_str());
         return nullptr;
     }
     auto* button = ReflectionControlButton::create(label, background);
     if (!button) return nullptr;
-    if (auto* pressed = ReflectionScaleSprite::createWithSpriteFrameName(down))
+    if (stage::Scale9Sprite* pressed = buttonPicture(down))
         button->setBackgroundSpriteForState(pressed, stage::kControlStateHighlighted);
     button->setAdjustBackgroundImage(false);
     button->setZoomOnTouchDown(false);
@@ -175,9 +184,9 @@ void SimpleConfirmationLayer::restyleButton(ReflectionControlButton* button,
     for (stage::ControlState state : {stage::kControlStateNormal, stage::kControlStateHighlighted,
                                       stage::kControlStateDisabled})
         button->setTitleForState(title, state);
-    if (auto* normal = ReflectionScaleSprite::createWithSpriteFrameName(up))
+    if (stage::Scale9Sprite* normal = buttonPicture(up))
         button->setBackgroundSpriteForState(normal, stage::kControlStateNormal);
-    if (auto* pressed = ReflectionScaleSprite::createWithSpriteFrameName(down))
+    if (stage::Scale9Sprite* pressed = buttonPicture(down))
         button->setBackgroundSpriteForState(pressed, stage::kControlStateHighlighted);
 }
 

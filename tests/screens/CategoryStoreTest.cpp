@@ -312,3 +312,24 @@ TEST(CategoryStore, TheStoreTabHasNoCancelRowAndStartsBelowItsTabs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CategoryStore, TheOverlayWithAPurchaseDialogLooksAsItShould) {
+    MenuGame game;
+    game.host.coins = 1000;
+    game.scene->showCategoryMore();
+    game.screen->advance();
+    CategoryMoreTableLayerController* store = game.store()->getTableController();
+    unsigned jobsRow = 0;
+    for (unsigned i = 0; i < store->getCategories()->count(); ++i)
+        if (static_cast<Category*>(store->getCategories()->objectAtIndex(i))->getCode() == kJobs)
+            jobsRow = i + 1;
+    ASSERT_GT(jobsRow, 0u);
+    ASSERT_TRUE(game.tapRow(0, jobsRow, store->getTableLayer()));
+    game.settle();
+    ASSERT_NE(game.scene->getSimpleConfirmationLayer(), nullptr);
+    EXPECT_TRUE(game.screen->matchesReference(game.screen->capture(), "category_store_purchase"));
+}
+
+}  // namespace
