@@ -72,6 +72,8 @@ public:
     static constexpr int kCurrencyTag = 12;
     static constexpr int kWheelTag = 13;
     static constexpr int kWheelFrameTag = 77;
+    static constexpr int kBusterTag = 55;
+    static constexpr int kLoseTurnTag = 78;
     // Tags inside the banner and the centre stage.
     static constexpr int kBannerBackgroundTag = 0;
     static constexpr int kBannerWedgeTag = 2;
@@ -178,7 +180,17 @@ public:
     virtual void squashSolvingKey(LetterTile* key);
 
     // The player's turn.
-    virtual void scrollInSpinner() {}
+    // The wheel slides in over the shrunk board; with no wheel to show, the
+    // action bar comes back with Spin off.
+    virtual void scrollInSpinner();
+    // The wheel's result is in: guessing, the promotional pick, or a losing
+    // spin's wait (2 s, cut short by a tap) back to the action bar.
+    virtual void hideSpinner();
+    virtual void continueAfterLosingSpin();
+    // A turn resumed with its spin already made.
+    virtual void resumeAfterSpin();
+    // While a losing spin's wait runs (a tap ends it).
+    bool isBusterLosing();
     virtual void scrollInSelection();
     virtual void showSelection();
     virtual void showKeyboard();
@@ -213,6 +225,8 @@ public:
     virtual void showWinRound() {}
     virtual void showTheirTurnMessage() {}
     virtual void showEndTurnSummary() {}
+    // The promotional pick after a custom wedge.
+    virtual void showPickPointsLayer();
     virtual void hidePickPointsLayer() {}
     virtual void setToGuessingStateAfterGotPoints();
 
@@ -278,7 +292,10 @@ public:
     virtual void showWinParticles() {}
     virtual void showCorrectUGCMessage() {}
     virtual void displayAnswerAndSend() {}
-    virtual void playBusterAnimation(int kind) { (void)kind; }
+    // The animation of a losing spin (-1, -2) or a won round (3, 8).
+    virtual void playBusterAnimation(int kind);
+    void cleanupBusterAnimation(int sheet);
+    void purgeAllBusterAnimation();
     // The custom-phrase creator with the chosen hint (none for a typed hint).
     virtual void createCustomPhraseWithHint(UGCHintItem* item) { (void)item; }
     virtual void setHintTypingMode(bool typing) { (void)typing; }

@@ -1,5 +1,5 @@
 // The game scene's layers: keyboards built for a board and enabled one at a
-// time, the guessed letters, the header's points and the currency bar.
+// time, the guessed letters and the header's points.
 #include "game/GameController.h"
 #include "screen/GameScene.h"
 #include "screen/KeyboardLayer.h"

@@ -24,7 +24,8 @@ public:
 
     // Touches of the four buttons.
     void setTouchable(bool touchable);
-    // The bar's touches are its buttons' (the layer itself claims none).
+    // The bar's touches are its buttons' (the layer itself claims none); the
+    // layer's flag says whether they are on.
     void setTouchEnabled(bool enabled) override;
     // The four buttons fade in from transparent over 0.2 s.
     void fadeInSelection();

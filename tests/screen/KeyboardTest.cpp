@@ -10,6 +10,7 @@
 #include "screen/GameScene.h"
 #include "screen/KeyboardLayer.h"
 #include "screen/LetterTile.h"
+#include "ui/ReflectionControlButton.h"
 #include "ui/StyledLabelTTF.h"
 
 namespace {
@@ -78,6 +79,40 @@ TEST_F(Keyboards, KeysSitInColumnsOfTheFirstRowsPitchAndAShortLastRowIsLeftAlign
     // The delete key sits right of the short last row.
     LetterTile* z = key(KeyboardSolving, "Z");
     EXPECT_GT(103, z->getPositionX() + z->getContentSize().width / 2);
+}
+
+TEST_F(Keyboards, TheTypingKeyboardHasFixedPlacesAndItsExtraKeys) {
+    struct Case {
+        const char* letter;
+        float x, y;
+    } cases[] = {
+        {"Q", -140, 61},    {"P", 139.99f, 61},  {"A", -124.44f, 20},
+        {"L", 124.44f, 20}, {"Z", -93.33f, -21}, {"M", 93.33f, -21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letter);
+        LetterTile* k = key(KeyboardTyping, c.letter);
+        ASSERT_NE(k, nullptr);
+        EXPECT_NEAR(k->getPositionX(), c.x, 0.01f);
+        EXPECT_NEAR(k->getPositionY(), c.y, 0.01f);
+    }
+    stage::Node* submit =
+        kind(KeyboardTyping)->getKeyboardNode()->getChildByTag(KeyboardLayer::kSubmitKeyTag);
+    ASSERT_NE(submit, nullptr);
+    EXPECT_EQ(submit->getPosition(), stage::Point(118, -62));
+    // Labelled keys keep their titles 2 points above the centre.
+    auto* button = dynamic_cast<ReflectionControlButton*>(submit);
+    ASSERT_NE(button, nullptr);
+    EXPECT_NEAR(button->getTitleLabel()->getPositionY() - button->getContentSize().height / 2, 2,
+                0.01f);
+}
+
+TEST_F(Keyboards, KeysFadeInTogether) {
+    KeyboardLayer* k = kind(KeyboardSolving);
+    k->fadeInKeyboardNode();
+    EXPECT_EQ(key(KeyboardSolving, "M")->getOpacity(), 0);
+    game.screen->advanceSeconds(0.25f);
+    EXPECT_EQ(key(KeyboardSolving, "M")->getOpacity(), 255);
 }
 
 TEST_F(Keyboards, AKeyIsAsBigAsItsPressedPicture) {

@@ -76,6 +76,7 @@ public:
     void skipReplay() override { rec("skipReplay"); }
     void replaySolveWithKey(const std::string& k) override;
     void scrollInSpinner() override { rec("scrollInSpinner"); }
+    void hideSpinner() override { rec("hideSpinner"); }
     void scrollInSelection() override { rec("scrollInSelection"); }
     void scrollInKeyboard(int t) override { rec("scrollInKeyboard", t); }
     void guessingWithKey(LetterTile* tile) override;

@@ -14,7 +14,10 @@ import java.util.concurrent.TimeUnit;
 //   run-host [--db FILE] [--player1 NAME] [--player2 NAME] [--lang en|fr]
 //            [--short] [--coins N] [--script FILE] [--screenshots DIR]
 //            [--fast] [--frames N]
+//   run-host [--db FILE] --export-game ID FILE
 //
+// --export-game writes one stored game in the match tool's file format and
+// ends without opening a window.
 // The Java main thread runs the loop: one library frame of 1/60 s, then the
 // work the host queued during it, paced to 60 frames a second (--fast: not
 // paced, for scripts). Closing the window or SIGTERM goes through the
@@ -37,6 +40,8 @@ public final class Main implements Host.Shell {
         boolean tall = true, fast, window = true;
         long coins = 1000, maxFrames;
         Path script;
+        long exportGame;
+        Path exportFile;
 
         static Options parse(String[] args) {
             Options o = new Options();
@@ -69,9 +74,15 @@ public final class Main implements Host.Shell {
                     case "--frames": o.maxFrames = Long.parseLong(v); break;
                     case "--script": o.script = Path.of(v); break;
                     case "--screenshots": o.screenshots = Path.of(v); break;
+                    case "--export-game":
+                        o.exportGame = Long.parseLong(v);
+                        if (i + 1 >= args.length) throw new IllegalArgumentException("--export-game: ID FILE");
+                        o.exportFile = Path.of(args[++i]);
+                        break;
                     default: throw new IllegalArgumentException("unknown flag " + a);
                 }
             }
+            if (o.exportFile != null) return o;
             if (o.content == null || o.art == null) throw new IllegalArgumentException("--assets and --art are needed");
             if (o.screenshots == null) o.screenshots = o.db.toAbsolutePath().getParent().resolve("screenshots");
             return o;
@@ -108,6 +119,17 @@ public final class Main implements Host.Shell {
         } catch (java.sql.SQLException e) {
             System.err.println("tovi host: cannot open the database " + o.db + ": " + e.getMessage());
             System.exit(2);
+            return;
+        }
+        if (o.exportFile != null) {
+            String game = GameExport.json(service, o.exportGame);
+            service.close();
+            if (game == null) {
+                System.err.println("tovi host: no game " + o.exportGame + " in " + o.db);
+                System.exit(2);
+                return;
+            }
+            Files.writeString(o.exportFile, game);
             return;
         }
         Host host = new Host(service, new Content(o.content), new long[] {1, 2},

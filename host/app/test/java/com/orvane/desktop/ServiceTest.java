@@ -6,6 +6,7 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.Map;
 
 // The host's service behind the two bindings classes, against a fresh
 // database in a temporary directory, called as the library calls it.
@@ -86,6 +87,35 @@ public final class ServiceTest {
                 QLBindings.sendMove("{\"late\":1}", "");
                 Check.equal(1, QLBindings.getMoveCount(), "only the closing move");
                 Check.equal("(null)", QLBindings.getMoveData(0), "and it is the draw");
+            }
+        });
+
+        c.test("a game exports in the match tool's file format, closing moves as (null)", () -> {
+            try (Fixture f = new Fixture()) {
+                long g = f.open(ANN, f.host.newGame(0));
+                String first = "{\"userID\":\"1\",\"answer\":\"CR\u00c8ME \\\"x\\\"\"}\n";
+                QLBindings.sendMove(first, "");
+                f.open(BOB, g);
+                QLBindings.sendMove("{\"m\":2}", "");
+                f.open(ANN, g);
+                QLBindings.sendGameOverMove(ANN, "", "");
+                Map<String, Object> game = Json.object(Json.parse(GameExport.json(f.service, g)));
+                Check.equal((double) g, ((Number) game.get("game_id")).doubleValue(), "game id");
+                Check.equal((double) ANN, ((Number) game.get("player1")).doubleValue(), "player 1");
+                Check.equal((double) BOB, ((Number) game.get("player2")).doubleValue(), "player 2");
+                Check.equal(true, game.get("over"), "over");
+                Check.equal("game_over", game.get("result"), "result");
+                Check.equal((double) ANN, ((Number) game.get("winner")).doubleValue(), "winner");
+                List<Object> moves = Json.list(game.get("moves"));
+                Check.equal(3, moves.size(), "moves");
+                String[] texts = {first, "{\"m\":2}", "(null)"};
+                long[] movers = {ANN, BOB, ANN};
+                for (int i = 0; i < 3; i++) {
+                    Map<String, Object> m = Json.object(moves.get(i));
+                    Check.equal(texts[i], m.get("data"), "text of " + i);
+                    Check.equal((double) movers[i], ((Number) m.get("sender")).doubleValue(), "mover of " + i);
+                }
+                Check.equal(null, GameExport.json(f.service, g + 100), "no such game");
             }
         });
 

@@ -1,0 +1,552 @@
+#include "MatchTool.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "MatchHost.h"
+#include "RecordingScene.h"
+#include "SampleContent.h"
+#include "base/Log.h"
+#include "base/Value.h"
+#include "bridge/RandomSource.h"
+#include "core/Director.h"
+#include "game/GameController.h"
+#include "game/LetterRules.h"
+#include "game/ProtoSpinner.h"
+#include "game/ProtoSpinnerBlock.h"
+#include "game/ProtoSpinnerManager.h"
+#include "game/SceneController.h"
+#include "game/TileBoard.h"
+#include "game/TilePiece.h"
+#include "json/cwjson.h"
+#include "records/GuessData.h"
+#include "records/MoveData.h"
+#include "records/PowerUpData.h"
+#include "records/Roundscore.h"
+#include "records/Scoreboard.h"
+
+namespace matchtool {
+
+namespace {
+
+GameController* gc() {
+    return GameController::sharedGame();
+}
+
+const char* guessKind(unsigned int type, const std::string& letter) {
+    switch (type) {
+        case GuessLetter:
+            return LetterRules::isAlpha(letter, true) ? "vowel" : "letter";
+        case GuessLoseTurn:
+            return "lose_turn";
+        case GuessBankrupt:
+            return "bankrupt";
+        case GuessEliminate:
+            return "eliminate";
+        case GuessEndTurn:
+            return "end_turn";
+        case GuessBomb:
+            return "bomb";
+        case GuessEducate:
+            return "educate";
+        default:
+            return "unknown";
+    }
+}
+
+const char* powerUpName(unsigned int code) {
+    switch (code) {
+        case PowerUpVowel:
+            return "vowel";
+        case PowerUpEducate:
+            return "educate";
+        case PowerUpEliminate:
+            return "eliminate";
+        case PowerUpBomb:
+            return "bomb";
+        case PowerUpSpinAgain:
+            return "spin_again";
+        default:
+            return "unknown";
+    }
+}
+
+bool revealsLetter(const std::string& kind) {
+    return kind == "letter" || kind == "vowel" || kind == "educate";
+}
+
+// The reader's complaint about a move text it refused.
+std::string readerError(const std::string& text, const std::vector<std::string>& logs) {
+    try {
+        cwjson::Root root;
+        root.parse(text.c_str());
+        root.getObject();
+    } catch (const cwjson::JsonError& e) {
+        return std::string("not JSON: ") + e.what();
+    }
+    std::string out = "the move reader refused it";
+    for (const auto& l : logs) out += " (" + l + ")";
+    return out;
+}
+
+std::string who(const GameFile& g, long long user) {
+    if (user == g.player1) return "player 1";
+    if (user == g.player2) return "player 2";
+    return "user " + std::to_string(user);
+}
+
+}  // namespace
+
+bool View::operator==(const View& o) const {
+    return first == o.first && second == o.second && winners == o.winners &&
+           firstTotal == o.firstTotal && secondTotal == o.secondTotal && round == o.round &&
+           tiles == o.tiles && shown == o.shown && solved == o.solved;
+}
+
+std::string View::board() const {
+    std::string out;
+    for (std::size_t i = 0; i < tiles.size(); ++i) out += shown[i] ? tiles[i] : std::string("_");
+    return out;
+}
+
+std::string defaultContentDir() {
+    return sampleContentDir();
+}
+
+struct Explainer::Impl {
+    MatchHost host;
+    TOVIHost* previous = nullptr;
+    stage::AutoreleasePool* pool = nullptr;
+    RecordingScene* scene = nullptr;
+    GameFile game;
+
+    explicit Impl(const std::string& contentDir) {
+        pool = new stage::AutoreleasePool();
+        serveSampleContent(host, contentDir);
+        host.recordCalls = false;
+        previous = TOVIHost::install(&host);
+        SceneController::sharedController()->setGameSceneFactory(
+            [] { return static_cast<GameScene*>(RecordingScene::create()); });
+        gc()->resetMatchState();
+        gc()->tryInitializingMainGameManagers();
+    }
+
+    ~Impl() {
+        stage::safeRelease(scene);
+        gc()->resetMatchState();
+        SceneController::sharedController()->setGameScene(nullptr);
+        SceneController::sharedController()->setGameSceneFactory(nullptr);
+        TOVIHost::install(previous);
+        delete pool;
+    }
+
+    // The host as it stood with the first `count` entries listed.
+    void listUpTo(std::size_t count, bool last) {
+        host.moves.clear();
+        for (std::size_t i = 0; i < count; ++i)
+            host.addMoveText(game.moves[i].data, game.moves[i].sender);
+        host.gameOver = last && game.over;
+        host.resignedUser = last ? game.resigned : 0;
+        host.result = MatchHost::Result::None;
+        host.winner = 0;
+        host.sentMoves.clear();
+        for (auto& u : host.users) u.second.clientData.clear();
+        if (last) {
+            host.turn = game.turn;
+        } else {
+            long long sender = game.moves[count - 1].sender;
+            host.turn = sender == game.player2 ? game.player1 : game.player2;
+        }
+    }
+
+    // A device opening the game afresh, watching any replay to its end.
+    View open(long long user) {
+        gc()->setCurrentGameId(0);
+        host.switchTo(user);
+        // Replays draw the power-ups' letters from the game's random source.
+        RandomSource::shared().seed(7);
+        if (scene) {
+            scene->clear();
+            scene->replayMove = nullptr;
+        }
+        gc()->refreshWithGame(host.gameId);
+        auto* s =
+            dynamic_cast<RecordingScene*>(SceneController::sharedController()->getGameScene());
+        stage::assignRetained(scene, s);
+        stage::Director::sharedDirector()->mainLoop(0.0f);
+        std::string screen;
+        if (scene) {
+            if (scene->replayMove) {
+                playReplay();
+                screen = "replay";
+            }
+            // A closing move goes out after the replay.
+            if (scene->delayedSteps() > 0) RecordingScene::advance(2.1f);
+            for (const auto& c : scene->calls) {
+                if (c.rfind("show", 0) == 0 || c == "startLightningRound") screen = c;
+            }
+        }
+        View v = view(user == game.player2);
+        v.screen = screen;
+        if (scene) scene->clear();
+        return v;
+    }
+
+    // The replayed move as the game scene animates it, then the hand-over.
+    void playReplay() {
+        stage::RefPtr<MoveData> move = scene->replayMove;
+        GameController* c = gc();
+        bool own = c->getIsCurrentUserReplay();
+        for (stage::Ref* item : *move->getGuesses()) {
+            auto* g = dynamic_cast<GuessData*>(item);
+            if (!g) continue;
+            switch (g->getGuessType()) {
+                case GuessBankrupt:
+                    c->bankruptOpponentGame();
+                    break;
+                case GuessBomb:
+                    c->getPowerUpInfo()->addBombTile(g->getLetter());
+                    break;
+                case GuessLetter:
+                case GuessEducate: {
+                    int n = c->countOccurancesOfLetter(g->getLetter());
+                    c->setLastValue(g->getSpinValue());
+                    if (own) {
+                        c->addLastValueToGame(n);
+                    } else if (c->getPowerUpInfo()->hasBombOnLetter(false, g->getLetter())) {
+                        c->setLastValue(0);
+                        c->loseValueFromBomb(false);
+                    } else {
+                        c->addOpponentLetterPoints(n, g->getSpinValue());
+                    }
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+        for (char key : move->getSolveAttempt()) scene->replaySolveWithKey(std::string(1, key));
+        scene->endReplay();
+    }
+
+    View view(bool mirror) {
+        View v;
+        Scoreboard* board = gc()->getScoreboard();
+        for (int r = 1; r <= 3; ++r) {
+            Roundscore* s = board ? board->getRoundscoreForRoundNumber(r) : nullptr;
+            v.first.push_back(s ? s->getCurrentUserPoints() : 0);
+            v.second.push_back(s ? s->getOpponentPoints() : 0);
+            v.winners.push_back(s ? static_cast<int>(s->getWinner()) : 0);
+        }
+        v.firstTotal = board ? board->getCurrentUserPointTotal() : 0;
+        v.secondTotal = board ? board->getOpponentPointTotal() : 0;
+        v.round = gc()->getCurrentRound();
+        TileBoard* tiles = gc()->getTileBoard();
+        for (std::size_t i = 0; tiles && i < tiles->tileCount(); ++i) {
+            TilePiece* t = tiles->tileAt(i);
+            v.tiles.push_back(t->getLetter());
+            v.shown.push_back(!t->getIsPlayable() || t->getIsDisplayed());
+        }
+        v.solved = tiles && tiles->isSolved();
+        if (mirror) {
+            std::swap(v.first, v.second);
+            std::swap(v.firstTotal, v.secondTotal);
+            for (int& w : v.winners) w = w == 1 ? 2 : (w == 2 ? 1 : 0);
+        }
+        return v;
+    }
+
+    std::set<int> wheelValues(int round) {
+        std::set<int> out;
+        ProtoSpinner* spinner = ProtoSpinnerManager::sharedManager()->getSpinnerByRound(round);
+        if (!spinner || !spinner->getBlocks()) return out;
+        for (stage::Ref* item : *spinner->getBlocks()) {
+            auto* block = dynamic_cast<ProtoSpinnerBlock*>(item);
+            if (block && block->getValue() > 0) out.insert(block->getValue());
+        }
+        return out;
+    }
+
+    Report explain(const GameFile& file);
+};
+
+Explainer::Explainer(const std::string& contentDir) : impl_(new Impl(contentDir)) {}
+Explainer::~Explainer() = default;
+
+Report Explainer::explain(const std::string& text) {
+    GameFile game;
+    std::string error;
+    if (!readGameFile(text, game, error)) {
+        Report r;
+        r.readable = false;
+        r.fileError = error;
+        return r;
+    }
+    return explain(game);
+}
+
+Report Explainer::explain(const GameFile& game) {
+    return impl_->explain(game);
+}
+
+namespace {
+
+void compareDevices(const GameFile& g, MoveReport& m) {
+    const View& a = m.mover;
+    const View& b = m.other;
+    for (int r = 0; r < 3; ++r) {
+        if (a.first[r] != b.first[r] || a.second[r] != b.second[r]) {
+            m.errors.push_back("the devices disagree on round " + std::to_string(r + 1) +
+                               "'s scores: " + std::to_string(a.first[r]) + ":" +
+                               std::to_string(a.second[r]) + " on " + who(g, m.moverDevice) +
+                               "'s, " + std::to_string(b.first[r]) + ":" +
+                               std::to_string(b.second[r]) + " on the other");
+        }
+        if (a.winners[r] != b.winners[r])
+            m.errors.push_back("the devices disagree on who won round " + std::to_string(r + 1));
+    }
+    if (a.firstTotal != b.firstTotal || a.secondTotal != b.secondTotal) {
+        m.errors.push_back("the devices disagree on the totals: " + std::to_string(a.firstTotal) +
+                           ":" + std::to_string(a.secondTotal) + " against " +
+                           std::to_string(b.firstTotal) + ":" + std::to_string(b.secondTotal));
+    }
+    if (a.round != b.round) {
+        m.errors.push_back("the devices disagree on the round: " + std::to_string(a.round) +
+                           " against " + std::to_string(b.round));
+    }
+    if (a.tiles != b.tiles || a.shown != b.shown || a.solved != b.solved) {
+        m.errors.push_back("the devices disagree on the board: '" + a.board() + "' against '" +
+                           b.board() + "'");
+    }
+}
+
+}  // namespace
+
+Report Explainer::Impl::explain(const GameFile& file) {
+    game = file;
+    Report report;
+    report.game = file;
+    host.gameId = file.gameId;
+    host.gameData = file.gameData;
+    host.player1 = file.player1;
+    host.player2 = file.player2;
+    host.creatorId = file.player1;
+    host.users.clear();
+    host.users[file.player1] = MatchHost::User{};
+    host.users[file.player2] = MatchHost::User{};
+    host.displayNames = {{file.player1, "Player 1"}, {file.player2, "Player 2"}};
+    gc()->resetMatchState();
+
+    View previous = view(false);
+    bool havePrevious = false;
+    std::set<std::string> played;                      // letters played in the current round
+    std::map<long long, std::set<std::string>> bombs;  // by who placed them, this round
+    int round = 0;                                     // rounds started by the moves so far
+    bool custom = false;
+
+    for (std::size_t k = 0; k < file.moves.size(); ++k) {
+        MoveReport m;
+        m.index = static_cast<int>(k);
+        m.sender = file.moves[k].sender;
+        const std::string& text = file.moves[k].data;
+        if (text.empty() || text == "(null)") {
+            m.status = "closing";
+            report.moves.push_back(std::move(m));
+            continue;
+        }
+        stage::RefPtr<MoveData> move;
+        {
+            stage::LogCapture logs;
+            move = stage::RefPtr<MoveData>(MoveData::moveDataWithJson(text));
+            if (!move) {
+                m.status = "unreadable";
+                m.errors.push_back("unreadable move: " + readerError(text, logs.texts()) +
+                                   "; the controller skips it");
+                report.moves.push_back(std::move(m));
+                continue;
+            }
+        }
+        m.status = "move";
+        m.textUser = move->getUserID();
+        const bool senderIsPlayer = m.sender == file.player1 || m.sender == file.player2;
+        if (!senderIsPlayer) {
+            m.errors.push_back("the sender " + std::to_string(m.sender) +
+                               " is not a player of this game; both devices take it for the "
+                               "other player's move");
+        } else if (m.textUser != std::to_string(m.sender)) {
+            m.notes.push_back("the move text names user '" + m.textUser +
+                              "'; the devices go by the host's sender " + std::to_string(m.sender));
+        }
+        custom = move->getGameType() == VantorTypeCustomPhrase;
+        m.custom = custom;
+        if (Phrase* phrase = move->getRoundPhrase()) {
+            m.phrase = phrase->getAnswer() ? phrase->getAnswer()->getCString() : "";
+            played.clear();
+            bombs.clear();
+            ++round;
+        }
+        for (stage::Ref* item : *move->getGuesses()) {
+            auto* g = dynamic_cast<GuessData*>(item);
+            if (!g) continue;
+            Guess out;
+            out.letter = g->getLetter();
+            out.value = g->getSpinValue();
+            out.kind = guessKind(g->getGuessType(), out.letter);
+            if (out.kind == "unknown") {
+                m.notes.push_back("a guess of unknown type " + std::to_string(g->getGuessType()) +
+                                  ": the controller skips it");
+            }
+            m.guesses.push_back(out);
+        }
+        for (stage::Ref* item : *move->getPowerUpData()->getPowerUps()) {
+            if (auto* code = dynamic_cast<stage::Integer*>(item))
+                m.powerUps.push_back(powerUpName(static_cast<unsigned int>(code->getValue())));
+        }
+        m.solveAttempt = move->getSolveAttempt();
+        m.claimsRoundEnd = move->getEndsRound();
+
+        // Both devices after the move.
+        const bool last = k + 1 == file.moves.size();
+        const long long moverDevice = m.sender == file.player2 ? file.player2 : file.player1;
+        const long long otherDevice = host.other(moverDevice);
+        m.moverDevice = moverDevice;
+        const std::string claim = "move " + std::to_string(k) + " claims a round end";
+        bool claimRefused = false;
+        {
+            stage::LogCapture logs;
+            listUpTo(k + 1, last);
+            m.mover = open(moverDevice);
+            listUpTo(k + 1, last);
+            m.other = open(otherDevice);
+            claimRefused = logs.containsSubstring(claim);
+            for (const auto& sent : host.sentMoves) {
+                if (sent.kind == "draw") m.notes.push_back("the other device then sends a draw");
+                if (sent.kind == "gameOver")
+                    m.notes.push_back("the other device then sends the game over, winner " +
+                                      who(file, sent.winnerId));
+            }
+        }
+        m.hasViews = true;
+        compareDevices(file, m);
+        const View& after = m.other;
+
+        // What each guess revealed on the board the move was played on.
+        std::vector<bool> shown = after.shown;
+        const bool sameBoard = havePrevious && previous.tiles == after.tiles && m.phrase.empty();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (sameBoard) {
+                shown[i] = previous.shown[i];
+            } else if (shown[i]) {
+                for (const Guess& g : m.guesses) {
+                    if (revealsLetter(g.kind) && LetterRules::matches(g.letter, after.tiles[i]))
+                        shown[i] = false;
+                }
+            }
+        }
+        const std::set<int> wheel = wheelValues(std::max(1, std::min(round, 3)));
+        for (Guess& g : m.guesses) {
+            if (g.kind == "bomb") bombs[m.sender].insert(g.letter);
+            if (!revealsLetter(g.kind)) continue;
+            for (const auto& placed : bombs) {
+                if (placed.first != m.sender && placed.second.count(g.letter)) g.bombed = true;
+            }
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                if (!shown[i] && after.shown[i] && LetterRules::matches(g.letter, after.tiles[i])) {
+                    shown[i] = true;
+                    ++g.revealed;
+                }
+            }
+            if (!played.insert(g.letter).second) {
+                m.errors.push_back("the letter " + g.letter + " was already played this round");
+            }
+            if (!custom && g.kind == "letter" && !g.bombed && !wheel.empty() &&
+                !wheel.count(g.value)) {
+                m.errors.push_back("the value " + std::to_string(g.value) + " for " + g.letter +
+                                   " is not on round " + std::to_string(std::max(1, round)) +
+                                   "'s wheel");
+            }
+        }
+        if (!m.solveAttempt.empty()) {
+            std::size_t open = 0;
+            for (std::size_t i = 0; i < shown.size(); ++i) open += shown[i] ? 0 : 1;
+            if (m.solveAttempt.size() > open) {
+                m.errors.push_back("the solve attempt has " +
+                                   std::to_string(m.solveAttempt.size()) + " letters for " +
+                                   std::to_string(open) + " open tiles");
+            }
+        }
+        m.solved = after.solved;
+        for (int r = 0; r < 3; ++r) {
+            int before = havePrevious ? previous.winners[r] : 0;
+            if (!before && after.winners[r]) m.roundWon = r + 1;
+        }
+        m.endedRound = after.solved && !(sameBoard && previous.solved);
+        if (m.claimsRoundEnd && !m.endedRound && !custom) {
+            m.errors.push_back(
+                std::string("the move claims a round end on an unsolved board; the controller ") +
+                (claimRefused ? "refuses it and the round goes on" : "did not say so"));
+        }
+        previous = after;
+        havePrevious = true;
+        report.moves.push_back(std::move(m));
+    }
+
+    // Each device opening the game as stored, the one whose turn it is first.
+    if (!file.moves.empty()) {
+        listUpTo(file.moves.size(), true);
+        long long firstDevice = file.turn == file.player2 ? file.player2 : file.player1;
+        for (long long user : {firstDevice, host.other(firstDevice)}) {
+            std::size_t sentBefore = host.sentMoves.size();
+            DeviceEnd end;
+            end.user = user;
+            end.view = open(user);
+            report.ends.push_back(end);
+            for (std::size_t i = sentBefore; i < host.sentMoves.size(); ++i) {
+                const auto& sent = host.sentMoves[i];
+                if (sent.kind == "draw") {
+                    report.resultSent = "draw";
+                } else if (sent.kind == "gameOver") {
+                    report.resultSent = "game_over";
+                    report.winnerSent = sent.winnerId;
+                }
+            }
+        }
+    }
+
+    if (!report.ends.empty()) {
+        const View& v = report.ends.front().view;
+        bool equal = v.firstTotal == v.secondTotal;
+        if (file.result == "draw" && (!equal || !v.solved)) {
+            report.notes.push_back(
+                "stored as a draw, but the moves rebuild to " + std::to_string(v.firstTotal) + ":" +
+                std::to_string(v.secondTotal) + (v.solved ? "" : " on an unsolved board") +
+                ": the solve that ended the match never reached the list (a game stored "
+                "before draws were sent with their solving move)");
+        }
+        if (file.result == "game_over" && !file.resigned && !equal) {
+            long long leader = v.firstTotal > v.secondTotal ? file.player1 : file.player2;
+            if (file.winner != leader) {
+                report.errors.push_back(
+                    "stored with winner " + who(file, file.winner) + ", but the moves rebuild to " +
+                    std::to_string(v.firstTotal) + ":" + std::to_string(v.secondTotal));
+            }
+        }
+        if (report.ends.size() == 2) {
+            const View& a = report.ends[0].view;
+            const View& b = report.ends[1].view;
+            const bool boardsDiffer =
+                a.tiles != b.tiles || a.shown != b.shown || a.solved != b.solved;
+            if (custom && !boardsDiffer && !(a == b)) {
+                report.notes.push_back(
+                    "the devices keep different round records of the challenge (round " +
+                    std::to_string(a.round) + " against " + std::to_string(b.round) + ")");
+            } else if (!(a == b)) {
+                report.errors.push_back("the two devices show different states of the game");
+            }
+        }
+    }
+    return report;
+}
+
+}  // namespace matchtool

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameFile.h"
+
+class MatchHost;
+class RecordingScene;
+
+namespace matchtool {
+
+// What one device shows, turned so that player 1 comes first.
+struct View {
+    std::vector<int> first, second, winners;  // rounds 1-3; winner 1, 2 or 0
+    int firstTotal = 0, secondTotal = 0;
+    unsigned int round = 0;
+    std::vector<std::string> tiles;  // the current round's board
+    std::vector<bool> shown;         // revealed (or not a letter)
+    bool solved = false;
+    std::string screen;  // what the scene was last asked to show
+    bool operator==(const View& o) const;
+    std::string board() const;  // hidden letters as "_"
+};
+
+struct Guess {
+    std::string kind;  // letter, vowel, lose_turn, bankrupt, eliminate, end_turn, bomb, educate
+    std::string letter;
+    int value = 0;
+    int revealed = 0;
+    bool bombed = false;  // a letter under the other player's bomb
+};
+
+struct MoveReport {
+    int index = 0;
+    long long sender = 0;
+    long long moverDevice = 0;  // the device taken for the mover's
+    // "move", "closing" (no move text), "unreadable", "skipped"
+    std::string status;
+    std::string textUser;  // the userID the move text names
+    bool custom = false;   // a custom-phrase move: picks, not spins
+    std::vector<Guess> guesses;
+    std::vector<std::string> powerUps;
+    std::string phrase;  // answer of a round phrase the move starts
+    std::string solveAttempt;
+    bool solved = false;
+    bool claimsRoundEnd = false;
+    bool endedRound = false;
+    int roundWon = 0;  // the round the move won, or 0
+    bool hasViews = false;
+    View mover, other;  // the mover's device after sending; the other's after the replay
+    std::vector<std::string> errors;
+    std::vector<std::string> notes;
+};
+
+struct DeviceEnd {
+    long long user = 0;
+    View view;
+};
+
+struct Report {
+    bool readable = true;
+    std::string fileError;
+    GameFile game;
+    std::vector<MoveReport> moves;
+    std::vector<DeviceEnd> ends;      // each device opening the game as stored
+    std::string resultSent = "none";  // what a device sent the host on opening it
+    long long winnerSent = 0;
+    std::vector<std::string> errors;  // about the whole game
+    std::vector<std::string> notes;
+};
+
+// Rebuilds games with the real controller on a two-device match host. One
+// per process at a time: the controller is a shared instance.
+class Explainer {
+public:
+    // The content set the host serves (catalogues, wheels, settings).
+    explicit Explainer(const std::string& contentDir);
+    ~Explainer();
+    Explainer(const Explainer&) = delete;
+    Explainer& operator=(const Explainer&) = delete;
+
+    Report explain(const std::string& fileText);
+    Report explain(const GameFile& game);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+std::string toText(const Report& report);
+std::string toJson(const Report& report);
+
+// The sample content set of this source tree.
+std::string defaultContentDir();
+
+}  // namespace matchtool
