@@ -45,10 +45,12 @@ enum CustomSummaryScreenType : int {
     CustomSummaryGameOver = 8,                // the challenge is over
 };
 
+class CategorySelectLayer;
 class HintNode;
 class LetterTile;
 class MoveData;
 class RewardNode;
+class SimpleConfirmationLayer;
 class StyledLabelTTF;
 class TileBoardLayer;
 class TileBoard;
@@ -151,9 +153,14 @@ public:
     virtual void resetGameWithBoard(TileBoard* board);
     virtual void hideUI() {}
 
-    // Menus between rounds and summaries.
-    virtual void showCategorySelection() {}
-    virtual void hideCategorySelection() {}
+    // Menus between rounds and summaries (GameSceneMenus.cpp).
+    static constexpr int kCategoryMenuTag = 9;
+    static constexpr int kCategoryMenuZ = 9;
+    static constexpr int kConfirmationTag = 1111;
+    static constexpr int kConfirmationZ = 1111;
+    virtual void showCategorySelection();
+    virtual void hideCategorySelection();
+    CategorySelectLayer* getCategoryLayer() const;
     // A SummaryType.
     virtual void showSummaryWithType(int type) { (void)type; }
     // A CustomSummaryScreenType.
@@ -251,18 +258,26 @@ public:
     // The Cancel/Submit footer of a solve.
     virtual void scrollInSolveConfirm() {}
     virtual void dismissPowerupLayer() {}
-    // `onConfirm` runs when the player confirms.
+    // The yes/no dialog (GameSceneMenus.cpp): a new request replaces an open
+    // one. `onConfirm` runs when the player confirms; with one button it runs
+    // on OK and the dialog stays up for it to close.
     virtual void displaySimpleConfirmationLayer(const std::string& title,
                                                 const std::string& message,
-                                                std::function<void()> onConfirm) {
-        (void)title;
-        (void)message;
-        (void)onConfirm;
-    }
-    virtual void dismissSimpleConfirmationLayer() {}
+                                                std::function<void()> onConfirm);
+    void displaySimpleConfirmationLayer(const std::string& title, const std::string& message,
+                                        std::function<void()> onConfirm, bool twoButtons);
+    void displaySimpleConfirmationLayer(const std::string& title, const std::string& message);
+    // The purchase dialog: `node` above the message, the cost with a coin.
+    virtual void displaySimpleConfirmationLayerPurchase(stage::Node* node, const std::string& text,
+                                                        std::function<void()> onConfirm,
+                                                        int amount);
+    // Pops the dialog out, then hideSimpleConfirmationLayer removes it.
+    virtual void dismissSimpleConfirmationLayer();
+    virtual void hideSimpleConfirmationLayer();
+    SimpleConfirmationLayer* getSimpleConfirmationLayer() const;
     // Gifts the host reports accepted: prize id -> count received.
     virtual void displayAcceptedGiftsConfirmationLayer(stage::IntDictionary* gifts) { (void)gifts; }
-    virtual bool isSimpleConfirmationShowing() { return false; }
+    virtual bool isSimpleConfirmationShowing();
 
     // Custom-phrase games.
     virtual void updateMessageWithLetter(const std::string& letter, bool found, int left) {
@@ -305,14 +320,19 @@ public:
     // The tutorial's automatic solve reads the solving position.
     virtual std::string getLetterForCurrentSolvingIndex() { return std::string(); }
 
-    // What the back button may close.
-    virtual bool canDismissPopups() { return false; }
+    // What the back button may close: the dialog, then the header's round
+    // panel; true when it closed one.
+    virtual bool canDismissPopups();
     virtual bool isGiftingMenuShowing() { return false; }
     virtual void dismissGiftingMenuLayer() {}
     virtual bool isKeyboardNodeVisible();
     virtual bool hasSpinnerLayer();
-    virtual bool isCategoryMoreShowing() { return false; }
-    virtual void hideCategoryMore() {}
+    // The category store over the category menu (GameSceneMenus.cpp).
+    static constexpr int kCategoryStoreTag = 11;
+    static constexpr int kCategoryStoreZ = 11;
+    virtual void showCategoryMore();
+    virtual bool isCategoryMoreShowing();
+    virtual void hideCategoryMore();
 
     // A picture of the board for sharing (an engine object), none without one.
     virtual stage::Ref* getGameBoardImg();
@@ -345,4 +365,9 @@ private:
     KeyboardLayer* powerupKeyboard_ = nullptr;
     KeyboardLayer* typingKeyboard_ = nullptr;
     bool isLoaded_ = false;
+    // Menus and dialogs (GameSceneMenus.cpp); children while set.
+    stage::RefPtr<stage::Layer> categoryLayer_;
+    stage::RefPtr<stage::Layer> simpleConfirmationLayer_;
+    // Shows a made dialog in place of any open one.
+    void presentSimpleConfirmation(SimpleConfirmationLayer* layer);
 };

@@ -58,6 +58,12 @@ GameOnScreen::GameOnScreen(ScreenDriver::Options options) {
     gc->refreshWithGame(42);
     screen->advance();
     scene = SceneController::sharedController()->getGameScene();
+    // The opened game waits on its category menu; these tests play on as if
+    // a category were chosen, with the action bar as it was.
+    if (scene && scene->getChildByTag(GameScene::kCategoryMenuTag)) {
+        scene->removeChildByTag(GameScene::kCategoryMenuTag, true);
+        if (scene->getPlayerLayer()) scene->getPlayerLayer()->setVisible(true);
+    }
 }
 
 GameOnScreen::~GameOnScreen() {

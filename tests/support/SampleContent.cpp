@@ -169,6 +169,27 @@ bool serveSampleContent(InProcessHost& host, const std::string& dir) {
     return ok;
 }
 
+bool serveSampleTexts(InProcessHost& host, const std::string& language,
+                      const std::string& contentDir) {
+    const std::string path = contentDir + "/texts.json";
+    try {
+        cwjson::Root root;
+        root.parse(readFile(path).c_str());
+        const cwjson::Value* texts = root.getObject().findValue(language.c_str());
+        if (!texts || texts->getType() != cwjson::TypeObject) {
+            stage::log("sample content: %s: no texts in \"%s\"", path.c_str(), language.c_str());
+            return false;
+        }
+        for (const cwjson::Value* e = texts->getFirstChild(); e; e = e->getNext())
+            if (e->getType() == cwjson::TypeString)
+                host.texts[e->getName()] = e->toString().getValue();
+        return true;
+    } catch (const cwjson::JsonError& e) {
+        stage::log("sample content: %s: %s", path.c_str(), e.what());
+        return false;
+    }
+}
+
 SampleContentHost::SampleContentHost() {
     loaded = serveSampleContent(*this, sampleContentDir());
 }

@@ -15,6 +15,12 @@
 // catalogue file is missing or malformed, keeping what was read.
 bool serveSampleContent(InProcessHost& host, const std::string& contentDir);
 
+// The UI texts of texts.json in one language ("en", "fr") as the host's
+// texts; false (with a log line) when the file or the language is missing.
+// Not served by default: tests that read keys back as texts keep doing so.
+bool serveSampleTexts(InProcessHost& host, const std::string& language,
+                      const std::string& contentDir);
+
 // The directory of the sample set in this source tree.
 std::string sampleContentDir();
 

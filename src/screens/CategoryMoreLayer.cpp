@@ -1,0 +1,343 @@
+#include "screens/CategoryMoreLayer.h"
+
+#include "base/Log.h"
+#include "base/NotificationCenter.h"
+#include "bridge/TOVIBridgeCpp.h"
+#include "content/CategoryItemManager.h"
+#include "content/CategoryManager.h"
+#include "content/PhraseManager.h"
+#include "content/TextFormat.h"
+#include "core/Action.h"
+#include "core/Director.h"
+#include "core/Scale9Sprite.h"
+#include "core/Sprite.h"
+#include "game/DisplaySettings.h"
+#include "game/GameController.h"
+#include "game/SceneController.h"
+#include "records/GameData.h"
+#include "screen/GameScene.h"
+#include "screens/CategoryRows.h"
+#include "screens/CategorySelectLayer.h"
+#include "ui/Create.h"
+#include "ui/StyledLabelTTF.h"
+#include "ui/Styles.h"
+
+using stage::Point;
+using stage::Size;
+
+namespace {
+
+constexpr const char* kHeaderId = "TableBlockSimple";
+constexpr const char* kRowId = "TableBlockCategoryAll";
+constexpr const char* kHeaderBackground = "lobby_tab_blue_bg.png";
+constexpr const char* kCancelBackground = "menu_button_long_red_up.png";
+constexpr const char* kTabFrame = "store_tab_left_on.png";
+constexpr unsigned kListSection = 0;
+constexpr unsigned kCancelSection = 1;
+constexpr float kSideMarginShare = 0.02f;
+constexpr float kOverlayTopMargin = -30;
+constexpr float kTabTopMargin = 10;
+constexpr float kOtherMargin = 20;
+constexpr float kDecelRate = 0.9f;
+
+std::string localized(const std::string& key) {
+    return TOVIBridgeCpp::getLocalizationOverrideFor(key);
+}
+
+GameScene* runningGameScene() {
+    SceneController* controller = SceneController::sharedController();
+    return controller->isGameSceneRunning() ? controller->getGameScene() : nullptr;
+}
+
+template <class Row>
+Row* reuse(TableLayer* table, const char* id) {
+    if (auto* row = dynamic_cast<Row*>(table->dequeueReusableContentWithIdentifier(id))) return row;
+    return Row::blockWithReuseIdentifier(id);
+}
+
+stage::Node* highlightHost(TableBlock* block) {
+    return block->getBgImg() ? block->getBgImg() : block;
+}
+
+}  // namespace
+
+CategoryMoreTableLayerController* CategoryMoreTableLayerController::controller(int type) {
+    return createInitialised<CategoryMoreTableLayerController>(
+        [type](CategoryMoreTableLayerController& c) { return c.init(type); });
+}
+
+CategoryMoreTableLayerController::~CategoryMoreTableLayerController() {
+    stage::NotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
+}
+
+bool CategoryMoreTableLayerController::init(int type) {
+    catType_ = type;
+    const Size win = stage::Director::sharedDirector()->getWinSize();
+    float tab = 0;
+    if (!overlay()) {
+        if (stage::Sprite* frame = stage::Sprite::createWithSpriteFrameName(kTabFrame))
+            tab = frame->getContentSize().height;
+    }
+    if (!initWithSize(Size(win.width, win.height - DisplaySettings::CurrencyBarHeight - tab + 10),
+                      false))
+        return false;
+    tableLayer_->setIsRefreshable(false);
+    tableLayer_->setIsRotary(false);
+    tableLayer_->setOrigin(Point(0, DisplaySettings::CurrencyBarHeight - 8));
+    categories_ = stage::Array::create();
+    packages_ = stage::Array::create();
+    if (!overlay()) {
+        stage::NotificationCenter::sharedNotificationCenter()->addObserver(
+            this, kRefreshNotification,
+            [this](stage::Ref* object) { updateTableWithNewArray(object); });
+    }
+    buildList();
+    tableLayer_->setDecelRate(kDecelRate);
+    return true;
+}
+
+void CategoryMoreTableLayerController::buildList() {
+    stage::Array* all = CategoryManager::sharedManager()->getAllAvailableCategories();
+    categories_ = all ? all : stage::Array::create();
+    GameData* data = GameController::sharedGame()->getGameData();
+    stage::Array* packages = data ? data->getAvailableGameCategoryPackages() : nullptr;
+    packages_ = packages ? packages : stage::Array::create();
+}
+
+void CategoryMoreTableLayerController::updateTable(float) {
+    if (tableLayer_) tableLayer_->reloadTable();
+}
+
+void CategoryMoreTableLayerController::updateTableWithNewArray(stage::Ref*) {
+    if (!SceneController::sharedController()->isPrizeSceneRunning()) return;
+    buildList();
+    updateTable(0);
+}
+
+unsigned CategoryMoreTableLayerController::categoryCount() const {
+    return categories_ ? static_cast<unsigned>(categories_->count()) : 0;
+}
+
+unsigned CategoryMoreTableLayerController::packageCount() const {
+    return packages_ ? static_cast<unsigned>(packages_->count()) : 0;
+}
+
+unsigned CategoryMoreTableLayerController::numberOfSections(TableLayer*) {
+    return overlay() ? 2 : 1;
+}
+
+unsigned CategoryMoreTableLayerController::numberOfRowsInSection(TableLayer*, unsigned section) {
+    if (section == kCancelSection) return 1;
+    return categoryCount() + packageCount() + 1;
+}
+
+float CategoryMoreTableLayerController::heightForRow(TableLayer*, unsigned section, unsigned row) {
+    if (section == kCancelSection) return DisplaySettings::ButtonHeight;
+    return row == 0 ? DisplaySettings::HeaderHeight : DisplaySettings::CellHeight;
+}
+
+float CategoryMoreTableLayerController::sideMargin(TableLayer* table, BoxEdgePosition) {
+    return kSideMarginShare * table->getWindowSize().width;
+}
+
+float CategoryMoreTableLayerController::marginForPath(TableLayer*, unsigned section,
+                                                      BoxEdgePosition edge) {
+    if (edge != BoxEdgeTop) return kOtherMargin;
+    if (section == kCancelSection) return 0;
+    return overlay() ? kOverlayTopMargin : kTabTopMargin;
+}
+
+TableContent* CategoryMoreTableLayerController::blockForRow(TableLayer* table, unsigned section,
+                                                            unsigned row) {
+    if (section == kCancelSection) {
+        auto* block = reuse<TableBlockSimple>(table, kHeaderId);
+        if (!block) return nullptr;
+        block->setFontStyle(Styles::fontStyle(StyleRole::RedButtonFont));
+        block->setText(localized("Cancel"));
+        block->setCapType(StyleType::CapNone);
+        block->addBGImage(stage::Scale9Sprite::createWithSpriteFrameName(kCancelBackground));
+        return block;
+    }
+    if (row == 0) {
+        auto* block = reuse<TableBlockSimple>(table, kHeaderId);
+        if (!block) return nullptr;
+        block->setFontStyle(Styles::fontStyle(StyleRole::HeaderFont));
+        block->setText(localized("CategoryUnlock"));
+        block->setCapType(StyleType::CapNone);
+        block->addBGImage(stage::Scale9Sprite::createWithSpriteFrameName(kHeaderBackground));
+        return block;
+    }
+    auto* block = reuse<TableBlockCategoryAll>(table, kRowId);
+    if (!block) return nullptr;
+    const unsigned index = row - 1;
+    if (index < categoryCount()) {
+        block->setCategory(categories_->at<Category>(index));
+    } else {
+        block->setCategoryItem(packages_->at<CategoryItem>(index - categoryCount()));
+    }
+    block->setCapType(row == categoryCount() + packageCount() ? StyleType::CapBottom
+                                                              : StyleType::CapMiddle);
+    return block;
+}
+
+void CategoryMoreTableLayerController::willSelectRow(TableLayer* table, unsigned section,
+                                                     unsigned row, const Point&) {
+    // Only the Cancel row lights up.
+    if (section != kCancelSection) return;
+    auto* block = dynamic_cast<TableBlock*>(table->blockForRow(section, row));
+    if (!block) return;
+    stage::Node* host = highlightHost(block);
+    host->stopActionByTag(kHighlightActionTag);
+    stage::RefPtr<TableBlock> held(block);
+    stage::Action* highlight =
+        stage::Sequence::create(stage::DelayTime::create(kHighlightDelay),
+                                stage::CallFunc::create([held] { held->setIsHighlighted(true); }));
+    highlight->setTag(kHighlightActionTag);
+    host->runAction(highlight);
+}
+
+void CategoryMoreTableLayerController::clearHighlight(TableLayer* table, unsigned section,
+                                                      unsigned row) {
+    auto* block = dynamic_cast<TableBlock*>(table->blockForRow(section, row));
+    if (!block) return;
+    highlightHost(block)->stopActionByTag(kHighlightActionTag);
+    block->setIsHighlighted(false);
+}
+
+void CategoryMoreTableLayerController::selectRowCanceled(TableLayer* table, unsigned section,
+                                                         unsigned row, const Point&) {
+    stage::log("cancel select at select section: %d row: %d", static_cast<int>(section),
+               static_cast<int>(row));
+    clearHighlight(table, section, row);
+}
+
+void CategoryMoreTableLayerController::didSwipeRow(TableLayer* table, unsigned section,
+                                                   unsigned row, const Point&) {
+    stage::log("did swipe at section: %d row: %d", static_cast<int>(section),
+               static_cast<int>(row));
+    clearHighlight(table, section, row);
+}
+
+void CategoryMoreTableLayerController::didSelectRow(TableLayer* table, unsigned section,
+                                                    unsigned row, const Point&) {
+    // Closing the overlay takes this list with it before we return.
+    stage::RefPtr<CategoryMoreTableLayerController> keep(this);
+    clearHighlight(table, section, row);
+    if (section == kCancelSection) {
+        if (GameScene* scene = runningGameScene()) scene->hideCategoryMore();
+        return;
+    }
+    if (row == 0) return;
+    handleCategorySelected(dynamic_cast<TableBlockCategoryAll*>(table->blockForRow(section, row)),
+                           row);
+}
+
+void CategoryMoreTableLayerController::showOutOfCoins() {
+    if (GameScene* scene = runningGameScene()) {
+        scene->displaySimpleConfirmationLayer(
+            localized("InsufficientCoins"), localized("OutOfCoinsForCategory"),
+            [] { GameController::sharedGame()->tryJumpingToIAP(); });
+    }
+}
+
+void CategoryMoreTableLayerController::handleCategorySelected(TableBlockCategoryAll* block,
+                                                              unsigned row) {
+    if (!block || !block->getIsCategorySelectable()) return;
+    if (!overlay()) {
+        // The store scene's purchases come with that scene.
+        stage::log("category store: row %d needs the store scene", static_cast<int>(row));
+        return;
+    }
+    GameScene* scene = runningGameScene();
+    if (!scene) return;
+    CategoryManager* categories = CategoryManager::sharedManager();
+    CategoryItemManager* items = CategoryItemManager::sharedManager();
+    Category* category = block->getCategoryCode().empty()
+                             ? nullptr
+                             : categories->getCategory(block->getCategoryCode());
+    CategoryItem* item = nullptr;
+    if (category) {
+        item = items->getCategoryItemByCategoryCode(category->getCode());
+    } else if (!block->getCategoryItemCode().empty()) {
+        item = items->getCategoryItem(block->getCategoryItemCode());
+    } else {
+        // A code no longer in the catalogue names nothing to buy or unlock.
+        stage::log("category store: row %d names no category", static_cast<int>(row));
+        return;
+    }
+    if (item) {
+        const int cost = item->getCost();
+        if (TOVIBridgeCpp::getCoins() < cost) {
+            showOutOfCoins();
+            return;
+        }
+        const std::string language = TOVIBridgeCpp::getCurrUILanguageID();
+        const std::string name = category ? category->locFor(language) : item->getName();
+        stage::Node* content = stage::Node::create();
+        if (StyledLabelTTF* label =
+                StyledLabelTTF::labelWithString(name, Styles::fontStyle(StyleRole::PurchaseFont)))
+            content->addChild(label);
+        // A host text used as a format, with the name and the price.
+        const std::string text = TextFormat::format(localized("ConfirmBuyCategory"), {name, cost});
+        stage::RefPtr<CategoryItem> held(item);
+        stage::RefPtr<CategoryMoreTableLayerController> self(this);
+        scene->displaySimpleConfirmationLayerPurchase(
+            content, text, [self, held] { self->buyCategoryFromGameScene(held.get()); }, cost);
+        return;
+    }
+    if (!category) return;
+    stage::Array* prizes = TOVIBridgeCpp::getPrizesToConsume(category->getCode());
+    TOVIBridgeCpp::playSound(kUnlockSound);
+    GameController::sharedGame()->unlockCategory(category->getCode(), prizes);
+    if (CategorySelectLayer* menu = scene->getCategoryLayer()) {
+        menu->getTableController()->getCategoryArray()->addObject(category);
+        menu->getTableController()->updateTable();
+    }
+    scene->hideCategoryMore();
+}
+
+void CategoryMoreTableLayerController::buyCategoryFromGameScene(CategoryItem* item) {
+    GameScene* scene = runningGameScene();
+    if (!scene || !item) return;
+    if (!GameController::sharedGame()->buyCategoryItem(item->getCode())) {
+        showOutOfCoins();
+        return;
+    }
+    CategorySelectLayer* menu = scene->getCategoryLayer();
+    if (!menu) return;
+    GameData* data = GameController::sharedGame()->getGameData();
+    stage::String* gameLanguage = data ? data->getCurrGameLang() : nullptr;
+    const std::string language = gameLanguage ? gameLanguage->getString() : "en";
+    stage::Array* offered = menu->getTableController()->getCategoryArray();
+    if (stage::Array* codes = item->getCategoryCodes()) {
+        for (stage::Ref* ref : *codes) {
+            auto* code = dynamic_cast<stage::String*>(ref);
+            if (!code || code->getString().empty()) break;
+            Category* category = CategoryManager::sharedManager()->getCategory(code->getString());
+            if (!category) continue;
+            if (PhraseManager::sharedManager()->checkPhraseIfAvailableForCategory(
+                    category->getCategoryID(), language))
+                offered->addObject(category);
+        }
+    }
+    menu->getTableController()->updateTable();
+    scene->hideCategoryMore();
+}
+
+// --- the screen ---
+
+CategoryMoreLayer* CategoryMoreLayer::node(int type) {
+    return createInitialised<CategoryMoreLayer>(
+        [type](CategoryMoreLayer& l) { return l.init(type); });
+}
+
+bool CategoryMoreLayer::init(int type) {
+    if (!Layer::init()) return false;
+    controller_ = CategoryMoreTableLayerController::controller(type);
+    if (!controller_) return false;
+    TableLayer* table = controller_->getTableLayer();
+    table->setShouldDispatchTouch(true);
+    table->setShouldScissor(true);
+    addChild(table);
+    return true;
+}
