@@ -47,7 +47,10 @@ run_ctest() {
 }
 
 echo "== normal build"
-"$here/tools/build.sh" "$out/normal" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVI_WERROR=ON
+# Line tables (-g1) are all that failure and sanitizer traces need; full debug
+# information costs about a sixth of each build.
+"$here/tools/build.sh" "$out/normal" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVI_WERROR=ON \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 run_ctest "$out/normal"
 
 if [ "${1:-}" = "--quick" ]; then
@@ -56,7 +59,8 @@ if [ "${1:-}" = "--quick" ]; then
 fi
 
 echo "== sanitizer build (ASan + UBSan)"
-"$here/tools/build.sh" "$out/sanitize" -DCMAKE_BUILD_TYPE=Debug -DTOVI_SANITIZE=ON -DTOVI_BENCH=OFF -DTOVI_WERROR=ON
+"$here/tools/build.sh" "$out/sanitize" -DCMAKE_BUILD_TYPE=Debug -DTOVI_SANITIZE=ON -DTOVI_BENCH=OFF -DTOVI_WERROR=ON \
+  "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O0 -g1"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$here/tools/lsan.supp:print_suppressions=0"
@@ -65,7 +69,8 @@ run_ctest "$out/sanitize"
 if [ -d "$here/fuzz" ]; then
   echo "== fuzzers"
   CC=clang CXX=clang++ "$here/tools/build.sh" "$out/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVI_WERROR=ON \
-    -DTOVI_FUZZ=ON -DTOVI_TESTS=OFF -DTOVI_BENCH=OFF -DTOVI_DESKTOP=OFF
+    -DTOVI_FUZZ=ON -DTOVI_TESTS=OFF -DTOVI_BENCH=OFF -DTOVI_DESKTOP=OFF \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
   # Seconds per fuzzer; longer runs by hand: TOVI_FUZZ_SECONDS=600 (see fuzz/README.md).
   secs="${TOVI_FUZZ_SECONDS:-20}"
   for f in "$out"/fuzz/fuzz/fuzz_*; do
