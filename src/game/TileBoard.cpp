@@ -100,9 +100,12 @@ int TileBoard::checkKey(const std::string& letter) {
 }
 
 int TileBoard::countOccurrences(const std::string& letter) const {
+    // Only playable tiles, as checkKey reveals: a peer's guess of a symbol
+    // that stands face-up on the board scores nothing on either device.
     int count = 0;
     for (std::size_t i = 0; i < tileCount(); ++i) {
-        if (LetterRules::matches(letter, tileAt(i)->getLetter())) ++count;
+        TilePiece* tile = tileAt(i);
+        if (tile->getIsPlayable() && LetterRules::matches(letter, tile->getLetter())) ++count;
     }
     return count;
 }

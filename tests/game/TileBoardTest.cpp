@@ -89,6 +89,17 @@ TEST(TileBoard, CheckKeyFoldsAlternatesAndMarksUse) {
     EXPECT_TRUE(cafe->isSolved());
 }
 
+TEST(TileBoard, ASymbolGuessedAsALetterCountsAsItReveals) {
+    stage::AutoreleasePool pool;
+    TileBoard* board = boardFor("ROCK & ROLL");
+    board->markNonLettersDisplayed();
+    for (const char* guess : {"&", "-", "'"}) {
+        EXPECT_EQ(board->countOccurrences(guess), 0) << guess;
+        EXPECT_EQ(board->checkKey(guess), 0) << guess;
+    }
+    EXPECT_EQ(board->countOccurrences("R"), board->checkKey("R"));
+}
+
 TEST(TileBoard, EmptyBoardIsNeverSolved) {
     stage::AutoreleasePool pool;
     TileBoard* board = TileBoard::board();
