@@ -162,41 +162,8 @@ void ControllerFixture::solve(const std::string& text) {
 
 void ControllerFixture::playReplay() {
     ASSERT_NE(scene, nullptr);
-    stage::RefPtr<MoveData> move = scene->replayMove;
-    ASSERT_TRUE(move) << "no replay was handed to the scene";
-    GameController* c = gc();
-    bool own = c->getIsCurrentUserReplay();
-    for (stage::Ref* item : *move->getGuesses()) {
-        auto* g = dynamic_cast<GuessData*>(item);
-        if (!g) continue;
-        switch (g->getGuessType()) {
-            case GuessBankrupt:
-                c->bankruptOpponentGame();
-                break;
-            case GuessBomb:
-                c->getPowerUpInfo()->addBombTile(g->getLetter());
-                break;
-            case GuessLetter:
-            case GuessEducate: {
-                int n = c->countOccurancesOfLetter(g->getLetter());
-                c->setLastValue(g->getSpinValue());
-                if (own) {
-                    c->addLastValueToGame(n);
-                } else if (c->getPowerUpInfo()->hasBombOnLetter(false, g->getLetter())) {
-                    c->setLastValue(0);
-                    c->loseValueFromBomb(false);
-                } else {
-                    c->addOpponentLetterPoints(n, g->getSpinValue());
-                }
-                break;
-            }
-            default:
-                break;
-        }
-    }
-    // A typed solution is shown key by key.
-    for (char key : move->getSolveAttempt()) scene->replaySolveWithKey(std::string(1, key));
-    scene->endReplay();
+    ASSERT_TRUE(scene->replayMove) << "no replay was handed to the scene";
+    scene->playReplay();
 }
 
 int ControllerFixture::roundUser(int round) {

@@ -7,8 +7,10 @@
 #include "core/Director.h"
 #include "game/GameController.h"
 #include "game/LetterRules.h"
+#include "game/PowerUps.h"
 #include "game/TileBoard.h"
 #include "game/TilePiece.h"
+#include "records/GuessData.h"
 #include "records/MoveData.h"
 #include "screen/LetterTile.h"
 
@@ -253,4 +255,42 @@ LetterTile* RecordingKeyboard::getLetterTileByChar(const std::string& letter) {
 
 void RecordingKeyboard::squashKey(LetterTile* key) {
     scene_->rec(name_ + ".squashKey", key ? key->getLetterValue() : std::string());
+}
+
+void RecordingScene::playReplay() {
+    if (!replayMove) return;
+    stage::RefPtr<MoveData> move = replayMove;
+    GameController* c = GameController::sharedGame();
+    bool own = c->getIsCurrentUserReplay();
+    for (stage::Ref* item : *move->getGuesses()) {
+        auto* g = dynamic_cast<GuessData*>(item);
+        if (!g) continue;
+        switch (g->getGuessType()) {
+            case GuessBankrupt:
+                c->bankruptOpponentGame();
+                break;
+            case GuessBomb:
+                c->getPowerUpInfo()->addBombTile(g->getLetter());
+                break;
+            case GuessLetter:
+            case GuessEducate: {
+                int n = c->countOccurancesOfLetter(g->getLetter());
+                c->setLastValue(g->getSpinValue());
+                if (own) {
+                    c->addLastValueToGame(n);
+                } else if (c->getPowerUpInfo()->hasBombOnLetter(false, g->getLetter())) {
+                    c->setLastValue(0);
+                    c->loseValueFromBomb(false);
+                } else {
+                    c->addOpponentLetterPoints(n, g->getSpinValue());
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    // A typed solution is shown key by key.
+    for (char key : move->getSolveAttempt()) replaySolveWithKey(std::string(1, key));
+    endReplay();
 }

@@ -41,6 +41,9 @@ public:
     std::size_t delayedSteps() const;
 
     stage::RefPtr<MoveData> replayMove;
+    // Plays the handed-over move as the game scene animates it (letters
+    // scored, bombs placed, the attempt typed key by key), then ends the replay.
+    void playReplay();
     std::string lastConfirmTitle;
     std::function<void()> lastConfirmAction;
 

@@ -178,7 +178,7 @@ struct Explainer::Impl {
         std::string screen;
         if (scene) {
             if (scene->replayMove) {
-                playReplay();
+                scene->playReplay();
                 screen = "replay";
             }
             // A closing move goes out after the replay.
@@ -191,43 +191,6 @@ struct Explainer::Impl {
         v.screen = screen;
         if (scene) scene->clear();
         return v;
-    }
-
-    // The replayed move as the game scene animates it, then the hand-over.
-    void playReplay() {
-        stage::RefPtr<MoveData> move = scene->replayMove;
-        GameController* c = gc();
-        bool own = c->getIsCurrentUserReplay();
-        for (stage::Ref* item : *move->getGuesses()) {
-            auto* g = dynamic_cast<GuessData*>(item);
-            if (!g) continue;
-            switch (g->getGuessType()) {
-                case GuessBankrupt:
-                    c->bankruptOpponentGame();
-                    break;
-                case GuessBomb:
-                    c->getPowerUpInfo()->addBombTile(g->getLetter());
-                    break;
-                case GuessLetter:
-                case GuessEducate: {
-                    int n = c->countOccurancesOfLetter(g->getLetter());
-                    c->setLastValue(g->getSpinValue());
-                    if (own) {
-                        c->addLastValueToGame(n);
-                    } else if (c->getPowerUpInfo()->hasBombOnLetter(false, g->getLetter())) {
-                        c->setLastValue(0);
-                        c->loseValueFromBomb(false);
-                    } else {
-                        c->addOpponentLetterPoints(n, g->getSpinValue());
-                    }
-                    break;
-                }
-                default:
-                    break;
-            }
-        }
-        for (char key : move->getSolveAttempt()) scene->replaySolveWithKey(std::string(1, key));
-        scene->endReplay();
     }
 
     View view(bool mirror) {
