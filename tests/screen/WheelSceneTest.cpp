@@ -6,7 +6,11 @@
 #include "core/Director.h"
 #include "core/Sprite.h"
 #include "game/GameController.h"
+#include "game/TileBoard.h"
+#include "game/TilePiece.h"
 #include "screen/GameScene.h"
+#include "screen/KeyboardLayer.h"
+#include "screen/LetterTile.h"
 #include "screen/SelectionLayer.h"
 #include "screen/SpinnerLayer.h"
 #include "screen/SpinnerTableLayer.h"
@@ -130,6 +134,51 @@ TEST(WheelScene, NoWheelMeansTheActionBarWithSpinOff) {
     EXPECT_EQ(gc()->getPlayState(), PlayStateChoosingAction);
     EXPECT_TRUE(scene->getSelectionLayer()->isVisible());
     EXPECT_FALSE(scene->getSelectionLayer()->getSpinButton()->isEnabled());
+}
+
+TEST(WheelScene, ATurnFromSpinToARevealedLetterIsPlayedByTouchesOnBothScreenKinds) {
+    for (const Screen& s : kScreens) {
+        SCOPED_TRACE(s.tall ? "tall" : "short");
+        auto game = openOn(s);
+        GameScene* scene = game->scene;
+        ScreenDriver& screen = *game->screen;
+        scene->scrollInSelection();
+        screen.advanceSeconds(0.6f);
+        ASSERT_EQ(gc()->getPlayState(), PlayStateChoosingAction);
+
+        screen.tap(scene->getSelectionLayer()->getSpinButton());
+        auto* wheel = dynamic_cast<SpinnerLayer*>(scene->getChildByTag(GameScene::kWheelTag));
+        ASSERT_NE(wheel, nullptr) << "Spin brings the wheel";
+        ASSERT_TRUE(screen.advanceUntil([&] { return !wheel->getStrip()->getLockTouch(); }, 60));
+
+        // A finger flick: more than ten fast frames, then up.
+        const int finger = screen.press(screen.worldCentre(wheel->getStrip()));
+        for (int i = 0; i < 14; ++i) screen.moveBy(finger, stage::Point(0, -2600 / 60.0f));
+        screen.release(finger);
+        ASSERT_TRUE(
+            screen.advanceUntil([&] { return wheel->getStrip()->getIsFinishSpinning(); }, 60 * 60));
+        ASSERT_TRUE(screen.advanceUntil(
+            [&] { return gc()->getPlayState() == PlayStateGuessingConsonant; }, 10 * 60))
+            << "these flicks land on points; play state " << gc()->getPlayState() << ", last value "
+            << gc()->getLastValue();
+        EXPECT_GT(gc()->getLastValue(), 0);
+        EXPECT_EQ(scene->getChildByTag(GameScene::kWheelTag), nullptr);
+
+        // The guessing keyboard takes the consonant; its tile turns and scores.
+        LetterTile* q = scene->getGuessingKeyboardLayer()->getLetterTileByChar("Q");
+        ASSERT_NE(q, nullptr);
+        ASSERT_TRUE(screen.isShown(q));
+        screen.advanceSeconds(0.5f);  // keys take touches 0.4 s into guessing
+        screen.tap(q);
+        EXPECT_FALSE(q->isEnabled());
+        TileBoard* board = gc()->getTileBoard();
+        ASSERT_NE(board, nullptr);
+        EXPECT_TRUE(board->tileAt(0)->getIsDisplayed()) << "Q";
+        EXPECT_FALSE(board->tileAt(1)->getIsDisplayed()) << "U";
+        ASSERT_TRUE(screen.advanceUntil(
+            [&] { return gc()->getPlayState() == PlayStateChoosingAction; }, 5 * 60));
+        EXPECT_TRUE(screen.isShown(scene->getSelectionLayer()));
+    }
 }
 
 }  // namespace
