@@ -55,10 +55,6 @@ Row* reuse(TableLayer* table, const char* id) {
     return Row::blockWithReuseIdentifier(id);
 }
 
-stage::Node* highlightHost(TableBlock* block) {
-    return block->getBgImg() ? block->getBgImg() : block;
-}
-
 }  // namespace
 
 CategoryMoreTableLayerController* CategoryMoreTableLayerController::controller(int type) {
@@ -184,24 +180,13 @@ void CategoryMoreTableLayerController::willSelectRow(TableLayer* table, unsigned
                                                      unsigned row, const Point&) {
     // Only the Cancel row lights up.
     if (section != kCancelSection) return;
-    auto* block = dynamic_cast<TableBlock*>(table->blockForRow(section, row));
-    if (!block) return;
-    stage::Node* host = highlightHost(block);
-    host->stopActionByTag(kHighlightActionTag);
-    stage::RefPtr<TableBlock> held(block);
-    stage::Action* highlight =
-        stage::Sequence::create(stage::DelayTime::create(kHighlightDelay),
-                                stage::CallFunc::create([held] { held->setIsHighlighted(true); }));
-    highlight->setTag(kHighlightActionTag);
-    host->runAction(highlight);
+    CategoryRows::highlightAfterDelay(table, section, row);
 }
 
 void CategoryMoreTableLayerController::clearHighlight(TableLayer* table, unsigned section,
                                                       unsigned row) {
-    auto* block = dynamic_cast<TableBlock*>(table->blockForRow(section, row));
-    if (!block) return;
-    highlightHost(block)->stopActionByTag(kHighlightActionTag);
-    block->setIsHighlighted(false);
+    if (TableBlock* block = CategoryRows::stopHighlight(table, section, row))
+        block->setIsHighlighted(false);
 }
 
 void CategoryMoreTableLayerController::selectRowCanceled(TableLayer* table, unsigned section,

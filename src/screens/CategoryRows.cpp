@@ -7,6 +7,7 @@
 #include "content/MasteryController.h"
 #include "content/PrizeManager.h"
 #include "content/TextFormat.h"
+#include "core/Action.h"
 #include "core/ProgressTimer.h"
 #include "core/Scale9Sprite.h"
 #include "core/Sprite.h"
@@ -19,6 +20,8 @@
 #include "ui/RelativeMenuContainer.h"
 #include "ui/StyledLabelTTF.h"
 #include "ui/Styles.h"
+#include "ui/TableLayer.h"
+#include "ui/TableLayerController.h"
 #include "ui/TouchPriority.h"
 
 using stage::Color3B;
@@ -154,6 +157,33 @@ Node* masteryBar(float percent, stage::Sprite* fill, Node* background) {
         bar->addChild(progress, 1);
     }
     return bar;
+}
+
+namespace {
+
+stage::Node* highlightHost(TableBlock* block) {
+    return block->getBgImg() ? block->getBgImg() : block;
+}
+
+}  // namespace
+
+void highlightAfterDelay(TableLayer* table, unsigned section, unsigned row) {
+    auto* block = dynamic_cast<TableBlock*>(table->blockForRow(section, row));
+    if (!block) return;
+    stage::Node* host = highlightHost(block);
+    host->stopActionByTag(TableLayerController::kHighlightActionTag);
+    stage::RefPtr<TableBlock> held(block);
+    stage::Action* highlight =
+        stage::Sequence::create(stage::DelayTime::create(TableLayerController::kHighlightDelay),
+                                stage::CallFunc::create([held] { held->setIsHighlighted(true); }));
+    highlight->setTag(TableLayerController::kHighlightActionTag);
+    host->runAction(highlight);
+}
+
+TableBlock* stopHighlight(TableLayer* table, unsigned section, unsigned row) {
+    auto* block = dynamic_cast<TableBlock*>(table->blockForRow(section, row));
+    if (block) highlightHost(block)->stopActionByTag(TableLayerController::kHighlightActionTag);
+    return block;
 }
 
 }  // namespace CategoryRows

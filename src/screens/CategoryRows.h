@@ -6,6 +6,7 @@
 #include "ui/TableBlockStyled.h"
 
 class Category;
+class TableLayer;
 
 // The list rows of the category menus.
 namespace CategoryRows {
@@ -29,6 +30,12 @@ stage::Node* masteryBar(float percent, stage::Sprite* fill = nullptr,
 // The bold 16 black name line and the narrow 12 grey subtitle line.
 StyleType::FontStyle nameStyle();
 StyleType::FontStyle subtitleStyle();
+
+// The press highlight of a row, run on its picture (else the row itself):
+// lit the table controller's highlight delay after touch-down unless stopped.
+void highlightAfterDelay(TableLayer* table, unsigned section, unsigned row);
+// Stops a pending highlight; answers the row, or none when it is not built.
+TableBlock* stopHighlight(TableLayer* table, unsigned section, unsigned row);
 
 }  // namespace CategoryRows
 

@@ -66,11 +66,6 @@ Row* reuse(TableLayer* table, const char* id) {
     return Row::blockWithReuseIdentifier(id);
 }
 
-// The node the press highlight runs on: the row's picture, else the row.
-stage::Node* highlightHost(TableBlock* block) {
-    return block->getBgImg() ? block->getBgImg() : block;
-}
-
 }  // namespace
 
 // --- the list ---
@@ -239,24 +234,13 @@ void CategorySelectTableLayerController::willSelectRow(TableLayer* table, unsign
                                                        unsigned row, const Point&) {
     if (section == kListSection && row == 0) return;
     if (isInertRow(section, row)) return;
-    auto* block = dynamic_cast<TableBlock*>(table->blockForRow(section, row));
-    if (!block) return;
-    stage::Node* host = highlightHost(block);
-    host->stopActionByTag(kHighlightActionTag);
-    stage::RefPtr<TableBlock> held(block);
-    stage::Action* highlight =
-        stage::Sequence::create(stage::DelayTime::create(kHighlightDelay),
-                                stage::CallFunc::create([held] { held->setIsHighlighted(true); }));
-    highlight->setTag(kHighlightActionTag);
-    host->runAction(highlight);
+    CategoryRows::highlightAfterDelay(table, section, row);
 }
 
 void CategorySelectTableLayerController::clearHighlight(TableLayer* table, unsigned section,
                                                         unsigned row) {
-    auto* block = dynamic_cast<TableBlock*>(table->blockForRow(section, row));
-    if (!block) return;
-    highlightHost(block)->stopActionByTag(kHighlightActionTag);
-    block->setIsHighlighted(isInertRow(section, row));
+    if (TableBlock* block = CategoryRows::stopHighlight(table, section, row))
+        block->setIsHighlighted(isInertRow(section, row));
 }
 
 void CategorySelectTableLayerController::selectRowCanceled(TableLayer* table, unsigned section,
