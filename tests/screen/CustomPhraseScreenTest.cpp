@@ -14,6 +14,7 @@
 #include "content/MiscItemManager.h"
 #include "content/UGCHintItemManager.h"
 #include "core/Control.h"
+#include "game/BoardRows.h"
 #include "game/GameController.h"
 #include "game/SceneController.h"
 #include "game/TileBoard.h"
@@ -550,6 +551,35 @@ TEST_F(PickBannerTest, HintEditorKeepsWholeCharactersWithinThirtyBytes) {
         for (int i = 0; i < c.deletes; ++i) editor->deleteLetterFromHint();
         EXPECT_EQ(editor->getString(), c.hint);
         EXPECT_EQ(labelText(editor->getBubbleLabel()), c.hint);
+    }
+}
+
+// The rows the rules count for a phrase are the rows the board view lays out.
+TEST_F(PickBannerTest, RowsCountedForAPhraseAreTheBoardViewsRows) {
+    const char* phrases[] = {
+        "",
+        "A",
+        "GO HOME",
+        "BIG BAD WOLF",
+        "ROCK & ROLL",
+        "IT'S A DOG'S LIFE",
+        "ABCDEFGHIJ",
+        "ABCDEFGHIJK",
+        "ABCDEFGHI JKLMNOPQR",
+        "ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ",
+        "ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ A",
+        "A B C D E F G H I J K L M N O P Q R S T",
+        "A-B-C-D-E-F-G-H-I-J-K-L-M",
+        "ONE, TWO. THREE! FOUR? FIVE SIX SEVEN EIGHT",
+        "\xC3\x89T\xC3\x89 \xC3\x80 LA PLAGE",
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
+    };
+    for (const char* phrase : phrases) {
+        SCOPED_TRACE(phrase);
+        TileBoard* board = boardOf(phrase);
+        TileBoardLayer* layer = TileBoardLayer::layerWithBoard(board);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(BoardRows::rowsNeeded(board), static_cast<int>(layer->getTilePos().y) + 1);
     }
 }
 
