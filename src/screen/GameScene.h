@@ -50,6 +50,7 @@ class CustomSelectLayer;
 class HintEditLayer;
 class HintNode;
 class LetterTile;
+class MessageNode;
 class MoveData;
 class RewardNode;
 class SimpleConfirmationLayer;
@@ -165,8 +166,8 @@ public:
     CategorySelectLayer* getCategoryLayer() const;
     // A SummaryType.
     virtual void showSummaryWithType(int type) { (void)type; }
-    // A CustomSummaryScreenType.
-    virtual void showUGCSummaryWithType(int type) { (void)type; }
+    // A CustomSummaryScreenType (GameSceneCustom.cpp).
+    virtual void showUGCSummaryWithType(int type);
 
     // Replay of the opponent's turn.
     virtual void loadSummaryWithReplay(MoveData* move) { (void)move; }
@@ -299,8 +300,13 @@ public:
     virtual void prepareBoardPicture() {}
     virtual void restoreAfterBoardPicture() {}
     virtual void showWinParticles() {}
-    virtual void showCorrectUGCMessage() {}
-    virtual void displayAnswerAndSend() {}
+    virtual void showCorrectUGCMessage();
+    virtual void showIncorrectUGCMessage();
+    // A wrong solve: "ResultWrong", then the answer tile by tile, then the
+    // move goes and the summary says so.
+    virtual void displayAnswerAndSend();
+    // The tile's own letter typed into it, not counted as found.
+    virtual void displayNextSolveKey(int index);
     // The animation of a losing spin (-1, -2) or a won round (3, 8).
     virtual void playBusterAnimation(int kind);
     void cleanupBusterAnimation(int sheet);
@@ -316,13 +322,17 @@ public:
     // The board view's rows are full.
     virtual bool getHitMaxLength();
     virtual void startLightningRound();
-    virtual void finishLightningMessage() {}
+    virtual void finishLightningMessage();
     // The custom-phrase list over the category menu.
     virtual void showUGCSelection();
     virtual bool isUGCSelectionShowing();
     virtual void hideUGCSelection(bool keepMenu);
     HintEditLayer* getHintEditor() const;
     CustomSelectLayer* getPickBanner() const;
+    // The custom summary off the scene, the currency bar back.
+    void closeCustomSummary();
+    // checkWin's answer when the author's phrase was found.
+    static constexpr int kCustomPhraseSolved = 5;
 
     // Tutorial and reminders.
     virtual void initReminderNode() {}
@@ -383,6 +393,9 @@ private:
     stage::RefPtr<stage::Layer> simpleConfirmationLayer_;
     // Shows a made dialog in place of any open one.
     void presentSimpleConfirmation(SimpleConfirmationLayer* layer);
+    // A centre message of a custom-phrase game popped on the replay node,
+    // removed after `stay` seconds.
+    void popCustomMessage(MessageNode* message, float stay);
     // The custom-phrase list, kept while the category menu is up
     // (GameSceneCustom.cpp).
     stage::RefPtr<stage::Layer> ugcLayer_;
