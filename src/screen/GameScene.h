@@ -153,6 +153,12 @@ public:
     virtual void resetGameWithBoard(TileBoard* board);
     virtual void hideUI() {}
 
+    // The bonus round after a won match, over the board and the summary
+    // (GameSceneBonus.cpp).
+    static constexpr int kBonusTag = 20;
+    static constexpr int kBonusZ = 20;
+    virtual void showBonusRound();
+
     // Menus between rounds and summaries (GameSceneMenus.cpp).
     static constexpr int kCategoryMenuTag = 9;
     static constexpr int kCategoryMenuZ = 9;
@@ -225,9 +231,11 @@ public:
     virtual void showWinRound() {}
     virtual void showTheirTurnMessage() {}
     virtual void showEndTurnSummary() {}
-    // The promotional pick after a custom wedge.
+    // The promotional pick after a custom wedge (GameSceneBonus.cpp).
+    static constexpr int kPickPointsTag = 23;
+    static constexpr int kPickPointsZ = 23;
     virtual void showPickPointsLayer();
-    virtual void hidePickPointsLayer() {}
+    virtual void hidePickPointsLayer();
     virtual void setToGuessingStateAfterGotPoints();
 
     // Solving.
