@@ -195,6 +195,38 @@ TEST_F(Picker, TheCoinStoreButtonIsOffWhileThePickerIsOpen) {
     EXPECT_TRUE(game.screen->purchases().empty());
 }
 
+TEST_F(Picker, TheBackButtonClosesThePickerAndNothingElse) {
+    openFromBar();
+    EXPECT_TRUE(game.screen->back());
+    game.screen->advanceSeconds(0.2f);
+    EXPECT_FALSE(game.scene->isPowerupLayerVisible());
+    EXPECT_EQ(gc()->getPlayState(), PlayStateChoosingAction);
+    EXPECT_TRUE(game.screen->isShown(game.scene->getSelectionLayer()));
+}
+
+TEST(PowerupPlace, ThePickerSitsHigherOnTheTallScreen) {
+    struct Case {
+        bool tall;
+        float y;
+    } cases[] = {{true, 44}, {false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tall ? "tall" : "short");
+        GameOnScreen game({{640, c.tall ? 1008.0f : 832.0f}, c.tall});
+        game.host.coins = 100;
+        game.useBoard("BIG BAD WOLF");
+        game.scene->showSelection();
+        game.scene->displayPowerupLayer(PowerupOriginActionBar);
+        game.screen->advanceSeconds(0.2f);
+        ASSERT_NE(game.scene->getPowerupLayer(), nullptr);
+        EXPECT_FLOAT_EQ(game.scene->getPowerupLayer()->getPositionY(), c.y);
+        // The Use button is where a finger finds it on either screen.
+        game.host.clearCalls();
+        game.screen->tap(game.scene->getPowerupLayer()->getUseButton());
+        game.screen->advanceSeconds(0.2f);
+        EXPECT_FALSE(game.scene->isPowerupLayerVisible());
+    }
+}
+
 TEST_F(Picker, NothingOpensBetweenActions) {
     gc()->setPlayState(PlayStateIdle);
     game.scene->displayPowerupLayer(PowerupOriginActionBar);
@@ -427,7 +459,7 @@ TEST_F(Picker, EducateRevealsALetterWorthNothingAndGivesTheSpinBack) {
 TEST_F(Picker, EducateOnTheLastConsonantSpendsTheSpinAndReturnsToTheBar) {
     // Only B is left to guess: everything else was used.
     for (const char* c : {"C", "D", "F", "G", "H", "J", "K", "L", "M", "N",
-                                 "P", "Q", "R", "S", "T", "V", "W", "X", "Y", "Z"}) {
+                          "P", "Q", "R", "S", "T", "V", "W", "X", "Y", "Z"}) {
         gc()->getTileBoard()->markLetterUsed(c);
         game.scene->disableKeyboardLetter(c);
     }
