@@ -49,6 +49,7 @@ class CategorySelectLayer;
 class HintNode;
 class LetterTile;
 class MoveData;
+class PowerupLayer;
 class RewardNode;
 class SimpleConfirmationLayer;
 class StyledLabelTTF;
@@ -253,19 +254,34 @@ public:
         return true;
     }
 
-    // Power-ups.
-    virtual void educateCorrectTile(const std::string& letter) { (void)letter; }
-    // The letters as text objects.
-    virtual void eliminateIncorrectTiles(stage::Array* letters) { (void)letters; }
-    virtual void startPlacingBombs() {}
-    virtual void finishedPlacingBombs() {}
-    virtual void setBombOnLetter(const std::string& letter) { (void)letter; }
-    virtual bool isPowerupLayerVisible() { return false; }
+    // Power-ups (GameScenePowerups.cpp).
+    static constexpr int kPowerupTag = 50;
+    static constexpr int kPowerupZ = 50;
+    // The letter revealed worth nothing; the spin value waits in
+    // lastValueHolder until the keyboard comes back.
+    virtual void educateCorrectTile(const std::string& letter);
+    virtual void finishEducateScrollKeyboard();
+    // The letters as text objects, removed from the keyboard one by one.
+    virtual void eliminateIncorrectTiles(stage::Array* letters);
+    virtual void eliminateTile(const std::string& letter);
+    virtual void startPlacingBombs();
+    virtual void finishedPlacingBombs();
+    virtual void setBombOnLetter(const std::string& letter);
+    virtual bool isPowerupLayerVisible();
     // The power-up picker, opened from a PowerupOrigin.
-    virtual void displayPowerupLayer(int origin) { (void)origin; }
+    virtual void displayPowerupLayer(int origin);
+    // Invisible and scaled to nothing, the currency bar's "+" on again.
+    virtual void hidePowerupLayer();
+    PowerupLayer* getPowerupLayer() const;
+    int getOriginPowerupMenu() const { return originPowerupMenu_; }
+    void setOriginPowerupMenu(int origin) { originPowerupMenu_ = origin; }
+    int getLastValueHolder() const { return lastValueHolder_; }
+    void setLastValueHolder(int value) { lastValueHolder_ = value; }
+    // The currency bar's "+" takes touches or not.
+    virtual void setIAPButtonEnabled(bool enabled);
     // The Cancel/Submit footer of a solve.
     virtual void scrollInSolveConfirm() {}
-    virtual void dismissPowerupLayer() {}
+    virtual void dismissPowerupLayer();
     // The yes/no dialog (GameSceneMenus.cpp): a new request replaces an open
     // one. `onConfirm` runs when the player confirms; with one button it runs
     // on OK and the dialog stays up for it to close.
@@ -378,4 +394,8 @@ private:
     stage::RefPtr<stage::Layer> simpleConfirmationLayer_;
     // Shows a made dialog in place of any open one.
     void presentSimpleConfirmation(SimpleConfirmationLayer* layer);
+    // Power-ups (GameScenePowerups.cpp): the picker, a child while made.
+    stage::RefPtr<stage::Layer> powerupLayer_;
+    int originPowerupMenu_ = PowerupOriginNone;
+    int lastValueHolder_ = 0;
 };
