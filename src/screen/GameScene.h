@@ -45,7 +45,9 @@ enum CustomSummaryScreenType : int {
     CustomSummaryGameOver = 8,                // the challenge is over
 };
 
+class AcceptedGiftsConfirmationLayer;
 class CategorySelectLayer;
+class GiftingMenuLayer;
 class HintNode;
 class LetterTile;
 class MoveData;
@@ -300,7 +302,7 @@ public:
     virtual void hideSimpleConfirmationLayer();
     SimpleConfirmationLayer* getSimpleConfirmationLayer() const;
     // Gifts the host reports accepted: prize id -> count received.
-    virtual void displayAcceptedGiftsConfirmationLayer(stage::IntDictionary* gifts) { (void)gifts; }
+    virtual void displayAcceptedGiftsConfirmationLayer(stage::IntDictionary* gifts);
     virtual bool isSimpleConfirmationShowing();
 
     // Custom-phrase games.
@@ -347,8 +349,22 @@ public:
     // What the back button may close: the dialog, then the header's round
     // panel; true when it closed one.
     virtual bool canDismissPopups();
-    virtual bool isGiftingMenuShowing() { return false; }
-    virtual void dismissGiftingMenuLayer() {}
+    virtual bool isGiftingMenuShowing();
+    virtual void dismissGiftingMenuLayer();
+    // Gifting and accepted gifts (GameSceneGifts.cpp).
+    static constexpr int kGiftingMenuZ = 15;
+    static constexpr int kGiftingCurrencyZ = 100;
+    static constexpr int kGiftingSound = 40;
+    // The summary's Send Gift: the menu with the coins over it (not in the tutorial).
+    virtual void displayGiftingMenuLayerWithCurrencyBar();
+    virtual void displayGiftingMenuLayer();
+    virtual void hideGiftingMenuLayer();
+    bool isShowingGiftingMenuLayer() { return isGiftingMenuShowing(); }
+    GiftingMenuLayer* getGiftingMenuLayer() const;
+    virtual void dismissAcceptedGiftsConfirmationLayer();
+    virtual void hideAcceptedGiftsConfirmationLayer();
+    AcceptedGiftsConfirmationLayer* getAcceptedGiftsConfirmationLayer() const;
+    bool isAcceptedGiftsConfirmationShowing() const;
     virtual bool isKeyboardNodeVisible();
     virtual bool hasSpinnerLayer();
     // The category store over the category menu (GameSceneMenus.cpp).
@@ -398,4 +414,7 @@ private:
     stage::RefPtr<stage::Layer> powerupLayer_;
     int originPowerupMenu_ = PowerupOriginNone;
     int lastValueHolder_ = 0;
+    // Gifting (GameSceneGifts.cpp); children while set.
+    stage::RefPtr<stage::Layer> giftingMenuLayer_;
+    stage::RefPtr<stage::Layer> acceptedGiftsLayer_;
 };
