@@ -48,6 +48,8 @@ enum CustomSummaryScreenType : int {
 class AcceptedGiftsConfirmationLayer;
 class CategorySelectLayer;
 class GiftingMenuLayer;
+class CustomSelectLayer;
+class HintEditLayer;
 class HintNode;
 class LetterTile;
 class MoveData;
@@ -305,13 +307,20 @@ public:
     virtual void displayAcceptedGiftsConfirmationLayer(stage::IntDictionary* gifts);
     virtual bool isSimpleConfirmationShowing();
 
-    // Custom-phrase games.
-    virtual void updateMessageWithLetter(const std::string& letter, bool found, int left) {
-        (void)letter;
-        (void)found;
-        (void)left;
-    }
-    virtual void revealLightningPicks() {}
+    // Custom-phrase games (GameSceneCustom.cpp).
+    static constexpr int kUGCSelectionTag = 10;
+    static constexpr int kUGCSelectionZ = 10;
+    static constexpr int kHintEditorTag = 14;
+    static constexpr int kHintEditorZ = 14;
+    static constexpr int kCustomSummaryTag = 15;
+    static constexpr int kCustomSummaryZ = 15;
+    static constexpr int kPickBannerTag = 16;
+    static constexpr int kPickBannerZ = 1;
+    // The pick banner's prompt for `left` more letters (vowels or
+    // consonants), and the picked letter in its next tile.
+    virtual void updateMessageWithLetter(const std::string& letter, bool vowel, int left);
+    // The picks shown on the board one tile every 0.05 s; then the solve.
+    virtual void revealLightningPicks();
     // Hides the custom panel for the board picture, then puts it back.
     virtual void prepareBoardPicture() {}
     virtual void restoreAfterBoardPicture() {}
@@ -323,19 +332,23 @@ public:
     void cleanupBusterAnimation(int sheet);
     void purgeAllBusterAnimation();
     // The custom-phrase creator with the chosen hint (none for a typed hint).
-    virtual void createCustomPhraseWithHint(UGCHintItem* item) { (void)item; }
-    virtual void setHintTypingMode(bool typing) { (void)typing; }
+    virtual void createCustomPhraseWithHint(UGCHintItem* item);
+    virtual void setHintTypingMode(bool typing);
     // The hint as the hint editor holds it.
-    virtual std::string getTypedHint() { return std::string(); }
+    virtual std::string getTypedHint();
     virtual void showMessageWithText(const std::string& text);
-    virtual void addLetterToHint(const std::string& letter) { (void)letter; }
-    virtual void deleteLetterFromHint() {}
+    virtual void addLetterToHint(const std::string& letter);
+    virtual void deleteLetterFromHint();
     // The board view's rows are full.
     virtual bool getHitMaxLength();
-    virtual void startLightningRound() {}
+    virtual void startLightningRound();
     virtual void finishLightningMessage() {}
-    virtual bool isUGCSelectionShowing() { return false; }
-    virtual void hideUGCSelection(bool keepMenu) { (void)keepMenu; }
+    // The custom-phrase list over the category menu.
+    virtual void showUGCSelection();
+    virtual bool isUGCSelectionShowing();
+    virtual void hideUGCSelection(bool keepMenu);
+    HintEditLayer* getHintEditor() const;
+    CustomSelectLayer* getPickBanner() const;
 
     // Tutorial and reminders.
     virtual void initReminderNode() {}
@@ -417,4 +430,7 @@ private:
     // Gifting (GameSceneGifts.cpp); children while set.
     stage::RefPtr<stage::Layer> giftingMenuLayer_;
     stage::RefPtr<stage::Layer> acceptedGiftsLayer_;
+    // The custom-phrase list, kept while the category menu is up
+    // (GameSceneCustom.cpp).
+    stage::RefPtr<stage::Layer> ugcLayer_;
 };
