@@ -316,7 +316,7 @@ void GameScene::showUGCSummaryWithType(int type) {
             break;
     }
     summary->setResignAction([] { GameController::sharedGame()->resignGame(); });
-    summary->setGiftAction([] { stage::log("GameScene: the gifting menu is not there yet"); });
+    summary->setGiftAction([this] { displayGiftingMenuLayerWithCurrencyBar(); });
     if (type == CustomSummaryCorrectGuess) gc()->showSharePost(true);
     if (stage::Node* old = getChildByTag(kCustomSummaryTag)) old->removeFromParentAndCleanup(true);
     summary->setPosition(0, 0);

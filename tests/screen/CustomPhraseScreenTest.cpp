@@ -591,6 +591,18 @@ TEST_F(CustomPhraseScreenTest, EachSummaryScreenHasItsPictureTextAndButtons) {
     }
 }
 
+TEST_F(CustomPhraseScreenTest, SendGiftOpensTheGiftingMenuOverTheSummary) {
+    open(1);
+    scene->showUGCSummaryWithType(CustomSummaryTheirMove);
+    screen->advance();
+    auto* summary =
+        dynamic_cast<CustomSummaryLayer*>(scene->getChildByTag(GameScene::kCustomSummaryTag));
+    ASSERT_NE(summary, nullptr);
+    screen->tap(summary->getGiftButton());
+    screen->advance(10);
+    EXPECT_TRUE(scene->isGiftingMenuShowing());
+}
+
 // The pick banner alone: its prompt and tiles for each kind of update.
 class PickBannerTest : public ::testing::Test {
 protected:
