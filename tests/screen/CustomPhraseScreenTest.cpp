@@ -374,6 +374,20 @@ TEST_F(CustomPhraseScreenTest, CreatorWritesTheirOwnHint) {
     EXPECT_EQ(sent->getRoundPhrase()->getCatID(), -1);
 }
 
+TEST_F(CustomPhraseScreenTest, HintEditorPicture) {
+    open(1);
+    openHintList();
+    ASSERT_TRUE(tapRow(ugcTable(), 0, 1));
+    screen->advanceSeconds(0.6f);
+    typeKeys("OUR CAT");
+    // The cursor's blink is at its lit half.
+    TileNode* cursor = scene->getBoardLayer()->getCursorNode();
+    ASSERT_NE(cursor, nullptr);
+    if (!cursor->getStandardSprite()->isVisible()) screen->advanceSeconds(0.5f);
+    // The bubble echoes the hint above its bar, the typing keyboard below.
+    EXPECT_TRUE(screen->matchesReference(screen->capture(), "custom_hint_editor"));
+}
+
 // The creator's side done through the controller: the guesser's device is
 // what is watched here.
 class GuesserScreenTest : public CustomPhraseScreenTest {
