@@ -59,7 +59,7 @@ void ActionInterval::step(float dt) {
         elapsed_ += dt;
     }
     // A zero-length action jumps straight to its end.
-    update(duration_ > 0 ? clamp01(static_cast<float>(elapsed_ / duration_)) : 1.0f);
+    update(duration_ > 0 ? clamp01(elapsed_ / duration_) : 1.0f);
 }
 
 void ActionInstant::startWithTarget(Node* target) {

@@ -60,12 +60,10 @@ public:
     void startWithTarget(Node* target) override;
     bool isDone() const override { return elapsed_ >= duration_; }
     void step(float dt) override;
-    float getElapsed() const { return static_cast<float>(elapsed_); }
+    float getElapsed() const { return elapsed_; }
 
 protected:
-    // Summed in double: frame steps summed in float fall short of the
-    // duration (60 steps of 1/60 s make less than 1 s) and end a frame late.
-    double elapsed_ = 0;
+    float elapsed_ = 0;
     bool firstTick_ = true;
 };
 

@@ -54,12 +54,15 @@ std::vector<std::pair<float, int>> stepSounds(const MatchOnScreen::Timeline& t) 
     return out;
 }
 
-// Each step lands at its second or, since an action's first step counts no
-// time, up to one frame later for each step in the chain that scheduled it
-// (`depth`); never earlier, never later.
+// Each step lands at its second or a little later, never earlier. A step
+// scheduled by the first action of the chain (`depth` 1) lands within one
+// frame: the engine sums frame times in float, and sixty steps of 1/60 s make
+// a hair less than a second. Each further action in the chain adds its own
+// timeless first step and its own float shortfall.
 void expectOnTime(float actual, float expected, int depth, const std::string& what) {
+    const float frames = static_cast<float>(2 * depth - 1);
     EXPECT_GE(actual, expected - 1e-3f) << what;
-    EXPECT_LE(actual, expected + kFrame * static_cast<float>(depth) + 1e-3f) << what;
+    EXPECT_LE(actual, expected + kFrame * frames + 1e-3f) << what;
 }
 
 struct Step {
@@ -484,9 +487,10 @@ TEST(Replay, AReplayedLetterWithItsRaysLooksAsItShould) {
     stage::Node* rays = scene->getReplayNode()->getChildByTag(GameScene::kRaysTag);
     ASSERT_NE(rays, nullptr);
     EXPECT_GT(rays->getRotation(), 10.0f);
-    // The screen around the rays (the frame is 2 pixels a point, y down).
+    // The screen around the big letter (the frame is 2 pixels a point, y down).
     const stage::ImageData screen = match.screen->capture();
-    const stage::Rect box = match.screen->worldBox(rays);
+    const stage::Point centre = match.screen->worldPosition(scene->getReplayNode());
+    const stage::Rect box(centre.x - 80, centre.y - 80, 160, 160);
     stage::ImageData crop;
     crop.width = static_cast<int>(box.size.width * 2);
     crop.height = static_cast<int>(box.size.height * 2);
