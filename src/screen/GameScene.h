@@ -47,6 +47,7 @@ enum CustomSummaryScreenType : int {
 
 class AcceptedGiftsConfirmationLayer;
 class CategorySelectLayer;
+class GuessData;
 class GiftingMenuLayer;
 class CustomSelectLayer;
 class HintEditLayer;
@@ -54,6 +55,7 @@ class HintNode;
 class LetterTile;
 class MessageNode;
 class MoveData;
+class ReplayTouchLayer;
 class PowerupLayer;
 class RewardNode;
 class SimpleConfirmationLayer;
@@ -178,12 +180,44 @@ public:
     // A CustomSummaryScreenType (GameSceneCustom.cpp).
     virtual void showUGCSummaryWithType(int type);
 
-    // Replay of the opponent's turn.
-    virtual void loadSummaryWithReplay(MoveData* move) { (void)move; }
-    virtual void endReplay() {}
-    virtual void continueAfterReplay(bool restoredTurn) { (void)restoredTurn; }
-    virtual void skipReplay() {}
-    virtual void replaySolveWithKey(const std::string& key) { (void)key; }
+    // Replay of the opponent's turn (GameSceneReplay.cpp).
+    // Keeps the move for replayGuesses (the summary's Play starts it).
+    virtual void loadSummaryWithReplay(MoveData* move) { setReplayData(move); }
+    virtual void endReplay();
+    // The controller's hand-over after endReplay: the opponent won the
+    // round, or the turn passes (or a summary when it is not the player's).
+    virtual void continueAfterReplay(bool opponentWon);
+    virtual void skipReplay();
+    // One character into the next open playable tile, in the solve colour.
+    virtual void replaySolveWithKey(const std::string& key);
+    static constexpr int kReplayTouchTag = 7301;
+    static constexpr int kFastForwardTag = 7302;
+    // Children of the replay node: the big letter's parts, a centre message.
+    static constexpr int kReplayTileTag = 5;
+    static constexpr int kReplayMarkTag = 4;
+    static constexpr int kReplayLetterTag = 3;
+    static constexpr int kCentreMessageTag = 6;
+    // Where a centre message sits (the replay node moves there).
+    stage::Point centreMessagePosition() const;
+    MoveData* getReplayData() const;
+    void setReplayData(MoveData* move);
+    ReplayTouchLayer* getReplayTouchLayer() const;
+    stage::Node* getFastForwardButton() const { return fastForwardButton_.get(); }
+    // The board slot the next typed solve character goes to (shared with
+    // solving: the controller's restore types through replaySolveWithKey).
+    std::size_t getSolvingIndex() const { return solvingIndex_; }
+    void setSolvingIndex(std::size_t index) { solvingIndex_ = index; }
+    // The whole replay of replayData as timed steps on the scene.
+    virtual void replayGuesses();
+    virtual void replayPopLetter(GuessData* guess);
+    virtual void replayLetter(GuessData* guess);
+    virtual void replayLoseTurn(MessageNode* message);
+    virtual void replaySolveAttempt(MoveData* move);
+    virtual void replaySolveResult();
+    virtual void replayTheyWonByGuessing();
+    // The replay node emptied, moved to the centre-message place and shown
+    // with the message at scale 0, ready to pop.
+    void showCentreMessage(MessageNode* message);
 
     // Keyboards, by KeyboardType.
     virtual bool isKeyboardVisible(int keyboardType);
@@ -235,7 +269,7 @@ public:
     virtual void showNoMoreMessage(bool vowels);
     virtual void clearMessage();
     virtual void showWinRound() {}
-    virtual void showTheirTurnMessage() {}
+    virtual void showTheirTurnMessage();
     virtual void showEndTurnSummary() {}
     // The promotional pick after a custom wedge (GameSceneBonus.cpp).
     static constexpr int kPickPointsTag = 23;
@@ -436,6 +470,12 @@ private:
     // A centre message of a custom-phrase game popped on the replay node,
     // removed after `stay` seconds.
     void popCustomMessage(MessageNode* message, float stay);
+    // Replay (GameSceneReplay.cpp).
+    // (held as their bases: this header sees neither class)
+    stage::RefPtr<stage::Ref> replayData_;          // a MoveData
+    stage::RefPtr<stage::Layer> replayTouchLayer_;  // a ReplayTouchLayer, a child while set
+    stage::RefPtr<stage::Node> fastForwardButton_;  // made once
+    std::size_t solvingIndex_ = 0;
     // Power-ups (GameScenePowerups.cpp): the picker, a child while made.
     stage::RefPtr<stage::Layer> powerupLayer_;
     int originPowerupMenu_ = PowerupOriginNone;
