@@ -367,6 +367,14 @@ public:
     virtual void displayAnswerAndSend();
     // The tile's own letter typed into it, not counted as found.
     virtual void displayNextSolveKey(int index);
+    // The author watches the guesser's quick round (the replayed move):
+    // the picks 0.5 s apart under the locked banner, the board's reveal, then
+    // the attempt or the gave-up message.
+    virtual void closeSummaryAndReplayLightning();
+    virtual void replayLightningRound();
+    virtual void replayLightningLetter(GuessData* guess);
+    virtual void replayLightningReveal();
+    virtual void showTheyGaveUpMessage();
     // The animation of a losing spin (-1, -2) or a won round (3, 8).
     virtual void playBusterAnimation(int kind);
     void cleanupBusterAnimation(int sheet);
@@ -470,6 +478,10 @@ private:
     // A centre message of a custom-phrase game popped on the replay node,
     // removed after `stay` seconds.
     void popCustomMessage(MessageNode* message, float stay);
+    // The same after `wait` seconds, with the sound as it pops.
+    void popCustomMessageAfter(MessageNode* message, float wait, int sound, float stay);
+    // Every board cell shows its picture again, 0.05 s after the one before.
+    void sweepBoardPictures();
     // Replay (GameSceneReplay.cpp).
     // (held as their bases: this header sees neither class)
     stage::RefPtr<stage::Ref> replayData_;          // a MoveData
