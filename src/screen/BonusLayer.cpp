@@ -136,8 +136,8 @@ void BonusLayer::populateLocks() {
     const int minimum = settings->getValueWithKey(kCoinMinimumKey);
     const int maximum = settings->getValueWithKey(kCoinMaximumKey);
 
-    std::vector<int> pool;
-    for (int i = 0; i < prizeCount; ++i) pool.push_back(i);
+    std::vector<int> pool(static_cast<std::size_t>(prizeCount));
+    for (int i = 0; i < prizeCount; ++i) pool[static_cast<std::size_t>(i)] = i;
     int slots[kVaultCount] = {0, 1, 2};
     for (int i = 0; i < kVaultCount; ++i) std::swap(slots[i], slots[random.pick(kVaultCount)]);
 
