@@ -12,6 +12,7 @@
 #include "base/Dictionary.h"
 #include "base/FileUtils.h"
 #include "bridge/RandomSource.h"
+#include "bridge/TOVIBridgeCpp.h"
 #include "content/PrizeManager.h"
 #include "content/ProtoGlobalManager.h"
 #include "core/Director.h"
@@ -35,6 +36,20 @@ using stage::Point;
 GameController* gc() {
     return GameController::sharedGame();
 }
+
+// The sample settings and prizes again after a test, for the tests that run
+// after it in the same process.
+class BonusRound : public ::testing::Test {
+protected:
+    void TearDown() override {
+        SampleContentHost sample;
+        ScopedHost use(sample);
+        ProtoGlobalManager::sharedManager()->setProtoKeyMap(stage::Dictionary::create());
+        ProtoGlobalManager::sharedManager()->generateProtosWithJson(
+            TOVIBridgeCpp::getProtoDataForType(1));
+        PrizeManager::sharedManager()->reset();
+    }
+};
 
 HostPrizeGood prizeGood(int i) {
     HostPrizeGood p;
@@ -105,7 +120,7 @@ void forSeeds(GameOnScreen& game, int seeds, Check check) {
     }
 }
 
-TEST(BonusRound, PrizeVaultsFollowTheSettingUnlessTheCatalogueIsSmall) {
+TEST_F(BonusRound, PrizeVaultsFollowTheSettingUnlessTheCatalogueIsSmall) {
     struct Case {
         const char* name;
         int prizes;
@@ -149,7 +164,7 @@ TEST(BonusRound, PrizeVaultsFollowTheSettingUnlessTheCatalogueIsSmall) {
     }
 }
 
-TEST(BonusRound, CoinVaultsHoldMultiplesOfFiveFromTheMinimumToBelowTheMaximum) {
+TEST_F(BonusRound, CoinVaultsHoldMultiplesOfFiveFromTheMinimumToBelowTheMaximum) {
     struct Case {
         const char* name;
         int minimum, maximum;
@@ -179,7 +194,7 @@ TEST(BonusRound, CoinVaultsHoldMultiplesOfFiveFromTheMinimumToBelowTheMaximum) {
     }
 }
 
-TEST(BonusRound, ShowingItClearsTheBoardAndSummaryAndKeepsTheCoinBarAbove) {
+TEST_F(BonusRound, ShowingItClearsTheBoardAndSummaryAndKeepsTheCoinBarAbove) {
     GameOnScreen game;
     GameScene* scene = game.scene;
     game.useBoard("QUIZ");
@@ -214,7 +229,7 @@ TEST(BonusRound, ShowingItClearsTheBoardAndSummaryAndKeepsTheCoinBarAbove) {
     EXPECT_EQ(game.screen->text(bonus->getTitleLabel()), "ChooseSafe");
 }
 
-TEST(BonusRound, TheLayerTakesEveryTouchAndItsButtonsComeFirst) {
+TEST_F(BonusRound, TheLayerTakesEveryTouchAndItsButtonsComeFirst) {
     GameOnScreen game;
     BonusLayer* bonus = showBonus(game);
     ASSERT_NE(bonus, nullptr);
@@ -243,7 +258,7 @@ TEST(BonusRound, TheLayerTakesEveryTouchAndItsButtonsComeFirst) {
     EXPECT_TRUE(bonus->getOpenedLock()) << "the vault took its tap";
 }
 
-TEST(BonusRound, EachVaultWigglesAtItsOwnPaceUntilOneIsChosen) {
+TEST_F(BonusRound, EachVaultWigglesAtItsOwnPaceUntilOneIsChosen) {
     GameOnScreen game;
     // Half-periods 0.15 s, 0.2 s and 0.25 s.
     game.host.randomValues = {0, 25, 50 + 51 * 7};
@@ -265,7 +280,7 @@ TEST(BonusRound, EachVaultWigglesAtItsOwnPaceUntilOneIsChosen) {
     for (LockNode* lock : vaults(bonus)) EXPECT_EQ(lock->getRotation(), 0) << "stopped";
 }
 
-TEST(BonusRound, ATappedCoinVaultIsCentredOpenedAndGrantedOnceThenTheFooterRises) {
+TEST_F(BonusRound, ATappedCoinVaultIsCentredOpenedAndGrantedOnceThenTheFooterRises) {
     for (bool tall : {true, false}) {
         SCOPED_TRACE(tall ? "tall" : "short");
         GameOnScreen game(ScreenDriver::Options{{640, tall ? 1008.0f : 832.0f}, tall});
@@ -332,7 +347,7 @@ TEST(BonusRound, ATappedCoinVaultIsCentredOpenedAndGrantedOnceThenTheFooterRises
     }
 }
 
-TEST(BonusRound, APrizeVaultGrantsItsCodeAndNamesThePrizeInTheInterfaceLanguage) {
+TEST_F(BonusRound, APrizeVaultGrantsItsCodeAndNamesThePrizeInTheInterfaceLanguage) {
     struct Case {
         const char* language;
         HostTextMap translations;
@@ -369,7 +384,7 @@ TEST(BonusRound, APrizeVaultGrantsItsCodeAndNamesThePrizeInTheInterfaceLanguage)
     }
 }
 
-TEST(BonusRound, APrizePictureFallsBackFromSheetToCacheFileToStandInToPlaceholder) {
+TEST_F(BonusRound, APrizePictureFallsBackFromSheetToCacheFileToStandInToPlaceholder) {
     struct Case {
         const char* name;
         const char* asset;  // none: no art name
@@ -429,7 +444,7 @@ TEST(BonusRound, APrizePictureFallsBackFromSheetToCacheFileToStandInToPlaceholde
     }
 }
 
-TEST(BonusRound, TheFooterTakesOnePressOkLeavesTheGamePlayAgainAsksARematch) {
+TEST_F(BonusRound, TheFooterTakesOnePressOkLeavesTheGamePlayAgainAsksARematch) {
     struct Case {
         const char* name;
         bool okFirst;
@@ -466,7 +481,7 @@ TEST(BonusRound, TheFooterTakesOnePressOkLeavesTheGamePlayAgainAsksARematch) {
     }
 }
 
-TEST(BonusRound, AnOpenedVaultWithItsFooterMatchesTheReferencePicture) {
+TEST_F(BonusRound, AnOpenedVaultWithItsFooterMatchesTheReferencePicture) {
     GameOnScreen game;
     ASSERT_TRUE(serveSampleTexts(game.host, "en", sampleContentDir()));
     usePrizeCount(game.host, 0);

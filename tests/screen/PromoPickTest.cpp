@@ -9,6 +9,7 @@
 
 #include "ScreenFixture.h"
 #include "base/FileUtils.h"
+#include "bridge/TOVIBridgeCpp.h"
 #include "core/Director.h"
 #include "core/Label.h"
 #include "core/Sprite.h"
@@ -61,18 +62,15 @@ ProtoSpinnerBlock* promotion(const std::string& text, const std::string& sheet) 
 }
 
 // Round 1's wheel is eight copies of one promotion's wedge, so any flick
-// lands on it.
-void useWheelOfPromotions(int highestOther) {
+// lands on it; round 2's wheel reaches 5000.
+void useWheelOfPromotions() {
     const std::string block =
         R"({"proto_spinner_block_id":"1","type":"promo","value":"750","custom_text":"Cola",)"
         R"("custom_spin_asset_fg":"prize_star_small.png","custom_spin_asset_bg":"prize_globe_small.png",)"
         R"("custom_atlas_image":"atlas_promo_sample.png","custom_atlas_map":"atlas_promo_sample.plist"})";
-    const std::string other = R"({"proto_spinner_block_id":"2","type":"number","value":")" +
-                              std::to_string(highestOther) + R"("})";
+    const std::string other = R"({"proto_spinner_block_id":"2","type":"number","value":"5000"})";
     ProtoSpinnerManager* m = ProtoSpinnerManager::sharedManager();
     m->init();
-    // The other block is on another round's wheel; round 1 lists it only for
-    // its highest value when asked to.
     m->generateProtoSpinnersWithJson(
         R"({"protos":[{"proto_spinner_id":"1","round":"1","proto_spinner_block_ids":[1,1,1,1,1,1,1,1]},)"
         R"({"proto_spinner_id":"2","round":"2","proto_spinner_block_ids":[2]}]})");
@@ -80,14 +78,29 @@ void useWheelOfPromotions(int highestOther) {
     m->addBlocksToSpinners();
 }
 
+// The sample wheels again once a test has replaced them, for the tests that
+// run after it in the same process.
+struct SampleWheelsAfter {
+    ~SampleWheelsAfter() {
+        SampleContentHost sample;
+        ScopedHost use(sample);
+        ProtoSpinnerManager* m = ProtoSpinnerManager::sharedManager();
+        m->init();
+        m->generateProtoSpinnersWithJson(TOVIBridgeCpp::getProtoDataForType(2));
+        m->generateProtoSpinnerBlocksWithJson(TOVIBridgeCpp::getProtoDataForType(3));
+        m->addBlocksToSpinners();
+    }
+};
+
 PromoPickLayer* pickOn(GameScene* scene) {
     return dynamic_cast<PromoPickLayer*>(scene->getChildByTag(GameScene::kPickPointsTag));
 }
 
 TEST(PromoPick, AFlickOntoAPromotionLeadsThroughThePickedVaultToGuessingWithItsPoints) {
+    SampleWheelsAfter restore;
     GameOnScreen game;
     useArtAsCache();
-    useWheelOfPromotions(300);
+    useWheelOfPromotions();
     game.useBoard("QUIZ");
     gc()->setCurrentRound(1);
     gc()->setTimesBusted(0);
@@ -103,7 +116,12 @@ TEST(PromoPick, AFlickOntoAPromotionLeadsThroughThePickedVaultToGuessingWithItsP
     const int finger = screen.press(screen.worldCentre(wheel->getStrip()));
     for (int i = 0; i < 14; ++i) screen.moveBy(finger, Point(0, -2600 / 60.0f));
     screen.release(finger);
-    ASSERT_TRUE(screen.advanceUntil([&] { return pickOn(scene) != nullptr; }, 70 * 60));
+    ASSERT_TRUE(
+        screen.advanceUntil([&] { return wheel->getStrip()->getIsFinishSpinning(); }, 60 * 60));
+    // The vaults' draws: the fourth value of round 1's candidates, or of
+    // another round's longer list.
+    game.host.randomValues = {3, 3, 3};
+    ASSERT_TRUE(screen.advanceUntil([&] { return pickOn(scene) != nullptr; }, 3 * 60));
     EXPECT_EQ(gc()->getLastValue(), 750) << "the wedge's own value until the pick";
 
     PromoPickLayer* pick = pickOn(scene);
@@ -117,14 +135,11 @@ TEST(PromoPick, AFlickOntoAPromotionLeadsThroughThePickedVaultToGuessingWithItsP
         << "the promotion's own background";
     EXPECT_EQ(screen.text(pick->getTitleLabel()), "Cola");
     const float xs[] = {60, 160, 260};
-    const std::vector<int> candidates = {800, 900, 1000};
     for (int i = 0; i < 3; ++i) {
-        PromoLockNode* lock = pick->lockAt(i);
-        ASSERT_NE(lock, nullptr);
-        EXPECT_EQ(screen.worldPosition(lock), Point(xs[i], 172));
-        EXPECT_NE(std::find(candidates.begin(), candidates.end(), lock->getPoints()),
-                  candidates.end())
-            << lock->getPoints() << ": round 1's wheel tops at 750";
+        PromoPickLayer* p = pick;
+        ASSERT_NE(p->lockAt(i), nullptr);
+        EXPECT_EQ(screen.worldPosition(p->lockAt(i)), Point(xs[i], 172));
+        EXPECT_EQ(p->lockAt(i)->getPoints(), 800) << "round 1's wheel tops at 750";
     }
     ASSERT_TRUE(screen.advanceUntil([&] { return pick->getMessageNode()->getScale() == 1; }, 60));
 
