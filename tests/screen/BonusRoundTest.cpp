@@ -444,6 +444,37 @@ TEST_F(BonusRound, APrizePictureFallsBackFromSheetToCacheFileToStandInToPlacehol
     }
 }
 
+TEST_F(BonusRound, AVaultOpenedUnchosenShowsItsContentDimmedWithoutRaysThenShrinks) {
+    GameOnScreen game;
+    usePrizeCount(game.host, 3);
+    useSettings(1, 25, 150);
+    BonusLayer* bonus = showBonus(game);
+    ASSERT_NE(bonus, nullptr);
+    for (LockNode* lock : vaults(bonus)) {
+        SCOPED_TRACE(lock->getPrize() ? "prize" : "coins");
+        lock->openLock(false);
+        lock->openLock(false);
+        EXPECT_EQ(lock->getChildByTag(LockNode::kRaysTag), nullptr);
+        EXPECT_EQ(game.screen->opacity(lock->getChildByTag(LockNode::kOpenPictureTag)), 185);
+        if (lock->getPrize()) {
+            EXPECT_EQ(game.screen->opacity(lock->getChildByTag(LockNode::kContentTag)), 185);
+            EXPECT_EQ(game.screen->opacity(lock->getChildByTag(LockNode::kCaptionTag)), 185);
+        }
+        int opened = 0;
+        for (stage::Node* child : lock->getChildren())
+            opened += child->getTag() == LockNode::kOpenPictureTag;
+        EXPECT_EQ(opened, 1) << "opened once";
+    }
+    game.screen->advanceSeconds(0.95f);
+    EXPECT_EQ(bonus->lockAt(0)->getScale(), 0.5f) << "after 1 s";
+    game.screen->advanceSeconds(1.1f);
+    for (LockNode* lock : vaults(bonus)) EXPECT_EQ(lock->getScale(), 0);
+    EXPECT_EQ(
+        game.host.count("grantBonusRoundCoins") + game.host.count("grantBonusRoundCoinsAndPrize"),
+        0u)
+        << "opening grants nothing";
+}
+
 TEST_F(BonusRound, TheFooterTakesOnePressOkLeavesTheGamePlayAgainAsksARematch) {
     struct Case {
         const char* name;
