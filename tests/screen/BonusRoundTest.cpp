@@ -352,17 +352,21 @@ TEST_F(BonusRound, APrizeVaultGrantsItsCodeAndNamesThePrizeInTheInterfaceLanguag
         const char* language;
         HostTextMap translations;
         const char* caption;
+        const char* format = nullptr;  // the host's "OneXPrize", when not the sample's
     } cases[] = {
         {"en", {{"en", "Chef Hat"}, {"fr", "Toque"}}, "One Chef Hat"},
         {"fr", {{"en", "Chef Hat"}, {"fr", "Toque"}}, "Un Toque"},
         {"fr", {{"en", "Chef Hat"}}, "Un Chef Hat"},
         {"fr", {}, "Un Prize 0"},
+        // Only the one text is filled; other sequences stay as written.
+        {"en", {{"en", "Chef Hat"}}, "Win %d Chef Hat %n%s", "Win %d %s %n%s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         GameOnScreen game;
         game.host.uiLanguage = c.language;
         ASSERT_TRUE(serveSampleTexts(game.host, c.language, sampleContentDir()));
+        if (c.format) game.host.texts["OneXPrize"] = c.format;
         HostPrizeGood prize = prizeGood(0);
         prize.translatedDict = c.translations;
         usePrizes(game.host, {prize});
