@@ -244,6 +244,26 @@ TEST(PromoPick, ThePromotionsFreshSheetGivesTheBackgroundElseTheBoardsShiftedOnS
     }
 }
 
+TEST(PromoPick, APromotionSheetWithoutVaultPicturesStillGivesVaultsThatPlayOn) {
+    GameOnScreen game;
+    useArtAsCache();
+    game.useBoard("QUIZ");
+    frames()->removeSpriteFramesFromFile("atlas_promo_sample.plist");
+    gc()->setLastValueCustomBlock(promotion("Cola", "sponsor_atlas"));
+    gc()->setPlayState(PlayStateWheelShown);
+    game.scene->showPickPointsLayer();
+    PromoPickLayer* pick = pickOn(game.scene);
+    ASSERT_NE(pick, nullptr);
+    ASSERT_EQ(pick->getLockArray()->count(), 3u);
+    PromoLockNode* chosen = pick->lockAt(1);
+    EXPECT_GT(game.screen->worldBox(chosen->getLockButton()).size.width, 0);
+    const int points = chosen->getPoints();
+    game.screen->tap(chosen->getLockButton());
+    ASSERT_TRUE(game.screen->advanceUntil([&] { return pickOn(game.scene) == nullptr; }, 5 * 60));
+    EXPECT_EQ(gc()->getPlayState(), PlayStateGuessingConsonant);
+    EXPECT_EQ(gc()->getLastValue(), points);
+}
+
 TEST(PromoPick, ThePickMatchesTheReferencePicture) {
     GameOnScreen game;
     useArtAsCache();
