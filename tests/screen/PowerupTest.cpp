@@ -16,6 +16,7 @@
 #include "game/GameController.h"
 #include "game/PowerUps.h"
 #include "game/TileBoard.h"
+#include "game/TilePiece.h"
 #include "records/GuessData.h"
 #include "records/MoveData.h"
 #include "screen/GameScene.h"
@@ -472,6 +473,54 @@ TEST_F(Picker, EducateOnTheLastConsonantSpendsTheSpinAndReturnsToTheBar) {
     game.screen->advanceSeconds(0.5f);
     EXPECT_EQ(gc()->getPlayState(), PlayStateChoosingAction);
     EXPECT_TRUE(game.screen->isShown(game.scene->getSelectionLayer()));
+}
+
+TEST_F(Picker, AnEducatedLetterThatWinsTheRoundBringsNothingBack) {
+    // Every letter but B is up: educating B solves the phrase.
+    TileBoard* board = gc()->getTileBoard();
+    for (std::size_t i = 0; i < board->tileCount(); ++i) {
+        TilePiece* t = board->tileAt(i);
+        if (t->getLetter() == "B") continue;
+        t->setIsDisplayed(true);
+        t->setIsCorrect(true);
+    }
+    for (const char* c : {"G", "D", "W", "L", "F"}) {
+        board->markLetterUsed(c);
+        game.scene->disableKeyboardLetter(c);
+    }
+    game.scene->refreshTileBoardFaceUp();
+    openFromKeyboard();
+    game.host.clearCalls();
+    use(picker()->getCorrectButton());
+    // The round is won and its move sent at once.
+    ASSERT_EQ(game.screen->sentMoves().size(), 1u);
+    EXPECT_NE(game.screen->sentMoves()[0].data.find("\"B\""), std::string::npos)
+        << game.screen->sentMoves()[0].data;
+    game.screen->advanceSeconds(4.0f);
+    EXPECT_NE(gc()->getPlayState(), PlayStateChoosingAction);
+    EXPECT_NE(gc()->getPlayState(), PlayStateGuessingConsonant);
+    EXPECT_FALSE(game.screen->isShown(game.scene->getSelectionLayer()));
+    EXPECT_NE(gc()->getLastValue(), 500) << "the spin is not handed back after a win";
+}
+
+TEST_F(Picker, SpinAgainAddsASpinAndASlotForItsLetter) {
+    const int spins = gc()->getMaxSpins();
+    const std::size_t slots = game.scene->getCurrencyLayer()->getGuessNode()->getChildrenCount();
+    openFromBar();
+    game.host.clearCalls();
+    use(picker()->getSpinAgainButton());
+    EXPECT_EQ(gc()->getMaxSpins(), spins + 1);
+    EXPECT_EQ(game.scene->getCurrencyLayer()->getGuessNode()->getChildrenCount(), slots + 1);
+    EXPECT_EQ(game.screen->purchases().size(), 1u);
+    EXPECT_EQ(countSound(69), 1);
+    EXPECT_EQ(game.screen->tracking(),
+              (std::vector<std::string>{"game_actions|click|powerups|round_1|Spin Again||1|"}));
+    game.screen->advanceSeconds(0.2f);
+    EXPECT_FALSE(game.scene->isPowerupLayerVisible());
+    // Used up for this turn: the next opening has it greyed.
+    openFromBar();
+    EXPECT_FALSE(picker()->getSpinAgainButton()->isEnabled());
+    EXPECT_EQ(picker()->getPowerSelected(), PowerUpEducate);
 }
 
 TEST_F(Picker, EliminateStrikesWrongLettersHalfASecondApart) {
