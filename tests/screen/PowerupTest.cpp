@@ -267,21 +267,31 @@ TEST_F(Picker, UsePaysWhenTheCoinsCoverThePriceAndOtherwiseOffersTheStore) {
             EXPECT_TRUE(game.screen->purchases().empty());
             EXPECT_TRUE(game.screen->tracking().empty());
             EXPECT_NE(gc()->getPlayState(), PlayStatePlacingBombs);
-            // The dialog's OK leads to the coin store; the picker is still there under it.
+            // Cancel on the dialog: the picker is still there under it.
             ASSERT_TRUE(game.scene->getSimpleConfirmationLayer()->getWithTwoButtons());
-            game.host.clearCalls();
-            game.screen->tap(game.scene->getSimpleConfirmationLayer()->getYesButton());
-            EXPECT_EQ(game.screen->tracking(),
-                      (std::vector<std::string>{
-                          "game_actions|view|store||iapmenu|insufficient_coins|1|"}));
             game.screen->tap(game.scene->getSimpleConfirmationLayer()->getCancelButton());
             game.screen->advanceSeconds(0.5f);
             EXPECT_FALSE(game.scene->isSimpleConfirmationShowing());
-            EXPECT_TRUE(game.scene->isPowerupLayerVisible());
+            EXPECT_TRUE(game.screen->isShown(picker()));
             game.screen->tap(picker()->getCancelButton());
             game.screen->advanceSeconds(0.2f);
         }
     }
+}
+
+TEST_F(Picker, TheInsufficientCoinsDialogLeadsToTheCoinStore) {
+    game.host.coins = 40;
+    openFromBar();
+    use(picker()->getBombButton());
+    ASSERT_TRUE(game.scene->isSimpleConfirmationShowing());
+    game.screen->advanceSeconds(0.2f);
+    game.host.clearCalls();
+    game.screen->tap(game.scene->getSimpleConfirmationLayer()->getYesButton());
+    EXPECT_EQ(game.screen->tracking(),
+              (std::vector<std::string>{"game_actions|view|store||iapmenu|insufficient_coins|1|"}));
+    game.screen->advanceSeconds(0.3f);
+    EXPECT_NE(game.screen->runningScene(), game.scene) << "the store over the game";
+    EXPECT_TRUE(game.screen->purchases().empty());
 }
 
 TEST_F(Picker, UseRefusesAPowerUpOverItsLimitAndStaysOpen) {
