@@ -15,6 +15,7 @@
 #include "core/ParticleSystem.h"
 #include "game/GameController.h"
 #include "game/PowerUps.h"
+#include "game/SceneController.h"
 #include "game/TileBoard.h"
 #include "game/TilePiece.h"
 #include "records/GuessData.h"
@@ -267,9 +268,20 @@ TEST_F(Picker, UsePaysWhenTheCoinsCoverThePriceAndOtherwiseOffersTheStore) {
             EXPECT_TRUE(game.screen->purchases().empty());
             EXPECT_TRUE(game.screen->tracking().empty());
             EXPECT_NE(gc()->getPlayState(), PlayStatePlacingBombs);
-            // Cancel on the dialog: the picker is still there under it.
+            // The dialog's OK leads to the coin store; the picker is still there under it.
             ASSERT_TRUE(game.scene->getSimpleConfirmationLayer()->getWithTwoButtons());
-            game.screen->tap(game.scene->getSimpleConfirmationLayer()->getCancelButton());
+            game.host.clearCalls();
+            game.screen->tap(game.scene->getSimpleConfirmationLayer()->getYesButton());
+            EXPECT_EQ(game.screen->tracking(),
+                      (std::vector<std::string>{
+                          "game_actions|view|store||iapmenu|insufficient_coins|1|"}));
+            // The coin store comes over the game; the back button brings the
+            // game back with the picker still open.
+            SceneController* sc = SceneController::sharedController();
+            ASSERT_TRUE(game.screen->advanceUntil([&] { return sc->isPrizeSceneRunning(); }, 30));
+            game.screen->back();
+            ASSERT_TRUE(game.screen->advanceUntil(
+                [&] { return game.screen->runningScene() == game.scene; }, 30));
             game.screen->advanceSeconds(0.5f);
             EXPECT_FALSE(game.scene->isSimpleConfirmationShowing());
             EXPECT_TRUE(game.screen->isShown(picker()));
@@ -277,21 +289,6 @@ TEST_F(Picker, UsePaysWhenTheCoinsCoverThePriceAndOtherwiseOffersTheStore) {
             game.screen->advanceSeconds(0.2f);
         }
     }
-}
-
-TEST_F(Picker, TheInsufficientCoinsDialogLeadsToTheCoinStore) {
-    game.host.coins = 40;
-    openFromBar();
-    use(picker()->getBombButton());
-    ASSERT_TRUE(game.scene->isSimpleConfirmationShowing());
-    game.screen->advanceSeconds(0.2f);
-    game.host.clearCalls();
-    game.screen->tap(game.scene->getSimpleConfirmationLayer()->getYesButton());
-    EXPECT_EQ(game.screen->tracking(),
-              (std::vector<std::string>{"game_actions|view|store||iapmenu|insufficient_coins|1|"}));
-    game.screen->advanceSeconds(0.3f);
-    EXPECT_NE(game.screen->runningScene(), game.scene) << "the store over the game";
-    EXPECT_TRUE(game.screen->purchases().empty());
 }
 
 TEST_F(Picker, UseRefusesAPowerUpOverItsLimitAndStaysOpen) {
