@@ -384,22 +384,32 @@ TEST_F(Picker, APowerUpTheStoreDoesNotSellStaysDisabledWithoutAPrice) {
 
 TEST_F(Picker, BombsAreMarkedOnTheKeysAndTheTurnGoesOnWhereItCameFrom) {
     struct Case {
-        bool fromKeyboard;
-    } cases[] = {{false}, {true}};
+        const char* what;
+        int origin;
+    } cases[] = {{"from the bar", PowerupOriginActionBar},
+                 {"from the keyboard", PowerupOriginKeyboard},
+                 // A restored turn with bombs still to place: the bar is up.
+                 {"no origin", PowerupOriginNone}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.fromKeyboard ? "from the keyboard" : "from the bar");
+        SCOPED_TRACE(c.what);
+        const bool fromKeyboard = c.origin == PowerupOriginKeyboard;
         gc()->setPowerUps(PowerUps::powerups());
         gc()->getCurrentMoveData()->getGuesses()->removeAllObjects();
         gc()->getCurrentMoveData()->getPowerUpData()->removeAllPowerUps();
         game.scene->resetKeyboard();
         gc()->setPlayState(PlayStateChoosingAction);
         game.scene->showSelection();
-        if (c.fromKeyboard) {
-            openFromKeyboard();
+        if (c.origin == PowerupOriginNone) {
+            game.scene->setOriginPowerupMenu(PowerupOriginNone);
+            gc()->usePowerBomb();
         } else {
-            openFromBar();
+            if (fromKeyboard) {
+                openFromKeyboard();
+            } else {
+                openFromBar();
+            }
+            use(picker()->getBombButton());
         }
-        use(picker()->getBombButton());
         EXPECT_EQ(gc()->getPlayState(), PlayStatePlacingBombs);
         game.screen->advanceSeconds(0.6f);
         ASSERT_TRUE(game.screen->isShown(keyboard()));
@@ -415,7 +425,7 @@ TEST_F(Picker, BombsAreMarkedOnTheKeysAndTheTurnGoesOnWhereItCameFrom) {
         EXPECT_EQ(guessesOfType(GuessBomb), (std::vector<std::string>{"T", "S", "B"}));
         EXPECT_EQ(countSound(64), 3);
         EXPECT_TRUE(powerKey->isEnabled());
-        if (c.fromKeyboard) {
+        if (fromKeyboard) {
             EXPECT_EQ(gc()->getPlayState(), PlayStateGuessingConsonant) << "guessing at once";
             EXPECT_EQ(game.scene->getOriginPowerupMenu(), PowerupOriginNone);
         } else {
@@ -462,6 +472,24 @@ TEST_F(Picker, EducateRevealsALetterWorthNothingAndGivesTheSpinBack) {
     // The next consonant scores the spin again.
     game.screen->tap(key("L") == key(letter) ? key("W") : key("L"));
     EXPECT_GT(gc()->getCurrentUserScoreForCurrentRound(), before);
+}
+
+TEST_F(Picker, AKeyPressedWhileTheKeyboardComesBackAfterEducateIsNotASecondEducate) {
+    openFromKeyboard();
+    use(picker()->getCorrectButton());
+    ASSERT_EQ(guessesOfType(GuessEducate).size(), 1u);
+    const std::string letter = guessesOfType(GuessEducate)[0];
+    const int tiles = game.scene->getBoardLayer()->getCountOfLetter(letter);
+    // The spin is back and the keyboard is sliding in.
+    game.screen->advanceSeconds(static_cast<float>(tiles) + 0.5f + 0.3f);
+    ASSERT_EQ(gc()->getLastValue(), 500);
+    EXPECT_EQ(gc()->getPlayState(), PlayStateIdle);
+    const std::string other = letter == "L" ? "W" : "L";
+    gc()->pressedKey(key(other));
+    EXPECT_EQ(guessesOfType(GuessEducate).size(), 1u);
+    EXPECT_TRUE(key(other)->isEnabled());
+    game.screen->advanceSeconds(0.3f);
+    EXPECT_EQ(gc()->getPlayState(), PlayStateGuessingConsonant);
 }
 
 TEST_F(Picker, EducateOnTheLastConsonantSpendsTheSpinAndReturnsToTheBar) {
