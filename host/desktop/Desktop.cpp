@@ -15,7 +15,9 @@
 #include "core/Sprite.h"
 #include "game/SceneController.h"
 #include "probe/Probe.h"
+#include "screen/ActionLayer.h"
 #include "screen/GameScene.h"
+#include "screen/SummaryLayer.h"
 #include "window/StageWindow.h"
 
 namespace desktop {
@@ -159,6 +161,16 @@ static const std::vector<std::pair<std::string, std::vector<int>>>& controlTable
         {"lobby.tutorial", {LobbyScene::kButtonTagBase + kLobbyTutorial}},
         {"lobby.switch_player", {LobbyScene::kButtonTagBase + kLobbySwitchPlayer}},
         {"game.board", {GameScene::kBoardTag}},
+        // Summary: its three buttons.
+        {"game.summary.resign",
+         {GameScene::kSummaryTag, SummaryLayer::kMainMenuTag, SummaryLayer::kActionLayerTag,
+          ActionLayer::kMenuTag, ActionLayer::kResignTag}},
+        {"game.summary.main",
+         {GameScene::kSummaryTag, SummaryLayer::kMainMenuTag, SummaryLayer::kActionLayerTag,
+          ActionLayer::kMenuTag, ActionLayer::kMainTag}},
+        {"game.summary.gift",
+         {GameScene::kSummaryTag, SummaryLayer::kMainMenuTag, SummaryLayer::kActionLayerTag,
+          ActionLayer::kMenuTag, ActionLayer::kGiftTag}},
     };
     return table;
 }

@@ -51,6 +51,7 @@ class LetterTile;
 class MoveData;
 class RewardNode;
 class SimpleConfirmationLayer;
+class SummaryLayer;
 class StyledLabelTTF;
 class TileBoardLayer;
 class TileBoard;
@@ -151,7 +152,8 @@ public:
     virtual void refreshTileBoardFaceUp();
     // A new board: new board layer, keyboards reset, the hint composed.
     virtual void resetGameWithBoard(TileBoard* board);
-    virtual void hideUI() {}
+    // The keyboards and the action bar parked, the hint editor gone.
+    virtual void hideUI();
 
     // Menus between rounds and summaries (GameSceneMenus.cpp).
     static constexpr int kCategoryMenuTag = 9;
@@ -161,13 +163,14 @@ public:
     virtual void showCategorySelection();
     virtual void hideCategorySelection();
     CategorySelectLayer* getCategoryLayer() const;
-    // A SummaryType.
-    virtual void showSummaryWithType(int type) { (void)type; }
+    // A SummaryType (GameSceneSummary.cpp).
+    virtual void showSummaryWithType(int type);
     // A CustomSummaryScreenType.
     virtual void showUGCSummaryWithType(int type) { (void)type; }
 
     // Replay of the opponent's turn.
-    virtual void loadSummaryWithReplay(MoveData* move) { (void)move; }
+    // Keeps the move as the replay's and shows the summary before it.
+    virtual void loadSummaryWithReplay(MoveData* move);
     virtual void endReplay() {}
     virtual void continueAfterReplay(bool restoredTurn) { (void)restoredTurn; }
     virtual void skipReplay() {}
@@ -222,9 +225,11 @@ public:
     virtual void guessingWithKey(LetterTile* tile);
     virtual void showNoMoreMessage(bool vowels);
     virtual void clearMessage();
-    virtual void showWinRound() {}
+    // The win message and particles, the buster, then the round summary.
+    virtual void showWinRound();
     virtual void showTheirTurnMessage() {}
-    virtual void showEndTurnSummary() {}
+    // The turn's summary after 2 s.
+    virtual void showEndTurnSummary();
     // The promotional pick after a custom wedge.
     virtual void showPickPointsLayer();
     virtual void hidePickPointsLayer() {}
@@ -289,7 +294,7 @@ public:
     // Hides the custom panel for the board picture, then puts it back.
     virtual void prepareBoardPicture() {}
     virtual void restoreAfterBoardPicture() {}
-    virtual void showWinParticles() {}
+    virtual void showWinParticles();
     virtual void showCorrectUGCMessage() {}
     virtual void displayAnswerAndSend() {}
     // The animation of a losing spin (-1, -2) or a won round (3, 8).
@@ -334,6 +339,26 @@ public:
     virtual bool isCategoryMoreShowing();
     virtual void hideCategoryMore();
 
+    // Summary and turn endings (GameSceneSummary.cpp).
+    static constexpr int kSummaryTag = 15;
+    static constexpr int kSummaryZ = 15;
+    static constexpr int kHintEditorTag = 14;
+    static constexpr int kWinParticlesZ = 56;
+    SummaryLayer* getSummaryLayer() const;
+    // The summary's buttons and what closes it.
+    virtual void hideSummary();
+    virtual void closeSummaryAndEndReplay();
+    virtual void backButtonPressedFinishedTurn();
+    // With the summary up and points won this turn, the meter may move.
+    virtual void animatePointToCoinReward();
+    // Summary buttons into the replay, the bonus round and the gifting menu;
+    // these defaults log and keep the game going.
+    virtual void replayGuesses();
+    virtual void showBonusRound();
+    virtual void displayGiftingMenuLayerWithCurrencyBar();
+    MoveData* getReplayData() const;
+    void setReplayData(MoveData* move);
+
     // A picture of the board for sharing (an engine object), none without one.
     virtual stage::Ref* getGameBoardImg();
 
@@ -370,4 +395,6 @@ private:
     stage::RefPtr<stage::Layer> simpleConfirmationLayer_;
     // Shows a made dialog in place of any open one.
     void presentSimpleConfirmation(SimpleConfirmationLayer* layer);
+    // Summary: the opponent's move to replay, a MoveData.
+    stage::RefPtr<stage::Ref> replayData_;
 };
