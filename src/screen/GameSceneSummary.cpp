@@ -327,11 +327,3 @@ void GameScene::replayGuesses() {
     stage::log("GameScene::replayGuesses: no replay to show, the turn goes on");
     closeSummaryAndEndReplay();
 }
-
-void GameScene::showBonusRound() {
-    stage::log("GameScene::showBonusRound: no bonus round here yet");
-}
-
-void GameScene::displayGiftingMenuLayerWithCurrencyBar() {
-    stage::log("GameScene::displayGiftingMenuLayerWithCurrencyBar: no gifting menu here yet");
-}

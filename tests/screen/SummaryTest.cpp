@@ -624,15 +624,25 @@ TEST_F(SummaryScreen, EveryButtonTakesItsTouchOverTheSummarysClaim) {
     game.host.clearCalls();
     game.screen->tap(actions()->getResignButton());
     EXPECT_EQ(game.host.count("resignGame"), 1u);
-    int gifts = 0;
-    actions()->setGiftAction([&] { ++gifts; });
     game.screen->tap(actions()->getHelpButton());
-    EXPECT_EQ(gifts, 1);
+    EXPECT_TRUE(game.scene->isGiftingMenuShowing());
+    game.scene->dismissGiftingMenuLayer();
+    game.screen->advanceSeconds(0.5f);
     // Elsewhere the summary keeps the touch from the board and header below.
+    ASSERT_NE(game.scene->getSummaryLayer(), nullptr);
     PlayerLayer* header = game.scene->getPlayerLayer();
     game.screen->tap(header->getTopHeader());
     game.screen->advanceSeconds(0.6f);
     EXPECT_FALSE(header->getScoresDisplayed());
+}
+
+TEST_F(SummaryScreen, BonusAfterAWonMatchOpensTheBonusRoundInPlaceOfTheSummary) {
+    apply({3, {kMineWon, kTheirsWon, kMineWon}, 2400, 900, true, false, false, true});
+    show(SummaryPlayerWonRound);
+    ASSERT_EQ(caption(), "BONUS");
+    game.screen->tap(actions()->getPlayButton());
+    EXPECT_EQ(game.scene->getSummaryLayer(), nullptr);
+    EXPECT_NE(game.scene->getChildByTag(GameScene::kBonusTag), nullptr);
 }
 
 TEST_F(SummaryScreen, PlayStartsTheReplayAndAReplayedWinMidMatchLeadsToTheNextCategory) {
