@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ScreenFixture.h"
+#include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/ProtoGlobalManager.h"
@@ -438,6 +439,80 @@ TEST_F(SummaryScreen, TheTurnLabelStaysWithinTwoHundredFortyPointsAndPulsesAbout
         game.scene->removeChildByTag(GameScene::kSummaryTag, true);
         EXPECT_EQ(label->numberOfRunningActions(), 0u) << "the pulse stops with the summary";
     }
+}
+
+TEST_F(SummaryScreen, AnImpressiveSolveOffersTheSharePostOutsideTheTutorial) {
+    struct Case {
+        const char* what;
+        int setting;
+        float complete;
+        bool tutorial, offered;
+    } cases[] = {
+        {"at the setting", 30, 0.3f, false, true},
+        {"past the setting", 30, 0.31f, false, false},
+        {"no setting: 0.3", 0, 0.25f, false, true},
+        {"no setting, past 0.3", 0, 0.35f, false, false},
+        {"a higher setting", 50, 0.45f, false, true},
+        {"the tutorial", 30, 0.1f, true, false},
+    };
+    gc()->setGameBoardImg(stage::Node::create());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedSettings settings({{"share_impressive_post_percent", c.setting}});
+        Match m{1, {{800, 0, RoundWinnerCurrentUser}}, 800};
+        m.tutorial = c.tutorial;
+        apply(m);
+        gc()->setPercentComplete(c.complete);
+        stage::LogCapture log;
+        show(SummaryPlayerWonRound);
+        EXPECT_EQ(log.contains("TOVIBridgeCpp::showSharePost requires implementation"), c.offered);
+        game.scene->removeChildByTag(GameScene::kSummaryTag, true);
+    }
+}
+
+TEST_F(SummaryScreen, TheTutorialsSummaryReportsTheTutorialFinished) {
+    Match m{1, {{800, 0, RoundWinnerCurrentUser}}, 800};
+    m.tutorial = true;
+    apply(m);
+    game.host.clearCalls();
+    show(SummaryPlayerWonRound);
+    EXPECT_EQ(game.screen->tracking(), (std::vector<std::string>{"ftue|12_FTUE_YouWin|||||1|"}));
+    EXPECT_EQ(game.host.count("trackFinishTutorial"), 1u);
+}
+
+TEST(SummaryLayout, TheSummarySitsAtItsPlaceOnBothScreenKinds) {
+    struct Shown {
+        float background, players, rounds, actions, message;
+    };
+    auto measure = [](bool tall) {
+        GameOnScreen game(tall ? ScreenDriver::Options{{640, 1008}, true}
+                               : ScreenDriver::Options{{640, 832}, false});
+        game.useBoard("BB");
+        game.scene->showSummaryWithType(SummaryTurnEnded);
+        SummaryLayer* summary = game.scene->getSummaryLayer();
+        EXPECT_EQ(summary->getMainMenu()->getPosition(), stage::Point(160, 223));
+        EXPECT_FLOAT_EQ(summary->getWhosTurnLabel()->getPositionY(), 96) << "3 below its place";
+        float background = 0;
+        for (stage::Node* child : summary->getChildren()) {
+            if (child->getZOrder() == -1) background = child->getPositionY();
+        }
+        game.scene->showWinParticles();
+        return Shown{background, summary->getPlayersInfoLayer()->getPositionY(),
+                     summary->getRoundSummaryLayer()->getPositionY(),
+                     summary->getActionLayer()->getPositionY(),
+                     game.scene->getReplayNode()->getPositionY()};
+    };
+    const Shown tall = measure(true);
+    const Shown shortScreen = measure(false);
+    EXPECT_FLOAT_EQ(tall.background, 0);
+    EXPECT_FLOAT_EQ(shortScreen.background, -152);
+    EXPECT_FLOAT_EQ(tall.players - shortScreen.players, 88);
+    EXPECT_FLOAT_EQ(tall.rounds - shortScreen.rounds, 50);
+    EXPECT_FLOAT_EQ(tall.actions - shortScreen.actions, 20);
+    EXPECT_GT(shortScreen.players, shortScreen.rounds);
+    EXPECT_GT(shortScreen.rounds, shortScreen.actions);
+    EXPECT_FLOAT_EQ(tall.message, 170);
+    EXPECT_FLOAT_EQ(shortScreen.message, 135);
 }
 
 // --- points into coins ---
