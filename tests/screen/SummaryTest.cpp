@@ -420,7 +420,8 @@ TEST_F(SummaryScreen, TheTurnLabelStaysWithinTwoHundredFortyPointsAndPulsesAbout
         game.host.displayNames[kOpponent] = c.name;
         apply({1, {{100, 200}}, 0, 0, false, false, false});
         SummaryLayer* summary = show(SummaryTurnEnded);
-        stage::LabelBMFont* label = summary->getWhosTurnLabel();
+        // Held past the summary, to see its actions stop.
+        stage::RefPtr<stage::LabelBMFont> label(summary->getWhosTurnLabel());
         const float base =
             stage::Director::sharedDirector()->getContentScaleFactor() == 1 ? 0.5f : 1.0f;
         const float width = label->getContentSize().width;
