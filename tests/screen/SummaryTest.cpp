@@ -516,6 +516,17 @@ TEST(SummaryLayout, TheSummarySitsAtItsPlaceOnBothScreenKinds) {
     EXPECT_FLOAT_EQ(shortScreen.message, 135);
 }
 
+TEST(SummaryLayout, AtContentScaleOneTheTurnLabelRestsAtHalfSize) {
+    GameOnScreen game({{320, 504}, true});
+    ASSERT_FLOAT_EQ(stage::Director::sharedDirector()->getContentScaleFactor(), 1);
+    game.useBoard("BB");
+    game.scene->showSummaryWithType(SummaryTurnEnded);
+    SummaryLayer* summary = game.scene->getSummaryLayer();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_FLOAT_EQ(summary->getTurnLabelScale(), 0.5f);
+    EXPECT_LE(summary->getWhosTurnLabel()->getContentSize().width * 0.5f, 240.01f);
+}
+
 // --- points into coins ---
 
 TEST(SummaryMeter, TheFillToAFullBarTakesItsShareOfOneAndAHalfSeconds) {
