@@ -811,6 +811,23 @@ TEST_F(SummaryScreen, AnEndedTurnShowsItsSummaryTwoSecondsLaterWithTheWheelGone)
     EXPECT_FALSE(game.scene->hasSpinnerLayer());
 }
 
+TEST_F(SummaryScreen, APassedTurnEndsByTouchesInItsSummaryAndFinishedLeavesTheGame) {
+    apply({1, {{600, 0, RoundWinnerNone, 600}}, 0, 0, false, false, true});
+    game.scene->showSelection();
+    SelectionLayer* bar = game.scene->getSelectionLayer();
+    bar->updateSpinLeft(0);
+    game.screen->advance();
+    game.host.clearCalls();
+    game.screen->tap(bar->getEndButton());
+    EXPECT_EQ(game.host.count("sendMove"), 1u) << "the turn went to the host";
+    ASSERT_TRUE(game.screen->advanceUntil([&] { return game.scene->getSummaryLayer(); }, 150));
+    EXPECT_EQ(caption(), "FINISHED");
+    EXPECT_EQ(roundText(true, 1), "600");
+    game.screen->tap(actions()->getPlayButton());
+    EXPECT_EQ(game.host.count("returnToGameList"), 1u);
+    EXPECT_EQ(game.scene->getChildByTag(GameScene::kCurrencyTag), game.scene->getCurrencyLayer());
+}
+
 TEST_F(SummaryScreen, AType1SummaryLooksAsDrawn) {
     apply({2, {kMineWon, {2500, 0, RoundWinnerCurrentUser, 2500}}, 3700, 0});
     game.host.coins = 1250;
