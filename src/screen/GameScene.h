@@ -56,6 +56,7 @@ class MoveData;
 class PowerupLayer;
 class RewardNode;
 class SimpleConfirmationLayer;
+class SummaryLayer;
 class StyledLabelTTF;
 class TileBoardLayer;
 class TileBoard;
@@ -156,7 +157,8 @@ public:
     virtual void refreshTileBoardFaceUp();
     // A new board: new board layer, keyboards reset, the hint composed.
     virtual void resetGameWithBoard(TileBoard* board);
-    virtual void hideUI() {}
+    // The keyboards and the action bar parked, the hint editor gone.
+    virtual void hideUI();
 
     // The bonus round after a won match, over the board and the summary
     // (GameSceneBonus.cpp).
@@ -172,13 +174,14 @@ public:
     virtual void showCategorySelection();
     virtual void hideCategorySelection();
     CategorySelectLayer* getCategoryLayer() const;
-    // A SummaryType.
-    virtual void showSummaryWithType(int type) { (void)type; }
+    // A SummaryType (GameSceneSummary.cpp).
+    virtual void showSummaryWithType(int type);
     // A CustomSummaryScreenType.
     virtual void showUGCSummaryWithType(int type) { (void)type; }
 
     // Replay of the opponent's turn.
-    virtual void loadSummaryWithReplay(MoveData* move) { (void)move; }
+    // Keeps the move as the replay's and shows the summary before it.
+    virtual void loadSummaryWithReplay(MoveData* move);
     virtual void endReplay() {}
     virtual void continueAfterReplay(bool restoredTurn) { (void)restoredTurn; }
     virtual void skipReplay() {}
@@ -233,9 +236,11 @@ public:
     virtual void guessingWithKey(LetterTile* tile);
     virtual void showNoMoreMessage(bool vowels);
     virtual void clearMessage();
-    virtual void showWinRound() {}
+    // The win message and particles, the buster, then the round summary.
+    virtual void showWinRound();
     virtual void showTheirTurnMessage() {}
-    virtual void showEndTurnSummary() {}
+    // The turn's summary after 2 s.
+    virtual void showEndTurnSummary();
     // The promotional pick after a custom wedge (GameSceneBonus.cpp).
     static constexpr int kPickPointsTag = 23;
     static constexpr int kPickPointsZ = 23;
@@ -324,7 +329,7 @@ public:
     // Hides the custom panel for the board picture, then puts it back.
     virtual void prepareBoardPicture() {}
     virtual void restoreAfterBoardPicture() {}
-    virtual void showWinParticles() {}
+    virtual void showWinParticles();
     virtual void showCorrectUGCMessage() {}
     virtual void displayAnswerAndSend() {}
     // The animation of a losing spin (-1, -2) or a won round (3, 8).
@@ -387,6 +392,23 @@ public:
     virtual bool isCategoryMoreShowing();
     virtual void hideCategoryMore();
 
+    // Summary and turn endings (GameSceneSummary.cpp).
+    static constexpr int kSummaryTag = 15;
+    static constexpr int kSummaryZ = 15;
+    static constexpr int kWinParticlesZ = 56;
+    SummaryLayer* getSummaryLayer() const;
+    // The summary's buttons and what closes it.
+    virtual void hideSummary();
+    virtual void closeSummaryAndEndReplay();
+    virtual void backButtonPressedFinishedTurn();
+    // With the summary up and points won this turn, the meter may move.
+    virtual void animatePointToCoinReward();
+    // The summary's Play into the replay of the opponent's turn; until the
+    // replay is shown this closes the summary and ends the replay.
+    virtual void replayGuesses();
+    MoveData* getReplayData() const;
+    void setReplayData(MoveData* move);
+
     // A picture of the board for sharing (an engine object), none without one.
     virtual stage::Ref* getGameBoardImg();
 
@@ -423,6 +445,8 @@ private:
     stage::RefPtr<stage::Layer> simpleConfirmationLayer_;
     // Shows a made dialog in place of any open one.
     void presentSimpleConfirmation(SimpleConfirmationLayer* layer);
+    // Summary: the opponent's move to replay, a MoveData.
+    stage::RefPtr<stage::Ref> replayData_;
     // Power-ups (GameScenePowerups.cpp): the picker, a child while made.
     stage::RefPtr<stage::Layer> powerupLayer_;
     int originPowerupMenu_ = PowerupOriginNone;
