@@ -446,4 +446,56 @@ TEST(Solving, CancelOnTheFooterClearsTheTilesAndBringsTheBarBackButNotInTheTutor
     }
 }
 
+TEST(Solving, ACustomPhraseGuesserWhoCancelsTypesAgain) {
+    SolveGame g(true, "ZOO");
+    gc()->setGameType(VantorTypeCustomPhrase);
+    g.game->useBoard("ZOO");
+    gc()->solvePuzzle();
+    g.screen->advanceSeconds(0.51f);
+    ASSERT_TRUE(g.screen->isShown(g.scene->getSolvingKeyboardLayer())) << "scrolled in";
+    for (const char* key : {"Z", "O", "X"}) g.tapKey(key);
+    ASSERT_EQ(g.attempt(), "ZOX");
+    g.screen->advanceSeconds(0.51f);
+    g.screen->tap(g.scene->getConfirmSolveLayer()->getCancelButton());
+    EXPECT_EQ(g.attempt(), "");
+    EXPECT_EQ(g.typedOnBoard(), "");
+    EXPECT_EQ(gc()->getPlayState(), PlayStateSolving);
+    EXPECT_FALSE(g.scene->getConfirmSolveLayer()->isVisible());
+    g.screen->advanceSeconds(0.51f);
+    EXPECT_TRUE(g.wiggles(0)) << "the first tile is the target again";
+    EXPECT_FALSE(g.screen->isShown(g.scene->getSelectionLayer()));
+    g.tapKey("Z");
+    EXPECT_EQ(g.attempt(), "Z");
+    EXPECT_EQ(g.typedOnBoard(), "Z");
+    gc()->setGameType(VantorTypeRegular);
+}
+
+TEST(Solving, TheTutorialTypesTheRestAfterTheFirstRightKeyAndPointsAtSubmit) {
+    SolveGame g(true, "DON'T GO, BO!");
+    g.reveal("O");
+    gc()->setInTutorial(true);
+    gc()->setFTUEMusicId(7);
+    g.game->host.clearCalls();
+    g.startSolving();
+    auto tracked = [&](const std::string& event) {
+        const std::vector<std::string> all = g.screen->tracking();
+        return std::find(all.begin(), all.end(), event) != all.end();
+    };
+    EXPECT_TRUE(tracked("ftue|9_FTUE_Solve|||||1|"));
+    EXPECT_EQ(gc()->getFTUEMusicId(), -1) << "the tutorial's music gives way";
+    g.tapKey("N");  // not the target's letter: refused
+    EXPECT_EQ(g.attempt(), "");
+    EXPECT_EQ(g.typedOnBoard(), "");
+    g.tapKey("D");
+    EXPECT_EQ(g.attempt(), "D");
+    ASSERT_TRUE(g.screen->advanceUntil([&] { return g.scene->getConfirmSolveLayer()->isVisible(); },
+                                       10 * 60));
+    EXPECT_EQ(g.attempt(), "DNTGB");
+    EXPECT_EQ(g.typedOnBoard(), "DNTGB");
+    EXPECT_FALSE(tracked("ftue|11_FTUE_SolveSubmit|||||1|")) << "once the footer is up";
+    g.screen->advanceSeconds(0.51f);
+    EXPECT_TRUE(tracked("ftue|11_FTUE_SolveSubmit|||||1|"));
+    gc()->setInTutorial(false);
+}
+
 }  // namespace
