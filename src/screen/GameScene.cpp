@@ -259,6 +259,7 @@ void GameScene::resetGameWithBoard(TileBoard* board) {
     }
     solvingIndex_ = 0;
     isBusterLosing_ = false;
+    originPowerupMenu_ = PowerupOriginNone;
     resetKeyboard();
 }
 
