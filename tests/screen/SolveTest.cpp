@@ -345,6 +345,24 @@ TEST(Solving, TypingOverAPartlyShownPhraseFillsTheSameSlotsAsTheAttempt) {
     }
 }
 
+TEST(Solving, TheTargetTileRocksToTwelveDegreesAndBackEveryFifthOfASecond) {
+    SolveGame g(true, "ZOO");
+    g.startSolving();
+    TileNode* target = g.cells()[0];
+    // The rocking began in the frame of the release, one frame ago.
+    g.screen->advance(11);
+    EXPECT_NEAR(target->getRotation(), 12, 0.01f);
+    for (float degrees : {-12, 12, -12}) {
+        g.screen->advance(12);
+        EXPECT_NEAR(target->getRotation(), degrees, 0.01f);
+    }
+    g.tapKey("Z");
+    EXPECT_EQ(target->getRotation(), 0.0f) << "a filled tile stands still";
+    g.screen->advanceSeconds(0.2f);
+    EXPECT_NEAR(g.cells()[1]->getRotation(), 12, 0.5f) << "the next one rocks";
+    EXPECT_EQ(target->getRotation(), 0.0f);
+}
+
 TEST(Solving, DeleteNeverWalksOutsideTheBoard) {
     SolveGame g(true, "ZOO");
     g.startSolving();
