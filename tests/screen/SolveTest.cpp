@@ -464,6 +464,22 @@ TEST(Solving, CancelOnTheFooterClearsTheTilesAndBringsTheBarBackButNotInTheTutor
     }
 }
 
+TEST(Solving, TheBackButtonWhileSolvingGivesTheAttemptUp) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.name);
+        SolveGame g(k.tall, "ZOO");
+        g.startSolving();
+        for (const char* key : {"Z", "O", "O"}) g.tapKey(key);
+        EXPECT_TRUE(g.screen->back()) << "the back button is taken";
+        EXPECT_EQ(g.attempt(), "");
+        EXPECT_EQ(g.typedOnBoard(), "");
+        EXPECT_FALSE(g.scene->getConfirmSolveLayer()->isVisible());
+        g.screen->advanceSeconds(0.51f);
+        EXPECT_EQ(gc()->getPlayState(), PlayStateChoosingAction);
+        EXPECT_TRUE(g.screen->isShown(g.scene->getSelectionLayer()));
+    }
+}
+
 TEST(Solving, ACustomPhraseGuesserWhoCancelsTypesAgain) {
     SolveGame g(true, "ZOO");
     gc()->setGameType(VantorTypeCustomPhrase);
