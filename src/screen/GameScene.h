@@ -54,9 +54,11 @@ class HintNode;
 class LetterTile;
 class MoveData;
 class PowerupLayer;
+class ReminderTouchLayer;
 class RewardNode;
 class SimpleConfirmationLayer;
 class SummaryLayer;
+class SolveConfirmationLayer;
 class StyledLabelTTF;
 class TileBoardLayer;
 class TileBoard;
@@ -139,7 +141,7 @@ public:
     virtual void loadWithBoard(TileBoard* board);
     // The guessing, solving and power-up keys back to new.
     virtual void resetKeyboard();
-    virtual void resetSolveAttempt() {}
+    virtual void resetSolveAttempt();
     // These three go to the score header.
     virtual void setRoundNumber(int round);
     virtual void setCurrentPlayerPoints(int points);
@@ -249,19 +251,16 @@ public:
     virtual void setToGuessingStateAfterGotPoints();
 
     // Solving.
-    virtual void solvePuzzle() {}
-    virtual void solvePuzzleInstant(bool instant) { (void)instant; }
-    virtual void solvingWithKey(LetterTile* tile) { (void)tile; }
-    virtual void cancelSolveAttempt() {}
-    virtual void cancelSolveAttemptInstant(bool instant) { (void)instant; }
-    virtual void showCorrectSolve() {}
-    virtual void showIncorrectSolve() {}
-    virtual void stopSolvingSoundLoop() {}
-    virtual void pressedBackKey() {}
-    virtual bool doesLetterMatchCurrentSolvingIndex(const std::string& letter) {
-        (void)letter;
-        return true;
-    }
+    virtual void solvePuzzle();
+    virtual void solvePuzzleInstant(bool instant);
+    virtual void solvingWithKey(LetterTile* tile);
+    virtual void cancelSolveAttempt();
+    virtual void cancelSolveAttemptInstant(bool instant);
+    virtual void showCorrectSolve();
+    virtual void showIncorrectSolve();
+    virtual void stopSolvingSoundLoop();
+    virtual void pressedBackKey();
+    virtual bool doesLetterMatchCurrentSolvingIndex(const std::string& letter);
 
     // Power-ups (GameScenePowerups.cpp).
     static constexpr int kPowerupTag = 50;
@@ -289,7 +288,7 @@ public:
     // The currency bar's "+" takes touches or not.
     virtual void setIAPButtonEnabled(bool enabled);
     // The Cancel/Submit footer of a solve.
-    virtual void scrollInSolveConfirm() {}
+    virtual void scrollInSolveConfirm();
     virtual void dismissPowerupLayer();
     // The yes/no dialog (GameSceneMenus.cpp): a new request replaces an open
     // one. `onConfirm` runs when the player confirms; with one button it runs
@@ -362,7 +361,7 @@ public:
     virtual void tryShowReminder(const std::string& key) { (void)key; }
     virtual void hideReminder() {}
     // The tutorial's automatic solve reads the solving position.
-    virtual std::string getLetterForCurrentSolvingIndex() { return std::string(); }
+    virtual std::string getLetterForCurrentSolvingIndex();
 
     // What the back button may close: the dialog, then the header's round
     // panel; true when it closed one.
@@ -412,6 +411,19 @@ public:
     // A picture of the board for sharing (an engine object), none without one.
     virtual stage::Ref* getGameBoardImg();
 
+    // Solving (GameSceneSolve.cpp). The open tiles are filled left to right
+    // in the board layer's tile order; the index is the tile to fill next.
+    static constexpr int kSolveFooterZ = 4;
+    static constexpr int kTouchLayerZ = 0;
+    unsigned getSolvingIndex() const { return solvingIndex_; }
+    SolveConfirmationLayer* getConfirmSolveLayer() const { return confirmSolveLayer_; }
+    ReminderTouchLayer* getReminderTouchLayer() const { return touchLayer_; }
+    virtual void highlightNextSolveTile();
+    virtual void onShowSolveConfirm();
+    virtual void startSolvingSoundLoop();
+    // A tap during a losing spin's animation: the wait ends at once.
+    virtual void endLosingSpinEarly();
+
 private:
     // New keyboards of the four kinds in the keyboard node, all disabled.
     void buildKeyboards();
@@ -447,6 +459,15 @@ private:
     void presentSimpleConfirmation(SimpleConfirmationLayer* layer);
     // Summary: the opponent's move to replay, a MoveData.
     stage::RefPtr<stage::Ref> replayData_;
+    // Solving (GameSceneSolve.cpp): the footer and the touch layer are
+    // children from buildScreen on.
+    void buildSolveControls();
+    // The footer down at its parked place, hidden.
+    void parkSolveFooter();
+    unsigned solvingIndex_ = 0;
+    bool isBusterLosing_ = false;
+    SolveConfirmationLayer* confirmSolveLayer_ = nullptr;  // retained, and a child
+    ReminderTouchLayer* touchLayer_ = nullptr;             // retained, and a child
     // Power-ups (GameScenePowerups.cpp): the picker, a child while made.
     stage::RefPtr<stage::Layer> powerupLayer_;
     int originPowerupMenu_ = PowerupOriginNone;
