@@ -578,7 +578,8 @@ void GameScene::displayRewardFromPoint(const stage::Point& boardPoint) {
         rewardLayer_->addChild(reward, 9);
         reward->animateWithCallback([this](RewardNode* done) { removeRewardNode(done); });
     }
-    if (gc()->getPlayState() == PlayStateReplaying) {
+    // A replay credits the side whose move it is.
+    if (gc()->getPlayState() == PlayStateReplaying && !gc()->getIsCurrentUserReplay()) {
         increaseOpponentPlayerPoints(value);
     } else {
         increaseCurrentPlayerPoints(value);
