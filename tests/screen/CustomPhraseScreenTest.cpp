@@ -587,6 +587,7 @@ TEST_F(CustomPhraseScreenTest, EachSummaryScreenHasItsPictureTextAndButtons) {
         EXPECT_EQ(summary->getResignButton()->isEnabled(), c.resign);
         screen->tap(summary->getResignButton());
         EXPECT_EQ(host.count("resignGame"), c.resign ? 1u : 0u);
+        stage::LogCapture logs;
         screen->tap(summary->getMainButton());
         switch (c.action) {
             case Finished:
@@ -597,9 +598,12 @@ TEST_F(CustomPhraseScreenTest, EachSummaryScreenHasItsPictureTextAndButtons) {
                 EXPECT_EQ(host.count("rematch"), 1u);
                 break;
             case Play:
-                // The guesser's device: the summary makes way for the replay's end.
-                EXPECT_EQ(scene->getChildByTag(GameScene::kCustomSummaryTag), nullptr);
-                EXPECT_EQ(scene->getCurrencyLayer()->getParent(), scene);
+                // The author's device with no move to watch: the custom
+                // summary makes way and the replay ends at once.
+                EXPECT_EQ(dynamic_cast<CustomSummaryLayer*>(
+                              scene->getChildByTag(GameScene::kCustomSummaryTag)),
+                          nullptr);
+                EXPECT_TRUE(logs.containsSubstring("no move to replay"));
                 break;
         }
     }
@@ -641,8 +645,6 @@ protected:
     // Opens the author's device on the watch screen and presses Play.
     void watch() {
         open(1);
-        // The summary's hand-over of a replayed custom move.
-        if (!summary()) scene->showUGCSummaryWithType(CustomSummaryWatchOpponentGuess);
         ASSERT_NE(summary(), nullptr);
         ASSERT_EQ(summary()->getType(), CustomSummaryWatchOpponentGuess);
         host.clearCalls();

@@ -477,6 +477,47 @@ TEST(Replay, TheHandOverGivesThePlayerTheTurnWithTheActionBar) {
     EXPECT_EQ(gc()->getPlayState(), PlayStateChoosingAction);
 }
 
+TEST(Replay, WhenTheOpponentWonTheMessageStaysLongerWithTheBusterUnlessMemoryWasWarned) {
+    struct Case {
+        bool warned;
+        float stay;
+    } cases[] = {{false, 2.6f}, {true, 1.6f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warned ? "memory warned" : "no warning");
+        MatchOnScreen match;
+        // Bob's earlier turns leave A; Ann's last letter wins the round.
+        match.add(move("1",
+                       {{"B", 100, 0},
+                        {"G", 100, 0},
+                        {"D", 100, 0},
+                        {"W", 100, 0},
+                        {"L", 100, 0},
+                        {"F", 100, 0},
+                        {"O", 100, 0},
+                        {"I", 100, 0}},
+                       kWolf));
+        match.add(move("2", {{"", -1, 4}}));
+        match.add(move("1", {{"A", 700, 0}}));
+        GameScene* scene = match.open(2, 2);
+        ASSERT_NE(scene, nullptr);
+        gc()->setDidWarnMemory(c.warned);
+        scene->replayGuesses();
+        MatchOnScreen::Timeline t = match.watch(7.6f + 2 * kFrame);
+        ASSERT_GE(t.ended, 0) << "the replay ended";
+        EXPECT_EQ(scene->getChildByTag(GameScene::kBusterTag) != nullptr, !c.warned);
+        EXPECT_EQ(scene->getPlayerLayer()->getRoundNumber(),
+                  static_cast<int>(gc()->getCurrentRound()));
+        EXPECT_EQ(gc()->getCurrentRound(), 2u);
+        match.watch(c.stay - 0.1f);
+        EXPECT_NE(scene->getReplayNode()->getChildByTag(GameScene::kCentreMessageTag), nullptr)
+            << "\"they won\" still up";
+        match.watch(0.3f);
+        EXPECT_FALSE(scene->getReplayNode()->isVisible());
+        expectHeaderShowsScoreboard(scene);
+        gc()->setDidWarnMemory(false);
+    }
+}
+
 TEST(Replay, AReplayedLetterWithItsRaysLooksAsItShould) {
     MatchOnScreen match;
     match.add(move("1", {{"B", 500, 0}, {"", -1, 4}}, kWolf));
