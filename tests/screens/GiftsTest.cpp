@@ -240,7 +240,9 @@ TEST(PrizePictures, AreSpriteFramesOrFilesTheHostHasAndAnythingElseIsThePlacehol
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(showsPlaceholder(picture), c.placeholder);
         EXPECT_EQ(game.host.count("checkFileAvailable") > 0, c.asked);
-        if (!c.placeholder) EXPECT_FLOAT_EQ(picture->getScale(), StoreRows::kPrizePictureScale);
+        if (!c.placeholder) {
+            EXPECT_FLOAT_EQ(picture->getScale(), StoreRows::kPrizePictureScale);
+        }
     }
 }
 

@@ -336,7 +336,9 @@ TEST(StoreScene, TheCategoriesTabBuysAndUnlocksOnTheStoresOwnDialogs) {
             SimpleConfirmationLayer* dialog = store()->getSimpleConfirmationLayer();
             ASSERT_NE(dialog, nullptr);
             EXPECT_TRUE(dialog->getIsPrizesScene());
-            if (!c.title.empty()) EXPECT_EQ(dialog->getTitleLabel()->getString(), c.title);
+            if (!c.title.empty()) {
+                EXPECT_EQ(dialog->getTitleLabel()->getString(), c.title);
+            }
             game.host.clearCalls();
             game.screen->tap(dialog->getYesButton() ? dialog->getYesButton()
                                                     : dialog->getCancelButton());
@@ -349,8 +351,9 @@ TEST(StoreScene, TheCategoriesTabBuysAndUnlocksOnTheStoresOwnDialogs) {
         EXPECT_EQ(store()->getSelectedTab(), c.tabAfter);
         EXPECT_EQ(openTabs(), std::vector<int>{c.tabAfter});
         EXPECT_EQ(store()->getSimpleConfirmationLayer(), nullptr);
-        if (c.tabAfter == IAPTypeCategories)
+        if (c.tabAfter == IAPTypeCategories) {
             EXPECT_NE(store()->getCategoryLayer(), layer) << "the tab is built again";
+        }
     }
 }
 
