@@ -274,7 +274,13 @@ TEST_F(Picker, UsePaysWhenTheCoinsCoverThePriceAndOtherwiseOffersTheStore) {
             EXPECT_EQ(game.screen->tracking(),
                       (std::vector<std::string>{
                           "game_actions|view|store||iapmenu|insufficient_coins|1|"}));
-            game.screen->tap(game.scene->getSimpleConfirmationLayer()->getCancelButton());
+            // The coin store comes over the game; the back button brings the
+            // game back with the picker still open.
+            SceneController* sc = SceneController::sharedController();
+            ASSERT_TRUE(game.screen->advanceUntil([&] { return sc->isPrizeSceneRunning(); }, 30));
+            game.screen->back();
+            ASSERT_TRUE(game.screen->advanceUntil(
+                [&] { return game.screen->runningScene() == game.scene; }, 30));
             game.screen->advanceSeconds(0.5f);
             EXPECT_FALSE(game.scene->isSimpleConfirmationShowing());
             EXPECT_TRUE(game.scene->isPowerupLayerVisible());
