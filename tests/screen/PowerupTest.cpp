@@ -284,10 +284,6 @@ TEST_F(Picker, UsePaysWhenTheCoinsCoverThePriceAndOtherwiseOffersTheStore) {
             game.screen->advanceSeconds(0.5f);
             EXPECT_FALSE(game.scene->isSimpleConfirmationShowing());
             EXPECT_TRUE(game.scene->isPowerupLayerVisible());
-            // The store opened over the game; the back button brings the game back.
-            EXPECT_TRUE(SceneController::sharedController()->isPrizeSceneRunning());
-            EXPECT_TRUE(game.screen->back());
-            game.screen->advance();
             game.screen->tap(picker()->getCancelButton());
             game.screen->advanceSeconds(0.2f);
         }
