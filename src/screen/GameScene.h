@@ -49,6 +49,7 @@ class CategorySelectLayer;
 class HintNode;
 class LetterTile;
 class MoveData;
+class ReminderNode;
 class RewardNode;
 class SimpleConfirmationLayer;
 class StyledLabelTTF;
@@ -311,12 +312,23 @@ public:
     virtual bool isUGCSelectionShowing() { return false; }
     virtual void hideUGCSelection(bool keepMenu) { (void)keepMenu; }
 
-    // Tutorial and reminders.
-    virtual void initReminderNode() {}
-    virtual void showTutorialIntro() {}
-    virtual void removeTutorialIntro() {}
-    virtual void tryShowReminder(const std::string& key) { (void)key; }
-    virtual void hideReminder() {}
+    // Tutorial and reminders (GameSceneTutorial.cpp).
+    static constexpr int kTutorialIntroTag = 346;
+    static constexpr int kTutorialIntroZ = 346;
+    static constexpr int kReminderNodeZ = 50;
+    virtual void initReminderNode();
+    virtual void showTutorialIntro();
+    virtual void removeTutorialIntro();
+    // Shows the reminder only in the tutorial, once per key, and once the
+    // reminders it depends on have been shown; true when it was shown.
+    virtual bool tryShowReminder(const std::string& key);
+    virtual void showReminder(const std::string& key);
+    void showReminder(stage::String* key);
+    virtual void hideReminder();
+    ReminderNode* getReminderNode() const;
+    const std::string& getCurrentReminderDisplayName() const { return currentReminderName_; }
+    // The tutorial's pointer over the solving key of the next letter.
+    virtual void advanceTutorialSolvePointer();
     // The tutorial's automatic solve reads the solving position.
     virtual std::string getLetterForCurrentSolvingIndex() { return std::string(); }
 
@@ -370,4 +382,7 @@ private:
     stage::RefPtr<stage::Layer> simpleConfirmationLayer_;
     // Shows a made dialog in place of any open one.
     void presentSimpleConfirmation(SimpleConfirmationLayer* layer);
+    // Tutorial (GameSceneTutorial.cpp): the reminder node is a child while set.
+    stage::RefPtr<stage::Node> reminderNode_;
+    std::string currentReminderName_;
 };
