@@ -279,10 +279,7 @@ void GameScene::showSelection() {
     selectionLayer_->setTouchEnabled(true);
     selectionLayer_->setPosition(shownPosition());
     gc()->setPlayState(PlayStateChoosingAction);
-    if (gc()->getInTutorial()) {
-        tryShowReminder("FTUE_Vowels1");
-        tryShowReminder("FTUE_SelectSolve");
-    }
+    if (gc()->getInTutorial()) showActionBarTutorialSteps();
 }
 
 void GameScene::scrollInSelection() {

@@ -198,7 +198,8 @@ public:
     // Exactly one keyboard (a KeyboardType) is enabled.
     virtual void enableKeyboard(int keyboardType);
     virtual void enableGuessKeyboard();
-    virtual void onKeyboardScrolledIn() {}
+    // In the tutorial, the pointer goes to the solving key to press.
+    virtual void onKeyboardScrolledIn();
     // No consonant key left: the controller is told and the spin button goes
     // disabled; no vowel key left: the vowel button.
     virtual void updateSelectIfOutOfLetters();
@@ -329,6 +330,8 @@ public:
     const std::string& getCurrentReminderDisplayName() const { return currentReminderName_; }
     // The tutorial's pointer over the solving key of the next letter.
     virtual void advanceTutorialSolvePointer();
+    // The action bar's tutorial steps: vowels, then the solve slider.
+    void showActionBarTutorialSteps();
     // The tutorial's automatic solve reads the solving position.
     virtual std::string getLetterForCurrentSolvingIndex() { return std::string(); }
 

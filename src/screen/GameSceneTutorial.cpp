@@ -9,6 +9,7 @@
 #include "screen/KeyboardLayer.h"
 #include "screen/LetterTile.h"
 #include "screen/ReminderNode.h"
+#include "screen/SelectionLayer.h"
 #include "screens/TutorialIntroLayer.h"
 #include "ui/HoverIndicator.h"
 
@@ -16,6 +17,10 @@ namespace {
 
 GameController* gc() {
     return GameController::sharedGame();
+}
+
+void track(const std::string& step) {
+    TOVIBridgeCpp::tallyoCount("ftue", step, "", "", "", "", "1", "", false, 0);
 }
 
 // How far above a solving key its pointer sits.
@@ -103,4 +108,19 @@ void GameScene::advanceTutorialSolvePointer() {
     at.y += tall ? kSolvePointerRaiseTall : kSolvePointerRaiseShort;
     node->setVisible(true);
     node->showHoverIndicator(at);
+}
+
+void GameScene::onKeyboardScrolledIn() {
+    if (!gc()->getInTutorial() || !solvingKeyboard_ || !solvingKeyboard_->isVisible()) return;
+    advanceTutorialSolvePointer();
+}
+
+void GameScene::showActionBarTutorialSteps() {
+    if (tryShowReminder("FTUE_Vowels1")) {
+        if (selectionLayer_) selectionLayer_->setVowelEnabled(true);
+        track("5_FTUE_Vowels1");
+    }
+    if (tryShowReminder("FTUE_SelectSolve")) {
+        track("8_FTUE_SelectSolve");
+    }
 }

@@ -16,12 +16,18 @@
 #include "game/GameController.h"
 #include "game/SceneController.h"
 #include "screen/GameScene.h"
+#include "screen/KeyboardLayer.h"
+#include "screen/LetterTile.h"
 #include "screen/ReminderNode.h"
 #include "screen/SelectionLayer.h"
+#include "screen/SpinnerLayer.h"
+#include "screen/SpinnerTableLayer.h"
+#include "screens/CategorySelectLayer.h"
 #include "screens/TutorialIntroLayer.h"
 #include "ui/HoverIndicator.h"
 #include "ui/ReflectionControlButton.h"
 #include "ui/StyledLabelTTF.h"
+#include "ui/TableLayer.h"
 #include "ui/TouchPriority.h"
 
 namespace {
@@ -79,6 +85,14 @@ struct TutorialOnScreen {
 
 std::string ftue(const std::string& step) {
     return "ftue|" + step + "|||||1|";
+}
+
+// The tutorial's own tracking events, in order.
+std::vector<std::string> ftueEvents(const ScreenDriver& screen) {
+    std::vector<std::string> out;
+    for (const std::string& e : screen.tracking())
+        if (e.rfind("ftue|", 0) == 0) out.push_back(e);
+    return out;
 }
 
 // --- the intro ---
@@ -582,3 +596,98 @@ TEST(TutorialPictures, TheSolveStepOnAShortScreen) {
 }
 
 }  // namespace
+
+// --- the tutorial by touches ---
+
+namespace {
+
+// Flicks the wheel strip as a finger would and waits for the guessing state.
+bool flickTheWheel(ScreenDriver& screen, GameScene* scene) {
+    auto* wheel = dynamic_cast<SpinnerLayer*>(scene->getChildByTag(GameScene::kWheelTag));
+    if (!wheel) return false;
+    if (!screen.advanceUntil([&] { return !wheel->getStrip()->getLockTouch(); }, 60)) return false;
+    const int finger = screen.press(screen.worldCentre(wheel->getStrip()));
+    for (int i = 0; i < 14; ++i) screen.moveBy(finger, stage::Point(0, -2600 / 60.0f));
+    screen.release(finger);
+    return screen.advanceUntil([&] { return gc()->getPlayState() == PlayStateGuessingConsonant; },
+                               70 * 60);
+}
+
+}  // namespace
+
+TEST(TutorialByTouches, FromTheIntroToTheSolveStepWithItsStepsInOrder) {
+    for (const ScreenKind& kind : kScreenKinds) {
+        SCOPED_TRACE(kind.name);
+        TutorialOnScreen t(kind.tall);
+        ScreenDriver& screen = *t.screen;
+        GameScene* scene = t.scene;
+
+        screen.tap(t.intro()->getContinueButton());
+        EXPECT_EQ(scene->getCurrentReminderDisplayName(), "FTUE_Category");
+
+        // The category menu (a header, then five rows): the fourth and fifth
+        // take no tap.
+        CategorySelectLayer* menu = scene->getCategoryLayer();
+        ASSERT_NE(menu, nullptr);
+        TableLayer* list = menu->getTableController()->getTableLayer();
+        const unsigned section = CategorySelectTableLayerController::kListSection;
+        screen.advanceSeconds(1);
+        for (unsigned row : {4u, 5u}) {
+            TableContent* block = list->blockForRow(section, row);
+            ASSERT_NE(block, nullptr) << row;
+            screen.tap(screen.worldCentre(block));
+            screen.advanceSeconds(0.5f);
+            EXPECT_EQ(scene->getCategoryLayer(), menu) << "row " << row << " does nothing";
+        }
+        screen.tap(screen.worldCentre(list->blockForRow(section, 1)));
+        ASSERT_TRUE(screen.advanceUntil([&] { return !scene->getCategoryLayer(); }, 120));
+        EXPECT_EQ(scene->getCurrentReminderDisplayName(), "FTUE_TapSpin");
+        ASSERT_TRUE(screen.advanceUntil(
+            [&] { return gc()->getPlayState() == PlayStateChoosingAction; }, 120));
+
+        // Spin, then the fixed wheel flicked.
+        SelectionLayer* bar = scene->getSelectionLayer();
+        EXPECT_FALSE(bar->getVowelButton()->isEnabled()) << "one action at a time";
+        screen.tap(bar->getSpinButton());
+        EXPECT_EQ(scene->getCurrentReminderDisplayName(), "FTUE_SpinWheel");
+        EXPECT_TRUE(screen.isShown(t.part(ReminderNode::kSpinImageTag)));
+        ASSERT_TRUE(flickTheWheel(screen, scene));
+        EXPECT_EQ(scene->getCurrentReminderDisplayName(), "FTUE_GuessLetter");
+
+        // Only the answer's letters ("ROCK AND ROLL") can be pressed.
+        KeyboardLayer* keys = scene->getGuessingKeyboardLayer();
+        screen.advanceSeconds(0.5f);
+        EXPECT_FALSE(keys->getLetterTileByChar("T")->isEnabled());
+        screen.tap(keys->getLetterTileByChar("T"));
+        EXPECT_EQ(gc()->getPlayState(), PlayStateGuessingConsonant);
+        screen.tap(keys->getLetterTileByChar("R"));
+        EXPECT_EQ(scene->getCurrentReminderDisplayName(), "FTUE_GotLetter1");
+        ASSERT_TRUE(screen.advanceUntil(
+            [&] { return gc()->getPlayState() == PlayStateChoosingAction; }, 10 * 60));
+        EXPECT_EQ(scene->getCurrentReminderDisplayName(), "FTUE_Vowels1");
+        EXPECT_TRUE(bar->getVowelButton()->isEnabled());
+
+        // A vowel from the lent coins.
+        EXPECT_EQ(gc()->getMyCoins(), 310);
+        screen.advanceSeconds(0.5f);
+        screen.tap(bar->getVowelButton());
+        EXPECT_EQ(scene->getCurrentReminderDisplayName(), "FTUE_Vowels2");
+        screen.advanceSeconds(0.6f);
+        KeyboardLayer* vowels = scene->getPowerupKeyboardLayer();
+        EXPECT_FALSE(vowels->getLetterTileByChar("E")->isEnabled());
+        screen.tap(vowels->getLetterTileByChar("O"));
+        EXPECT_EQ(gc()->getMyCoins(), 300);
+        ASSERT_TRUE(screen.advanceUntil(
+            [&] { return gc()->getPlayState() == PlayStateChoosingAction; }, 10 * 60));
+        EXPECT_EQ(scene->getCurrentReminderDisplayName(), "FTUE_SelectSolve");
+
+        EXPECT_EQ(
+            ftueEvents(screen),
+            (std::vector<std::string>{
+                ftue("accept"), ftue("1_FTUE_Category"), ftue("2_FTUE_TapSpin"),
+                ftue("3_FTUE_SpinWheel"), ftue("4_FTUE_GotConsonant"), ftue("5_FTUE_Vowels1"),
+                ftue("6_FTUE_Vowels2"), ftue("7_FTUE_GotVowel"), ftue("8_FTUE_SelectSolve")}));
+        EXPECT_TRUE(screen.purchases().empty());
+        EXPECT_TRUE(screen.sentMoves().empty());
+    }
+}
