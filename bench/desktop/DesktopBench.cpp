@@ -132,7 +132,7 @@ void BM_LobbyFrameWithTouch(benchmark::State& state) {
     desktop::showLobby("tovi", {"Playing now: Bob"});
     desktop::step(kFrame);
     stage::Rect box;
-    if (!desktop::findControl("lobby.switch_player", box)) {
+    if (!desktop::findControl("lobby.switch_player", box, true)) {
         state.SkipWithError("no lobby button");
         return;
     }

@@ -10,11 +10,14 @@
 #include "app/AppDelegate.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "bridge/JniSupport.h"
+#include "bridge/RandomSource.h"
 #include "cairo/CairoRenderer.h"
 #include "core/Director.h"
 #include "core/Sprite.h"
 #include "game/SceneController.h"
 #include "probe/Probe.h"
+#include "screen/GameControls.h"
 #include "screen/GameScene.h"
 #include "window/StageWindow.h"
 
@@ -106,6 +109,11 @@ bool step(float dt) {
     return true;
 }
 
+void seedRandom(long long seed) {
+    tovijni::seedHostRandom(static_cast<std::uint64_t>(seed));
+    RandomSource::shared().seed(static_cast<long>(seed));
+}
+
 void enterBackground() {
     if (state().started) AppDelegate::applicationDidEnterBackground();
 }
@@ -149,8 +157,8 @@ void touch(int kind, const stage::Point& designPoint) {
     }
 }
 
-// Controls by name, as tag paths from the running scene. The game's screens
-// add theirs here as they land; until then their steps find nothing.
+// The lobby's controls by name, as tag paths from the running scene; the
+// game screen names its own (screen/GameControls.h).
 static const std::vector<std::pair<std::string, std::vector<int>>>& controlTable() {
     static const std::vector<std::pair<std::string, std::vector<int>>> table = {
         {"lobby.new_game", {LobbyScene::kButtonTagBase + kLobbyNewGame}},
@@ -163,7 +171,7 @@ static const std::vector<std::pair<std::string, std::vector<int>>>& controlTable
     return table;
 }
 
-bool findControl(const std::string& name, stage::Rect& box) {
+bool findControl(const std::string& name, stage::Rect& box, bool forTouch) {
     stage::Scene* running = director()->getRunningScene();
     if (!running) return false;
     if (name == "lobby" || name == "game") {
@@ -173,14 +181,16 @@ bool findControl(const std::string& name, stage::Rect& box) {
         box = stage::probe::worldBox(running);
         return true;
     }
+    stage::Node* node = nullptr;
     for (const auto& entry : controlTable()) {
-        if (entry.first != name) continue;
-        stage::Node* node = stage::probe::findByTagPath(running, entry.second);
-        if (!node || !stage::probe::isShown(node)) return false;
-        box = stage::probe::worldBox(node);
-        return true;
+        if (entry.first == name) node = stage::probe::findByTagPath(running, entry.second);
     }
-    return false;
+    SceneController* sc = SceneController::sharedController();
+    if (!node && sc->isGameSceneRunning()) node = findGameControl(sc->getGameScene(), name);
+    if (!node || !stage::probe::isShown(node)) return false;
+    if (forTouch && !gameControlTakesTouches(node)) return false;
+    box = stage::probe::worldBox(node);
+    return true;
 }
 
 void showLobby(const std::string& title, const std::vector<std::string>& lines) {

@@ -43,6 +43,10 @@ bool isStarted();
 // One frame of dt seconds: events, the director's frame drawn into the
 // window, shown. False once the window was asked to close.
 bool step(float dt);
+// Scripted runs repeat: the library's own draws and the host's (the wheel,
+// hint and category picks) from this seed. Call after start.
+void seedRandom(long long seed);
+
 void enterBackground();
 void enterForeground();
 // Writes what the window shows (or the last off-screen frame) as PNG.
@@ -52,7 +56,7 @@ enum TouchKind { kTouchBegan = 0, kTouchMoved = 1, kTouchEnded = 2, kTouchCancel
 void touch(int kind, const stage::Point& designPoint);
 // A control of the running screen by name: its box in design points (world
 // space). False when the screen has no such control.
-bool findControl(const std::string& name, stage::Rect& box);
+bool findControl(const std::string& name, stage::Rect& box, bool forTouch);
 // Shows the lobby with a few status lines (player, coins, games).
 void showLobby(const std::string& title, const std::vector<std::string>& lines);
 bool isLobbyShown();

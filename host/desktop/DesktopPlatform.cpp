@@ -58,6 +58,17 @@ JNIEXPORT jboolean JNICALL Java_com_orvane_desktop_DesktopPlatform_start(JNIEnv*
         "start", [&] { return jboolean(desktop::start(o)); }, jboolean(JNI_FALSE));
 }
 
+JNIEXPORT void JNICALL Java_com_orvane_desktop_DesktopPlatform_seedRandom(JNIEnv*, jclass,
+                                                                          jlong seed) {
+    guarded(
+        "seedRandom",
+        [&] {
+            desktop::seedRandom(seed);
+            return 0;
+        },
+        0);
+}
+
 JNIEXPORT jboolean JNICALL Java_com_orvane_desktop_DesktopPlatform_step(JNIEnv*, jclass,
                                                                         jfloat dt) {
     return guarded(
@@ -102,13 +113,13 @@ JNIEXPORT void JNICALL Java_com_orvane_desktop_DesktopPlatform_touch(JNIEnv*, jc
         0);
 }
 
-JNIEXPORT jfloatArray JNICALL Java_com_orvane_desktop_DesktopPlatform_findControl(JNIEnv* env,
-                                                                                  jclass,
-                                                                                  jstring name) {
+JNIEXPORT jfloatArray JNICALL Java_com_orvane_desktop_DesktopPlatform_findControl(
+    JNIEnv* env, jclass, jstring name, jboolean forTouch) {
     const std::string n = text(env, name);
     stage::Rect box;
     if (!guarded(
-            "findControl", [&] { return desktop::findControl(n, box); }, false))
+            "findControl", [&] { return desktop::findControl(n, box, forTouch == JNI_TRUE); },
+            false))
         return nullptr;
     const jfloat values[4] = {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2,
                               box.size.width, box.size.height};

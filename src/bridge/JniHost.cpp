@@ -446,13 +446,29 @@ public:
     }
     void trackFinishTutorial() override { VantorBindingsJNI::jniTrackFinishTutorial(); }
 
-    std::uint32_t random32() override { return arc4random(); }
+    std::uint32_t random32() override;
     long long currentTimeSeconds() override { return static_cast<long long>(std::time(nullptr)); }
 };
+
+// Zero: the system's generator; otherwise the xorshift64* state of a seeded run.
+std::uint64_t gSeededRandom = 0;
+
+std::uint32_t JniHost::random32() {
+    if (gSeededRandom == 0) return arc4random();
+    gSeededRandom ^= gSeededRandom >> 12;
+    gSeededRandom ^= gSeededRandom << 25;
+    gSeededRandom ^= gSeededRandom >> 27;
+    return static_cast<std::uint32_t>((gSeededRandom * 0x2545F4914F6CDD1DULL) >> 32);
+}
 
 }  // namespace
 
 namespace tovijni {
+void seedHostRandom(std::uint64_t seed) {
+    // xorshift never leaves zero, which means "unseeded" here.
+    gSeededRandom = seed ? seed : 0x9E3779B97F4A7C15ULL;
+}
+
 void preloadRecordClasses(JNIEnv* env) {
     for (HostClass* c : {&gPrizeGood, &gCategoryGood, &gPrizeCodeItem, &gVantorItem, &gUGCHintItem,
                          &gCategoryItem, &gCoinPackItem})

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,11 @@ private:
 
 // Resolves the host record classes while the app's class loader is in reach.
 void preloadRecordClasses(JNIEnv* env);
+
+// The host's random draws (the wheel, hint and category picks) come from the
+// system's generator; an embedding program that replays scripted games (the
+// desktop host) makes them repeatable with a seed. Not called on a phone.
+void seedHostRandom(std::uint64_t seed);
 
 // How a bridge reacts to an exception thrown by a host method.
 enum class HostExceptionPolicy {

@@ -8,6 +8,7 @@
 #include "core/Sprite.h"
 #include "game/DisplaySettings.h"
 #include "screen/GameScene.h"
+#include "screen/StoreScene.h"
 
 SceneController* SceneController::sharedController() {
     static SceneController* instance = [] {
@@ -20,6 +21,7 @@ SceneController* SceneController::sharedController() {
 
 SceneController::~SceneController() {
     stage::safeRelease(gameScene_);
+    stage::safeRelease(prizesScene_);
 }
 
 bool SceneController::init() {
@@ -58,11 +60,22 @@ void SceneController::setGameScene(GameScene* scene) {
     stage::assignRetained(gameScene_, scene);
 }
 
+void SceneController::setPrizesScene(StoreScene* scene) {
+    stage::assignRetained(prizesScene_, scene);
+}
+
 void SceneController::initGameScene() {
     GameScene* scene = factory_ ? factory_() : GameScene::create();
     if (!scene) return;
-    setGameScene(scene);
     stage::Director* director = stage::Director::sharedDirector();
+    if (director->getSceneCount() > 1) {
+        // The store is pushed over the old game: the new game takes the
+        // root's place, and the old scene, covered, is cleaned up here since
+        // no switch will ever exit it again.
+        director->popToRootScene();
+        if (gameScene_ && gameScene_ != director->getRunningScene()) gameScene_->cleanup();
+    }
+    setGameScene(scene);
     if (director->getRunningScene() || director->getNextScene()) {
         director->replaceScene(scene);
     } else {
@@ -79,13 +92,68 @@ void SceneController::leaveGameScene() {
     stage::Director::sharedDirector()->replaceScene(stage::Scene::create());
 }
 
+bool SceneController::isPrizeSceneRunning() const {
+    stage::Scene* running = stage::Director::sharedDirector()->getRunningScene();
+    return running && prizesScene_ && running == prizesScene_;
+}
+
+bool SceneController::isPrizeSceneRunningOrPending() const {
+    if (!prizesScene_) return false;
+    stage::Director* director = stage::Director::sharedDirector();
+    stage::Scene* next = director->getNextScene();
+    if (next) return next == prizesScene_;
+    return director->getRunningScene() == prizesScene_;
+}
+
 void SceneController::openIAPMenuInGame(int iapType) {
-    // The store scene itself comes with the side screens; the host is told
-    // around it as it will be.
     TOVIBridgeCpp::fireEvent("iapStoreView", true);
     TOVIBridgeCpp::updateBackButtonToArrow(false);
     stage::log("SceneController::openIAPMenuInGame tab %d", iapType);
+    if (!prizesScene_) setPrizesScene(StoreScene::create());
+    if (!prizesScene_) {
+        stage::log("SceneController::openIAPMenuInGame: the store scene could not be made");
+        TOVIBridgeCpp::fireEvent("iapStoreView", false);
+        return;
+    }
+    stage::Director* director = stage::Director::sharedDirector();
+    // Two calls in one frame (the host's entry and the "+" button) see the
+    // first switch still pending: only the tab changes.
+    if (!isPrizeSceneRunningOrPending()) {
+        if (isGameSceneRunning() && !director->getNextScene()) {
+            director->pushScene(prizesScene_);
+        } else {
+            if (director->getRunningScene() || director->getNextScene()) {
+                director->replaceScene(prizesScene_);
+            } else {
+                director->runWithScene(prizesScene_);
+            }
+            TOVIBridgeCpp::hideTopBarChatButton(true);
+        }
+    }
+    prizesScene_->gotoIAPTypeTab(iapType);
     TOVIBridgeCpp::fireEvent("iapStoreView", false);
+}
+
+bool SceneController::prizesSceneCanDismissPopup() {
+    return prizesScene_ && prizesScene_->canDismissPopup();
+}
+
+void SceneController::popPrizesScene() {
+    stage::Director* director = stage::Director::sharedDirector();
+    if (director->getSceneCount() > 1) {
+        director->popScene();
+        return;
+    }
+    // The store took the running scene's place: the game comes back the same way.
+    if (gameScene_) {
+        director->replaceScene(gameScene_);
+    } else {
+        stage::log("SceneController::popPrizesScene: no scene under the store");
+    }
+}
+
+void SceneController::resetPrizesScene() {
+    if (prizesScene_) prizesScene_->reset();
 }
 
 void SceneController::tryShowingGiftsAcceptedConfirmationLayerAndroid(const std::string& json) {

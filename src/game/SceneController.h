@@ -6,6 +6,7 @@
 #include "base/Ref.h"
 
 class GameScene;
+class StoreScene;
 
 // Owner of the full screens. The rest of the game reaches the game screen only
 // through sharedController()->getGameScene().
@@ -17,6 +18,9 @@ public:
 
     virtual GameScene* getGameScene() const { return gameScene_; }
     virtual void setGameScene(GameScene* scene);
+    // The store scene, made on first use and kept.
+    virtual StoreScene* getPrizesScene() const { return prizesScene_; }
+    virtual void setPrizesScene(StoreScene* scene);
     virtual bool getIsShowingAcceptedGiftsConfirmationPopup() const { return showingGifts_; }
     virtual void setIsShowingAcceptedGiftsConfirmationPopup(bool v) { showingGifts_ = v; }
 
@@ -27,16 +31,22 @@ public:
     void leaveGameScene();
     void reset() {}
 
-    // Opens the store over the game (tab: 0 prizes, 1 coins, 2 categories).
+    // Opens the store on a tab (an IAPType): pushed over a running game
+    // scene, else in place of the running scene. A switch takes effect next
+    // frame; a second call before then opens the tab without a second switch.
     virtual void openIAPMenuInGame(int iapType);
     // The host's report of accepted gifts (JSON: prize id -> count); shown on
     // the game scene when there is one and the text parses to something.
     void tryShowingGiftsAcceptedConfirmationLayerAndroid(const std::string& json);
     // The prizes and store scene, when it is shown.
-    virtual bool isPrizeSceneRunning() const { return false; }
-    virtual bool prizesSceneCanDismissPopup() { return false; }
-    virtual void popPrizesScene() {}
-    virtual void resetPrizesScene() {}
+    virtual bool isPrizeSceneRunning() const;
+    // Running, or switched to at the next frame.
+    bool isPrizeSceneRunningOrPending() const;
+    // Closes the store's open dialog; true when it had one.
+    virtual bool prizesSceneCanDismissPopup();
+    // Back to the game under the store.
+    virtual void popPrizesScene();
+    virtual void resetPrizesScene();
 
     // The host's interface language as a sheet name part: two lower-case
     // letters, else "en" (logged when something else was refused).
@@ -58,6 +68,7 @@ public:
 
 private:
     GameScene* gameScene_ = nullptr;
+    StoreScene* prizesScene_ = nullptr;  // retained
     bool showingGifts_ = false;
     GameSceneFactory factory_;
 };

@@ -249,6 +249,7 @@ void GameScene::resetGameWithBoard(TileBoard* board) {
         hint_->setString(text);
         hint_->setVisible(true);
     }
+    originPowerupMenu_ = PowerupOriginNone;
     resetKeyboard();
 }
 

@@ -45,11 +45,16 @@ enum CustomSummaryScreenType : int {
     CustomSummaryGameOver = 8,                // the challenge is over
 };
 
+class AcceptedGiftsConfirmationLayer;
 class CategorySelectLayer;
+class GiftingMenuLayer;
+class CustomSelectLayer;
+class HintEditLayer;
 class HintNode;
 class LetterTile;
 class MoveData;
 class ReminderNode;
+class PowerupLayer;
 class RewardNode;
 class SimpleConfirmationLayer;
 class StyledLabelTTF;
@@ -154,6 +159,12 @@ public:
     virtual void resetGameWithBoard(TileBoard* board);
     virtual void hideUI() {}
 
+    // The bonus round after a won match, over the board and the summary
+    // (GameSceneBonus.cpp).
+    static constexpr int kBonusTag = 20;
+    static constexpr int kBonusZ = 20;
+    virtual void showBonusRound();
+
     // Menus between rounds and summaries (GameSceneMenus.cpp).
     static constexpr int kCategoryMenuTag = 9;
     static constexpr int kCategoryMenuZ = 9;
@@ -227,9 +238,11 @@ public:
     virtual void showWinRound() {}
     virtual void showTheirTurnMessage() {}
     virtual void showEndTurnSummary() {}
-    // The promotional pick after a custom wedge.
+    // The promotional pick after a custom wedge (GameSceneBonus.cpp).
+    static constexpr int kPickPointsTag = 23;
+    static constexpr int kPickPointsZ = 23;
     virtual void showPickPointsLayer();
-    virtual void hidePickPointsLayer() {}
+    virtual void hidePickPointsLayer();
     virtual void setToGuessingStateAfterGotPoints();
 
     // Solving.
@@ -247,19 +260,34 @@ public:
         return true;
     }
 
-    // Power-ups.
-    virtual void educateCorrectTile(const std::string& letter) { (void)letter; }
-    // The letters as text objects.
-    virtual void eliminateIncorrectTiles(stage::Array* letters) { (void)letters; }
-    virtual void startPlacingBombs() {}
-    virtual void finishedPlacingBombs() {}
-    virtual void setBombOnLetter(const std::string& letter) { (void)letter; }
-    virtual bool isPowerupLayerVisible() { return false; }
+    // Power-ups (GameScenePowerups.cpp).
+    static constexpr int kPowerupTag = 50;
+    static constexpr int kPowerupZ = 50;
+    // The letter revealed worth nothing; the spin value waits in
+    // lastValueHolder until the keyboard comes back.
+    virtual void educateCorrectTile(const std::string& letter);
+    virtual void finishEducateScrollKeyboard();
+    // The letters as text objects, removed from the keyboard one by one.
+    virtual void eliminateIncorrectTiles(stage::Array* letters);
+    virtual void eliminateTile(const std::string& letter);
+    virtual void startPlacingBombs();
+    virtual void finishedPlacingBombs();
+    virtual void setBombOnLetter(const std::string& letter);
+    virtual bool isPowerupLayerVisible();
     // The power-up picker, opened from a PowerupOrigin.
-    virtual void displayPowerupLayer(int origin) { (void)origin; }
+    virtual void displayPowerupLayer(int origin);
+    // Invisible and scaled to nothing, the currency bar's "+" on again.
+    virtual void hidePowerupLayer();
+    PowerupLayer* getPowerupLayer() const;
+    int getOriginPowerupMenu() const { return originPowerupMenu_; }
+    void setOriginPowerupMenu(int origin) { originPowerupMenu_ = origin; }
+    int getLastValueHolder() const { return lastValueHolder_; }
+    void setLastValueHolder(int value) { lastValueHolder_ = value; }
+    // The currency bar's "+" takes touches or not.
+    virtual void setIAPButtonEnabled(bool enabled);
     // The Cancel/Submit footer of a solve.
     virtual void scrollInSolveConfirm() {}
-    virtual void dismissPowerupLayer() {}
+    virtual void dismissPowerupLayer();
     // The yes/no dialog (GameSceneMenus.cpp): a new request replaces an open
     // one. `onConfirm` runs when the player confirms; with one button it runs
     // on OK and the dialog stays up for it to close.
@@ -278,16 +306,23 @@ public:
     virtual void hideSimpleConfirmationLayer();
     SimpleConfirmationLayer* getSimpleConfirmationLayer() const;
     // Gifts the host reports accepted: prize id -> count received.
-    virtual void displayAcceptedGiftsConfirmationLayer(stage::IntDictionary* gifts) { (void)gifts; }
+    virtual void displayAcceptedGiftsConfirmationLayer(stage::IntDictionary* gifts);
     virtual bool isSimpleConfirmationShowing();
 
-    // Custom-phrase games.
-    virtual void updateMessageWithLetter(const std::string& letter, bool found, int left) {
-        (void)letter;
-        (void)found;
-        (void)left;
-    }
-    virtual void revealLightningPicks() {}
+    // Custom-phrase games (GameSceneCustom.cpp).
+    static constexpr int kUGCSelectionTag = 10;
+    static constexpr int kUGCSelectionZ = 10;
+    static constexpr int kHintEditorTag = 14;
+    static constexpr int kHintEditorZ = 14;
+    static constexpr int kCustomSummaryTag = 15;
+    static constexpr int kCustomSummaryZ = 15;
+    static constexpr int kPickBannerTag = 16;
+    static constexpr int kPickBannerZ = 1;
+    // The pick banner's prompt for `left` more letters (vowels or
+    // consonants), and the picked letter in its next tile.
+    virtual void updateMessageWithLetter(const std::string& letter, bool vowel, int left);
+    // The picks shown on the board one tile every 0.05 s; then the solve.
+    virtual void revealLightningPicks();
     // Hides the custom panel for the board picture, then puts it back.
     virtual void prepareBoardPicture() {}
     virtual void restoreAfterBoardPicture() {}
@@ -299,19 +334,23 @@ public:
     void cleanupBusterAnimation(int sheet);
     void purgeAllBusterAnimation();
     // The custom-phrase creator with the chosen hint (none for a typed hint).
-    virtual void createCustomPhraseWithHint(UGCHintItem* item) { (void)item; }
-    virtual void setHintTypingMode(bool typing) { (void)typing; }
+    virtual void createCustomPhraseWithHint(UGCHintItem* item);
+    virtual void setHintTypingMode(bool typing);
     // The hint as the hint editor holds it.
-    virtual std::string getTypedHint() { return std::string(); }
+    virtual std::string getTypedHint();
     virtual void showMessageWithText(const std::string& text);
-    virtual void addLetterToHint(const std::string& letter) { (void)letter; }
-    virtual void deleteLetterFromHint() {}
+    virtual void addLetterToHint(const std::string& letter);
+    virtual void deleteLetterFromHint();
     // The board view's rows are full.
     virtual bool getHitMaxLength();
-    virtual void startLightningRound() {}
+    virtual void startLightningRound();
     virtual void finishLightningMessage() {}
-    virtual bool isUGCSelectionShowing() { return false; }
-    virtual void hideUGCSelection(bool keepMenu) { (void)keepMenu; }
+    // The custom-phrase list over the category menu.
+    virtual void showUGCSelection();
+    virtual bool isUGCSelectionShowing();
+    virtual void hideUGCSelection(bool keepMenu);
+    HintEditLayer* getHintEditor() const;
+    CustomSelectLayer* getPickBanner() const;
 
     // Tutorial and reminders (GameSceneTutorial.cpp).
     static constexpr int kTutorialIntroTag = 346;
@@ -338,8 +377,22 @@ public:
     // What the back button may close: the dialog, then the header's round
     // panel; true when it closed one.
     virtual bool canDismissPopups();
-    virtual bool isGiftingMenuShowing() { return false; }
-    virtual void dismissGiftingMenuLayer() {}
+    virtual bool isGiftingMenuShowing();
+    virtual void dismissGiftingMenuLayer();
+    // Gifting and accepted gifts (GameSceneGifts.cpp).
+    static constexpr int kGiftingMenuZ = 15;
+    static constexpr int kGiftingCurrencyZ = 100;
+    static constexpr int kGiftingSound = 40;
+    // The summary's Send Gift: the menu with the coins over it (not in the tutorial).
+    virtual void displayGiftingMenuLayerWithCurrencyBar();
+    virtual void displayGiftingMenuLayer();
+    virtual void hideGiftingMenuLayer();
+    bool isShowingGiftingMenuLayer() { return isGiftingMenuShowing(); }
+    GiftingMenuLayer* getGiftingMenuLayer() const;
+    virtual void dismissAcceptedGiftsConfirmationLayer();
+    virtual void hideAcceptedGiftsConfirmationLayer();
+    AcceptedGiftsConfirmationLayer* getAcceptedGiftsConfirmationLayer() const;
+    bool isAcceptedGiftsConfirmationShowing() const;
     virtual bool isKeyboardNodeVisible();
     virtual bool hasSpinnerLayer();
     // The category store over the category menu (GameSceneMenus.cpp).
@@ -388,4 +441,14 @@ private:
     // Tutorial (GameSceneTutorial.cpp): the reminder node is a child while set.
     stage::RefPtr<stage::Node> reminderNode_;
     std::string currentReminderName_;
+    // Power-ups (GameScenePowerups.cpp): the picker, a child while made.
+    stage::RefPtr<stage::Layer> powerupLayer_;
+    int originPowerupMenu_ = PowerupOriginNone;
+    int lastValueHolder_ = 0;
+    // Gifting (GameSceneGifts.cpp); children while set.
+    stage::RefPtr<stage::Layer> giftingMenuLayer_;
+    stage::RefPtr<stage::Layer> acceptedGiftsLayer_;
+    // The custom-phrase list, kept while the category menu is up
+    // (GameSceneCustom.cpp).
+    stage::RefPtr<stage::Layer> ugcLayer_;
 };

@@ -180,7 +180,10 @@ bool GameScene::isSimpleConfirmationShowing() {
 }
 
 bool GameScene::canDismissPopups() {
-    // Accepted gifts come first once that dialog exists on this scene.
+    if (isAcceptedGiftsConfirmationShowing()) {
+        dismissAcceptedGiftsConfirmationLayer();
+        return true;
+    }
     if (isSimpleConfirmationShowing()) {
         dismissSimpleConfirmationLayer();
         return true;

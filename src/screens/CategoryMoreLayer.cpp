@@ -18,6 +18,7 @@
 #include "screen/GameScene.h"
 #include "screens/CategoryRows.h"
 #include "screens/CategorySelectLayer.h"
+#include "screens/PrizesScene.h"
 #include "ui/Create.h"
 #include "ui/StyledLabelTTF.h"
 #include "ui/Styles.h"
@@ -228,13 +229,8 @@ void CategoryMoreTableLayerController::showOutOfCoins() {
 void CategoryMoreTableLayerController::handleCategorySelected(TableBlockCategoryAll* block,
                                                               unsigned row) {
     if (!block || !block->getIsCategorySelectable()) return;
-    if (!overlay()) {
-        // The store scene's purchases come with that scene.
-        stage::log("category store: row %d needs the store scene", static_cast<int>(row));
-        return;
-    }
-    GameScene* scene = runningGameScene();
-    if (!scene) return;
+    GameScene* scene = overlay() ? runningGameScene() : nullptr;
+    if (overlay() && !scene) return;
     CategoryManager* categories = CategoryManager::sharedManager();
     CategoryItemManager* items = CategoryItemManager::sharedManager();
     Category* category = block->getCategoryCode().empty()
@@ -248,6 +244,10 @@ void CategoryMoreTableLayerController::handleCategorySelected(TableBlockCategory
     } else {
         // A code no longer in the catalogue names nothing to buy or unlock.
         stage::log("category store: row %d names no category", static_cast<int>(row));
+        return;
+    }
+    if (!overlay()) {
+        handleStoreTabSelection(category, item);
         return;
     }
     if (item) {
@@ -325,4 +325,67 @@ bool CategoryMoreLayer::init(int type) {
     table->setShouldScissor(true);
     addChild(table);
     return true;
+}
+
+// --- the store's Categories tab ---
+
+namespace {
+
+PrizesScene* runningStore() {
+    return SceneController::sharedController()->isPrizeSceneRunning() ? PrizesScene::current()
+                                                                      : nullptr;
+}
+
+void showStoreOutOfCoins(PrizesScene* store) {
+    stage::RefPtr<PrizesScene> held(store);
+    store->displaySimpleConfirmationLayer(localized("InsufficientCoins"),
+                                          localized("OutOfCoinsForCategory"),
+                                          [held] { held->insufficientCoins(); });
+}
+
+}  // namespace
+
+void CategoryMoreTableLayerController::handleStoreTabSelection(Category* category,
+                                                               CategoryItem* item) {
+    PrizesScene* store = runningStore();
+    if (!store) return;
+    if (item) {
+        const int cost = item->getCost();
+        if (TOVIBridgeCpp::getCoins() < cost) {
+            showStoreOutOfCoins(store);
+            return;
+        }
+        const std::string language = TOVIBridgeCpp::getCurrUILanguageID();
+        const std::string name = category ? category->locFor(language) : item->getName();
+        stage::Node* content = stage::Node::create();
+        if (StyledLabelTTF* label =
+                StyledLabelTTF::labelWithString(name, Styles::fontStyle(StyleRole::PurchaseFont)))
+            content->addChild(label);
+        const std::string text = TextFormat::format(localized("ConfirmBuyCategory"), {name, cost});
+        stage::RefPtr<CategoryItem> held(item);
+        stage::RefPtr<CategoryMoreTableLayerController> self(this);
+        store->displaySimpleConfirmationLayerPurchase(
+            content, text, [self, held] { self->buyCategoryFromPrizeScene(held.get()); }, cost);
+        return;
+    }
+    if (!category) return;
+    stage::Array* prizes = TOVIBridgeCpp::getPrizesToConsume(category->getCode());
+    TOVIBridgeCpp::playSound(kUnlockSound);
+    GameController::sharedGame()->unlockCategory(category->getCode(), prizes);
+    stage::NotificationCenter::sharedNotificationCenter()->postNotification(
+        PrizesScene::kCoinsNotification);
+    // Rebuilds this list, which goes with the old tab layer.
+    stage::RefPtr<CategoryMoreTableLayerController> keep(this);
+    store->displayCategoryLayer();
+}
+
+void CategoryMoreTableLayerController::buyCategoryFromPrizeScene(CategoryItem* item) {
+    PrizesScene* store = runningStore();
+    if (!store || !item) return;
+    stage::RefPtr<CategoryMoreTableLayerController> keep(this);
+    if (!GameController::sharedGame()->buyCategoryItem(item->getCode())) {
+        showStoreOutOfCoins(store);
+        return;
+    }
+    store->displayCategoryLayer();
 }

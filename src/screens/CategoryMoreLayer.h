@@ -6,6 +6,7 @@
 #include "core/Layer.h"
 #include "ui/TableLayerController.h"
 
+class Category;
 class CategoryItem;
 class TableBlockCategoryAll;
 
@@ -32,6 +33,8 @@ public:
     void handleCategorySelected(TableBlockCategoryAll* block, unsigned row);
     // Bought from the overlay: the categories with phrases left join the menu.
     void buyCategoryFromGameScene(CategoryItem* item);
+    // Bought from the store's Categories tab: the tab is shown again.
+    void buyCategoryFromPrizeScene(CategoryItem* item);
 
     virtual int getCatType() const { return catType_; }
     virtual void setCatType(int type) { catType_ = type; }
@@ -63,6 +66,8 @@ private:
     unsigned packageCount() const;
     void clearHighlight(TableLayer* table, unsigned section, unsigned row);
     void showOutOfCoins();
+    // The store tab's side of a chosen row (the store scene's dialogs).
+    void handleStoreTabSelection(Category* category, CategoryItem* item);
 
     int catType_ = SceneTypeForCategoryGameScene;
     stage::RefPtr<stage::Array> categories_;

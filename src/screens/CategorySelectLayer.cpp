@@ -306,7 +306,7 @@ void CategorySelectTableLayerController::didSelectRow(TableLayer* table, unsigne
     }
     if (isFirstRound() && row == 1) {
         TOVIBridgeCpp::playSound(kRowSound);
-        stage::log("the custom-phrase menu is not available yet");
+        if (GameScene* scene = gameScene()) scene->showUGCSelection();
         return;
     }
     TOVIBridgeCpp::playSound(kRowSound);

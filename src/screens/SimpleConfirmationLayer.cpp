@@ -6,6 +6,7 @@
 #include "core/Scale9Sprite.h"
 #include "game/SceneController.h"
 #include "screen/GameScene.h"
+#include "screens/PrizesScene.h"
 #include "ui/Create.h"
 #include "ui/ReflectionControlButton.h"
 #include "ui/ReflectionImageNode.h"
@@ -204,9 +205,12 @@ void SimpleConfirmationLayer::tryUpdatingButtons() {
 
 void SimpleConfirmationLayer::dismissByScene() {
     if (isPrizesScene_) {
-        // The store scene pops its own dialogs; without it the dialog goes at once.
-        stage::log("SimpleConfirmationLayer: no store scene to dismiss the dialog");
-        removeFromParentAndCleanup(true);
+        PrizesScene* store = PrizesScene::current();
+        if (store && store->getSimpleConfirmationLayer() == this) {
+            store->dismissSimpleConfirmationLayer();
+        } else {
+            removeFromParentAndCleanup(true);
+        }
         return;
     }
     SceneController* controller = SceneController::sharedController();

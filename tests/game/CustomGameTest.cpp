@@ -388,6 +388,9 @@ TEST_F(CustomGameTest, OutOfCoinsOpensTheStoreAfterTheDialogCloses) {
         EXPECT_FALSE(storeOpened());
         RecordingScene::advance(0.15f);
         EXPECT_TRUE(storeOpened());
+        // The store covers the game and holds its actions: back to the game.
+        SceneController::sharedController()->popPrizesScene();
+        RecordingScene::advance(0.02f);
     }
 }
 

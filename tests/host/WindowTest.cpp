@@ -86,7 +86,7 @@ TEST_F(DesktopWindow, F12KeepsWhatTheWindowShowsInTheStorageDirectory) {
 
 TEST_F(DesktopWindow, AClickOnALobbyButtonIsTakenAsItsChoice) {
     stage::Rect box;
-    ASSERT_TRUE(desktop::findControl("lobby.tutorial", box));
+    ASSERT_TRUE(desktop::findControl("lobby.tutorial", box, true));
     // Design points (y up) to frame pixels (y down) at content scale 2.
     const int x = int((box.origin.x + box.size.width / 2) * 2);
     const int y = int((504 - (box.origin.y + box.size.height / 2)) * 2);
@@ -100,21 +100,21 @@ TEST_F(DesktopWindow, AClickOnALobbyButtonIsTakenAsItsChoice) {
 
 TEST_F(DesktopWindow, AnInjectedTouchPressesTheButtonItFinds) {
     stage::Rect box;
-    ASSERT_TRUE(desktop::findControl("lobby.new_game", box));
+    ASSERT_TRUE(desktop::findControl("lobby.new_game", box, true));
     const stage::Point at(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
     desktop::touch(desktop::kTouchBegan, at);
     desktop::step(kFrame);
     desktop::touch(desktop::kTouchEnded, at);
     desktop::step(kFrame);
     EXPECT_EQ(desktop::takeLobbyChoice(), desktop::kLobbyNewGame);
-    EXPECT_FALSE(desktop::findControl("action_bar.spin", box)) << "no game screen yet";
+    EXPECT_FALSE(desktop::findControl("action_bar.spin", box, true)) << "no game screen yet";
 }
 
 TEST_F(DesktopWindow, AfterAResizeAClickStillLandsOnItsButton) {
     SDL_Window* window = SDL_GetWindowFromID(1);  // the layer's only window
     ASSERT_NE(window, nullptr);
     stage::Rect box;
-    ASSERT_TRUE(desktop::findControl("lobby.resume", box));
+    ASSERT_TRUE(desktop::findControl("lobby.resume", box, true));
     // Half the frame: window coordinates are half the frame's pixels.
     SDL_SetWindowSize(window, 320, 504);
     int w = 0, h = 0;

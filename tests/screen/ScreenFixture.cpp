@@ -69,6 +69,7 @@ GameOnScreen::GameOnScreen(ScreenDriver::Options options) {
 GameOnScreen::~GameOnScreen() {
     GameController::sharedGame()->setCurrentGameId(0);
     SceneController::sharedController()->setGameScene(nullptr);
+    SceneController::sharedController()->setPrizesScene(nullptr);
     screen.reset();
 }
 

@@ -23,6 +23,7 @@ MenuGame::~MenuGame() {
     gc->setInTutorial(false);
     gc->setCurrentGameId(0);
     SceneController::sharedController()->setGameScene(nullptr);
+    SceneController::sharedController()->setPrizesScene(nullptr);
     screen.reset();
 }
 

@@ -32,9 +32,10 @@ bool parseColour(const std::string& text, Rgb& out) {
     return true;
 }
 
-const char* kStyles[] = {"backdrop", "panel", "half",   "tile",       "halftile", "block",  "value",
-                         "icon",     "coin",  "button", "halfbutton", "rays",     "mascot", "arrow",
-                         "bubble",   "cover", "frame",  "bar",        "badge",    "lock"};
+const char* kStyles[] = {"backdrop", "panel", "half",     "tile",   "halftile",   "block",
+                         "value",    "icon",  "coin",     "button", "halfbutton", "rays",
+                         "mascot",   "arrow", "bubble",   "cover",  "frame",      "bar",
+                         "badge",    "lock",  "halfframe"};
 
 bool knownStyle(const std::string& s) {
     for (const char* k : kStyles) {
@@ -528,9 +529,11 @@ void drawCover(cairo_t* cr, double w, double h, const Rgb& c, double s) {
     cairo_stroke(cr);
 }
 
-void drawFrameOutline(cairo_t* cr, double w, double h, const Rgb& c, double s) {
+// `right` false: the left half of a symmetric frame, open at its cut edge.
+void drawFrameOutline(cairo_t* cr, double w, double h, const Rgb& c, double s, bool right = true) {
     const double line = std::max(2.0, 4 * s), r = std::min(10 * s, std::min(w, h) * 0.2);
-    roundedRect(cr, line / 2, line / 2, w - line, h - line, r);
+    const double ext = right ? 0 : line * 2;
+    roundedRect(cr, line / 2, line / 2, w - line + ext, h - line, r, true, right);
     source(cr, c, 0.35);
     cairo_set_line_width(cr, line * 2);
     cairo_stroke_preserve(cr);
@@ -662,6 +665,9 @@ cairo_surface_t* drawFrame(const FrameDef& f, double scale, const std::string& f
         captioned = false;
     } else if (f.style == "frame") {
         drawFrameOutline(cr, w, h, c, s);
+    } else if (f.style == "halfframe") {
+        drawFrameOutline(cr, w, h, c, s, false);
+        captioned = false;
     } else if (f.style == "bar") {
         roundedRect(cr, 0, 0, w, h, h / 2);
         verticalGradient(cr, 0, h, lighter(c, 0.3), darker(c, 0.1));

@@ -121,6 +121,7 @@ protected:
         stage::FileUtils::sharedFileUtils()->setWritablePath(savedPath);
         SceneController* sc = SceneController::sharedController();
         sc->setGameScene(nullptr);
+        sc->setPrizesScene(nullptr);
         sc->setGameSceneFactory(nullptr);
         sc->setIsShowingAcceptedGiftsConfirmationPopup(false);
         stage::Director::sharedDirector()->end();
@@ -487,7 +488,8 @@ TEST_F(EntryPoints, HostDeclarationsBindThroughTheVm) {
             log.contains(std::string("Java_com_orvane_tovi_jni_TOVIJNIInterface_") + row.line))
             << row.name;
     }
-    EXPECT_EQ(posted.size(), 5u);
+    // The five data changes, and the coins the store's Coins tab posts on opening.
+    EXPECT_EQ(posted.size(), 6u);
 
     e->CallStaticVoidMethod(cls, method("refreshWithGameID", "(J)V"), static_cast<jlong>(77));
     noPending("refreshWithGameID");

@@ -20,6 +20,8 @@ public final class DesktopPlatform {
     // The application's start-up with this frame in pixels; false when no
     // window can open (no display) or the art is missing.
     public static native boolean start(int width, int height, String generatedAssets, String title, boolean window);
+    // The library's and the host's random draws from this seed (scripted runs).
+    public static native void seedRandom(long seed);
     // One frame; false once the window was asked to close.
     public static native boolean step(float dt);
     public static native void enterBackground();
@@ -29,7 +31,7 @@ public final class DesktopPlatform {
     public static native void touch(int kind, float x, float y);
     // The centre and size of a control found by name on the running screen
     // ({x, y, width, height} in design points), or null.
-    public static native float[] findControl(String name);
+    public static native float[] findControl(String name, boolean forTouch);
     public static native void showLobby(String title, String[] lines);
     public static native boolean isLobbyShown();
     public static native int takeLobbyChoice();

@@ -46,7 +46,7 @@ public final class Host {
     private boolean backButtonEnabled = true;
     private Shell shell;
     private final Deque<Runnable> queued = new ArrayDeque<>();
-    private final Random random = new Random();
+    private Random random = new Random();
     private final Map<String, String> transient_ = new LinkedHashMap<>();
     private final List<String> sounds = new ArrayList<>();
     private final List<Path> assetDirs = new ArrayList<>();
@@ -302,6 +302,8 @@ public final class Host {
     public void setBackButtonEnabled(boolean enabled) { backButtonEnabled = enabled; }
 
     public float randomFloat() { return random.nextFloat(); }
+
+    void seedRandom(long seed) { random = new Random(seed); }
 
     public int randomInt() { return random.nextInt(); }
 

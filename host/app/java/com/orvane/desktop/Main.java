@@ -13,7 +13,7 @@ import java.util.concurrent.TimeUnit;
 //
 //   run-host [--db FILE] [--player1 NAME] [--player2 NAME] [--lang en|fr]
 //            [--short] [--coins N] [--script FILE] [--screenshots DIR]
-//            [--fast] [--frames N]
+//            [--fast] [--frames N] [--seed N]
 //   run-host [--db FILE] --export-game ID FILE
 //
 // --export-game writes one stored game in the match tool's file format and
@@ -39,6 +39,9 @@ public final class Main implements Host.Shell {
         String player1 = "Ann", player2 = "Bob", lang = "en";
         boolean tall = true, fast, window = true;
         long coins = 1000, maxFrames;
+        // Scripted runs repeat (the same wheel, phrases and picks): seed 1
+        // unless --seed says otherwise; interactive play is left random.
+        Long seed;
         Path script;
         long exportGame;
         Path exportFile;
@@ -73,6 +76,7 @@ public final class Main implements Host.Shell {
                     case "--coins": o.coins = Long.parseLong(v); break;
                     case "--frames": o.maxFrames = Long.parseLong(v); break;
                     case "--script": o.script = Path.of(v); break;
+                    case "--seed": o.seed = Long.parseLong(v); break;
                     case "--screenshots": o.screenshots = Path.of(v); break;
                     case "--export-game":
                         o.exportGame = Long.parseLong(v);
@@ -84,6 +88,7 @@ public final class Main implements Host.Shell {
             }
             if (o.exportFile != null) return o;
             if (o.content == null || o.art == null) throw new IllegalArgumentException("--assets and --art are needed");
+            if (o.seed == null && o.script != null) o.seed = 1L;
             if (o.screenshots == null) o.screenshots = o.db.toAbsolutePath().getParent().resolve("screenshots");
             return o;
         }
@@ -159,6 +164,10 @@ public final class Main implements Host.Shell {
         if (!DesktopPlatform.start(width, height, options.art.toString(), "tovi", options.window)) {
             Log.line("the window did not open (no display?)");
             return false;
+        }
+        if (options.seed != null) {
+            DesktopPlatform.seedRandom(options.seed);
+            host.seedRandom(options.seed);
         }
         showLobby();
         return true;

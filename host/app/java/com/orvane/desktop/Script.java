@@ -56,6 +56,11 @@ public final class Script {
     private static final Pattern WORDS = Pattern.compile("[A-Z]+( [A-Z]+)*");
     // Frames a tap is given to take effect before the next step.
     static final int SETTLE_FRAMES = 30;
+    // How long a tap or flick waits for its control to be shown: 30 s, as a
+    // long spin of the wheel takes that long to come to rest.
+    static final int LOOK_FRAMES = 1800;
+    static final int FLICK_FRAMES = 15;
+    static final float FLICK_STEP = 2600f / 60f;
 
     private final List<Step> steps = new ArrayList<>();
     private final List<String> errors = new ArrayList<>();
@@ -184,6 +189,8 @@ public final class Script {
     // What the runner needs from the host: controls, touches, the back key.
     public interface Screen {
         float[] findControl(String name);
+        // The control only when a touch on it would be taken now.
+        default float[] touchTarget(String name) { return findControl(name); }
         void touch(int kind, float x, float y);
         void back();
         boolean screenshot(Path file);
@@ -195,7 +202,7 @@ public final class Script {
     public static final class Runner {
         private final Script script;
         private final Screen screen;
-        private int stepIndex, actionIndex, wait;
+        private int stepIndex, actionIndex, wait, lookFrames;
         private boolean failed, done;
         private String message = "";
         private float[] releaseAt;
@@ -210,7 +217,8 @@ public final class Script {
 
         Runner(Script script, Main main) {
             this(script, new Screen() {
-                @Override public float[] findControl(String name) { return DesktopPlatform.findControl(name); }
+                @Override public float[] findControl(String name) { return DesktopPlatform.findControl(name, false); }
+                @Override public float[] touchTarget(String name) { return DesktopPlatform.findControl(name, true); }
                 @Override public void touch(int kind, float x, float y) { DesktopPlatform.touch(kind, x, y); }
                 @Override public void back() { main.back(); }
                 @Override public boolean screenshot(Path file) { return DesktopPlatform.screenshot(file.toString()); }
@@ -241,11 +249,12 @@ public final class Script {
                 return;
             }
             if (flickFrame >= 0) {
-                // An upward flick over six frames, released moving.
+                // A downward flick at 2,600 points a second over FLICK_FRAMES
+                // frames, released moving: fast and long enough to spin the wheel.
                 flickFrame++;
-                float y = flickAt[1] + flickFrame * 30;
-                screen.touch(flickFrame < 6 ? DesktopPlatform.TOUCH_MOVED : DesktopPlatform.TOUCH_ENDED, flickAt[0], y);
-                if (flickFrame >= 6) flickFrame = -1;
+                float y = flickAt[1] - flickFrame * FLICK_STEP;
+                screen.touch(flickFrame < FLICK_FRAMES ? DesktopPlatform.TOUCH_MOVED : DesktopPlatform.TOUCH_ENDED, flickAt[0], y);
+                if (flickFrame >= FLICK_FRAMES) flickFrame = -1;
                 return;
             }
             if (wait > 0) {
@@ -258,8 +267,21 @@ public final class Script {
                 return;
             }
             Step step = script.steps.get(stepIndex);
-            if (actionIndex == 0) Log.line("script line " + step.line + ": " + step.text);
+            if (actionIndex == 0 && lookFrames == 0) Log.line("script line " + step.line + ": " + step.text);
             Action a = step.actions.get(actionIndex);
+            float[] at = null;
+            if (a.kind == Action.Kind.TAP || a.kind == Action.Kind.FLICK) {
+                // A control may still be on its way in (a sliding bar, a wheel
+                // taking touches after its slide): look again next frame.
+                at = screen.touchTarget(a.name);
+                if (at == null) {
+                    if (++lookFrames < LOOK_FRAMES) return;
+                    lookFrames = 0;
+                    fail(step, "no such control '" + a.name + "' on this screen");
+                    return;
+                }
+                lookFrames = 0;
+            }
             if (++actionIndex >= step.actions.size()) {
                 actionIndex = 0;
                 stepIndex++;
@@ -267,11 +289,6 @@ public final class Script {
             switch (a.kind) {
                 case TAP:
                 case FLICK: {
-                    float[] at = screen.findControl(a.name);
-                    if (at == null) {
-                        fail(step, "no such control '" + a.name + "' on this screen");
-                        return;
-                    }
                     screen.touch(DesktopPlatform.TOUCH_BEGAN, at[0], at[1]);
                     if (a.kind == Action.Kind.TAP) releaseAt = at;
                     else {

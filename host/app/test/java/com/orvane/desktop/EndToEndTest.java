@@ -42,7 +42,7 @@ public final class EndToEndTest {
     }
 
     static void tap(String control) {
-        float[] at = DesktopPlatform.findControl(control);
+        float[] at = DesktopPlatform.findControl(control, true);
         Check.truth(at != null, "control " + control + " is shown");
         DesktopPlatform.touch(DesktopPlatform.TOUCH_BEGAN, at[0], at[1]);
         main.frame();
@@ -128,7 +128,7 @@ public final class EndToEndTest {
             Check.equal(1008, image.getHeight(), "height");
             int[] corner = rgb(image, 4, 4);
             Check.equal("34,51,107", corner[0] + "," + corner[1] + "," + corner[2], "the lobby's backdrop");
-            float[] button = DesktopPlatform.findControl("lobby.new_game");
+            float[] button = DesktopPlatform.findControl("lobby.new_game", false);
             // design points (y up) to window pixels (y down) at scale 2
             int[] green = rgb(image, 640 / 4, (int) ((504 - button[1]) * 2) + 10);
             Check.truth(green[1] > green[0] + 40 && green[1] > green[2] + 40, "the button is green: " + green[0] + "," + green[1] + "," + green[2]);
@@ -193,9 +193,9 @@ public final class EndToEndTest {
             host.switchTo(2);
             main.openGame(game);
             for (int i = 0; i < 120; i++) main.frame();
-            Check.truth(DesktopPlatform.findControl("game") != null, "the game scene runs");
-            Check.truth(DesktopPlatform.findControl("game.board") != null, "with its board");
-            Check.truth(DesktopPlatform.findControl("lobby") == null, "not the lobby");
+            Check.truth(DesktopPlatform.findControl("game", false) != null, "the game scene runs");
+            Check.truth(DesktopPlatform.findControl("game.board", false) != null, "with its board");
+            Check.truth(DesktopPlatform.findControl("lobby", false) == null, "not the lobby");
             BufferedImage image = shot("replay");
             // The phrase's tiles: light squares across the board's band.
             int light = 0, all = 0;
@@ -263,7 +263,7 @@ public final class EndToEndTest {
             }
         });
 
-        c.test("a match script stops at the first game control that is not built, naming it", () -> {
+        c.test("a match script plays by the named controls and stops at the first one the screens lack, naming it", () -> {
             Path other = Files.createTempDirectory(work, "db").resolve("tovi.db");
             Process p = child(other, Files.readString(content.resolve("../../host/scripts/match.txt")));
             List<String> lines = readUntil(p, "script line");  // the first step
@@ -271,7 +271,8 @@ public final class EndToEndTest {
             drain(p);
             Check.equal(1, p.waitFor(), "the script failed");
             Check.truth(lines.get(lines.size() - 1).contains(
-                "script line 4 (category 2): no such control 'category_menu.category_2' on this screen"), lines.get(lines.size() - 1));
+                "script line 8 (power bomb): no such control 'power_up_picker.bomb' on this screen"), lines.get(lines.size() - 1));
+            Check.truth(lines.stream().anyMatch(l -> l.contains("script line 7: buy vowel E")), "the steps before it were played");
         });
 
         main.stop();

@@ -9,7 +9,7 @@ import java.util.Map;
 // of bad step, and a run that stops at the first control the screen lacks.
 public final class ScriptTest {
     // A screen with a fixed set of controls that records what it was given.
-    static final class FakeScreen implements Script.Screen {
+    static class FakeScreen implements Script.Screen {
         final Map<String, float[]> controls;
         final List<String> events = new ArrayList<>();
 
@@ -100,10 +100,29 @@ public final class ScriptTest {
         c.test("a step whose control is not on the screen stops the script, naming the control", () -> {
             FakeScreen screen = new FakeScreen(Map.of("lobby.new_game", new float[] {160, 200, 260, 40}));
             Script s = Script.parse("new game\nspin\nscreenshot never\n");
-            Script.Runner r = run(s, screen, 1000);
+            Script.Runner r = run(s, screen, 4000);
             Check.truth(r.finished() && r.failed(), "stopped as failed");
             Check.equal("script line 2 (spin): no such control 'action_bar.spin' on this screen", r.message(), "message");
             Check.equal(List.of("touch 0 160,200", "touch 2 160,200"), screen.events, "only the lobby tap happened");
+        });
+
+        c.test("a tap waits for a control still on its way in, and a flick spins downward, released moving", () -> {
+            Map<String, float[]> controls = new java.util.HashMap<>();
+            FakeScreen screen = new FakeScreen(controls) {
+                int looks;
+                @Override public float[] findControl(String name) {
+                    // The strip shows up on the fifth look.
+                    if (name.equals("wheel.strip") && ++looks == 5) controls.put(name, new float[] {160, 300, 300, 200});
+                    return super.findControl(name);
+                }
+            };
+            controls.put("action_bar.spin", new float[] {60, 40, 80, 40});
+            Script.Runner r = run(Script.parse("spin\n"), screen, 2000);
+            Check.truth(r.finished() && !r.failed(), r.message());
+            List<String> expected = new ArrayList<>(List.of("touch 0 60,40", "touch 2 60,40", "touch 0 160,300"));
+            for (int i = 1; i <= Script.FLICK_FRAMES; i++)
+                expected.add("touch " + (i < Script.FLICK_FRAMES ? 1 : 2) + " 160," + (int) (300 - i * Script.FLICK_STEP));
+            Check.equal(expected, screen.events, "tap, then the flick once the strip is shown");
         });
 
         c.test("a run taps at the control's centre, waits in frames, checks and shoots in order", () -> {

@@ -1,0 +1,90 @@
+#include "screen/GameControls.h"
+
+#include "core/Control.h"
+#include "screen/GameScene.h"
+#include "screen/KeyboardLayer.h"
+#include "screen/LetterTile.h"
+#include "screen/SelectionLayer.h"
+#include "screen/SpinnerLayer.h"
+#include "screen/SpinnerTableLayer.h"
+#include "screens/CategorySelectLayer.h"
+#include "ui/TableLayer.h"
+
+namespace {
+
+bool startsWith(const std::string& s, const std::string& prefix) {
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+stage::Node* actionBarButton(GameScene* scene, const std::string& which) {
+    SelectionLayer* bar = scene->getSelectionLayer();
+    if (!bar) return nullptr;
+    if (which == "spin") return bar->getSpinButton();
+    if (which == "buy_vowel") return bar->getVowelButton();
+    if (which == "power_up") return bar->getPowerButton();
+    if (which == "pass") return bar->getEndButton();
+    return nullptr;
+}
+
+LetterTile* keyOn(KeyboardLayer* keyboard, const std::string& letter) {
+    return keyboard ? keyboard->getLetterTileByChar(letter) : nullptr;
+}
+
+// The key on the letter keyboard the player sees: the consonants, the vowels
+// bought with coins, or the typing keyboard.
+stage::Node* shownKey(GameScene* scene, const std::string& letter) {
+    const int kinds[] = {KeyboardGuessing, KeyboardPowerUp, KeyboardTyping};
+    LetterTile* fallback = nullptr;
+    for (int kind : kinds) {
+        LetterTile* key = keyOn(scene->keyboardOfType(kind), letter);
+        if (!key) continue;
+        if (scene->isKeyboardVisible(kind)) return key;
+        if (!fallback) fallback = key;
+    }
+    return fallback;
+}
+
+stage::Node* categoryRow(GameScene* scene, const std::string& number) {
+    if (number.empty() || number.size() > 2 ||
+        number.find_first_not_of("0123456789") != std::string::npos)
+        return nullptr;
+    const int wanted = std::stoi(number);
+    CategorySelectLayer* menu = scene->getCategoryLayer();
+    CategorySelectTableLayerController* list = menu ? menu->getTableController() : nullptr;
+    TableLayer* table = list ? list->getTableLayer() : nullptr;
+    if (!table || wanted < 1) return nullptr;
+    const unsigned rows =
+        list->numberOfRowsInSection(table, CategorySelectTableLayerController::kListSection);
+    int seen = 0;
+    for (unsigned row = 0; row < rows; ++row) {
+        if (!list->isCategoryRow(row)) continue;
+        if (++seen == wanted)
+            return table->blockForRow(CategorySelectTableLayerController::kListSection, row);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool gameControlTakesTouches(stage::Node* node) {
+    if (auto* strip = dynamic_cast<SpinnerTableLayer*>(node))
+        return strip->isTouchEnabled() && !strip->getLockTouch();
+    if (auto* control = dynamic_cast<stage::Control*>(node))
+        return control->isEnabled() && control->isTouchEnabled();
+    return node != nullptr;
+}
+
+stage::Node* findGameControl(GameScene* scene, const std::string& name) {
+    if (!scene) return nullptr;
+    if (startsWith(name, "action_bar.")) return actionBarButton(scene, name.substr(11));
+    if (name == "wheel.strip") {
+        auto* wheel = dynamic_cast<SpinnerLayer*>(scene->getChildByTag(GameScene::kWheelTag));
+        return wheel ? wheel->getStrip() : nullptr;
+    }
+    if (startsWith(name, "keyboard.key_") && name.size() > 13)
+        return shownKey(scene, name.substr(13));
+    if (startsWith(name, "solve_keyboard.key_") && name.size() > 19)
+        return keyOn(scene->getSolvingKeyboardLayer(), name.substr(19));
+    if (startsWith(name, "category_menu.category_")) return categoryRow(scene, name.substr(23));
+    return nullptr;
+}

@@ -1,0 +1,169 @@
+// The game scene's side of custom-phrase games: the list of ready-made
+// hints, the creator (hint editor and typing keyboard), the guesser's quick
+// round and its reveal.
+#include "base/Log.h"
+#include "bridge/TOVIBridgeCpp.h"
+#include "content/UGCHintItemManager.h"
+#include "core/Action.h"
+#include "core/Director.h"
+#include "game/GameController.h"
+#include "records/GameData.h"
+#include "screen/CustomSelectLayer.h"
+#include "screen/GameScene.h"
+#include "screen/HintEditLayer.h"
+#include "screen/MessageNode.h"
+#include "screen/TileBoardLayer.h"
+#include "screens/CategorySelectLayer.h"
+#include "screens/CategoryUGCLayer.h"
+
+namespace {
+
+// The quick round's picks sweep the board this fast.
+constexpr float kRevealStep = 0.05f;
+constexpr float kRevealEnd = 1.0f;
+constexpr int kFirstPrompt = 5;
+
+GameController* gc() {
+    return GameController::sharedGame();
+}
+
+std::string localized(const std::string& key) {
+    return TOVIBridgeCpp::getLocalizationOverrideFor(key);
+}
+
+std::string gameLanguage() {
+    GameData* data = gc()->getGameData();
+    stage::String* language = data ? data->getCurrGameLang() : nullptr;
+    return language && !language->getString().empty() ? language->getString() : "en";
+}
+
+}  // namespace
+
+// --- the custom-phrase list ---
+
+void GameScene::showUGCSelection() {
+    if (!hasScreen()) return;
+    gc()->updateBackButtonToArrow(true);
+    if (!ugcLayer_) {
+        ugcLayer_ = CategoryUGCLayer::node();
+        if (!ugcLayer_) {
+            stage::log("GameScene: the custom-phrase list could not be made");
+            return;
+        }
+        ugcLayer_->setPosition(0, 0);
+    } else if (ugcLayer_->getParent()) {
+        ugcLayer_->removeFromParentAndCleanup(true);
+    }
+    addChild(ugcLayer_.get(), kUGCSelectionZ, kUGCSelectionTag);
+    if (stage::Node* menu = getChildByTag(kCategoryMenuTag)) menu->setVisible(false);
+}
+
+bool GameScene::isUGCSelectionShowing() {
+    return getChildByTag(kUGCSelectionTag) != nullptr;
+}
+
+void GameScene::hideUGCSelection(bool keepMenu) {
+    TOVIBridgeCpp::setBackButtonEnabled(true);
+    if (keepMenu) gc()->updateBackButtonToArrow(false);
+    if (stage::Node* list = getChildByTag(kUGCSelectionTag)) list->removeFromParentAndCleanup(true);
+    if (keepMenu) {
+        if (stage::Node* menu = getChildByTag(kCategoryMenuTag)) menu->setVisible(true);
+        return;
+    }
+    if (stage::Node* menu = getChildByTag(kCategoryMenuTag)) menu->removeFromParentAndCleanup(true);
+    categoryLayer_ = nullptr;
+    ugcLayer_ = nullptr;
+}
+
+// --- the creator ---
+
+HintEditLayer* GameScene::getHintEditor() const {
+    return dynamic_cast<HintEditLayer*>(getChildByTag(kHintEditorTag));
+}
+
+void GameScene::createCustomPhraseWithHint(UGCHintItem* item) {
+    if (!hasScreen()) return;
+    if (hint_) hint_->setVisible(false);
+    if (playerLayer_) playerLayer_->setVisible(false);
+    if (stage::Node* old = getChildByTag(kHintEditorTag)) old->removeFromParentAndCleanup(true);
+    HintEditLayer* editor = HintEditLayer::node();
+    if (!editor) {
+        stage::log("GameScene: the hint editor could not be made");
+        return;
+    }
+    if (hint_) editor->setPosition(hint_->getPosition());
+    addChild(editor, kHintEditorZ, kHintEditorTag);
+    if (item) {
+        // A ready-made hint: the player types the phrase at once.
+        editor->setHintCustomizable(false);
+        editor->setHintTypingMode(false);
+        showMessageWithText(localized("CreateCustomPhrase"));
+        editor->setString(item->locFor(gameLanguage()));
+    } else {
+        editor->setHintCustomizable(true);
+        editor->setHintTypingMode(true);
+        showMessageWithText(localized("CreateHint"));
+    }
+    refreshTileBoardFaceUp();
+    scrollInKeyboard(KeyboardTyping);
+}
+
+void GameScene::setHintTypingMode(bool typing) {
+    if (HintEditLayer* editor = getHintEditor()) editor->setHintTypingMode(typing);
+}
+
+std::string GameScene::getTypedHint() {
+    HintEditLayer* editor = getHintEditor();
+    return editor ? editor->getString() : std::string();
+}
+
+void GameScene::addLetterToHint(const std::string& letter) {
+    if (HintEditLayer* editor = getHintEditor()) editor->addLetterToHint(letter);
+}
+
+void GameScene::deleteLetterFromHint() {
+    if (HintEditLayer* editor = getHintEditor()) editor->deleteLetterFromHint();
+}
+
+// --- the guesser's quick round ---
+
+CustomSelectLayer* GameScene::getPickBanner() const {
+    return dynamic_cast<CustomSelectLayer*>(getChildByTag(kPickBannerTag));
+}
+
+void GameScene::updateMessageWithLetter(const std::string& letter, bool vowel, int left) {
+    if (CustomSelectLayer* banner = getPickBanner())
+        banner->updateMessageWithLetter(letter, vowel ? LetterTypeVowel : LetterTypeConsonant,
+                                        left);
+}
+
+void GameScene::startLightningRound() {
+    if (!hasScreen()) return;
+    TOVIBridgeCpp::setBackButtonEnabled(false);
+    if (playerLayer_) playerLayer_->setVisible(false);
+    if (stage::Node* old = getChildByTag(kPickBannerTag)) old->removeFromParentAndCleanup(true);
+    if (CustomSelectLayer* banner = CustomSelectLayer::node()) {
+        const stage::Size win = stage::Director::sharedDirector()->getWinSize();
+        banner->setPosition(win.width / 2, tall() ? 478.0f : 390.0f);
+        addChild(banner, kPickBannerZ, kPickBannerTag);
+    }
+    TOVIBridgeCpp::updateTitleImageAsCustomGame(true);
+    updateMessageWithLetter("", false, kFirstPrompt);
+    scrollInKeyboard(KeyboardGuessing);
+}
+
+void GameScene::revealLightningPicks() {
+    if (!hasScreen()) return;
+    hideUI();
+    if (boardLayer_) {
+        float delay = 0;
+        for (stage::Ref* ref : *boardLayer_->getTileNodes()) {
+            auto* cell = static_cast<TileNode*>(ref);
+            cell->runAction(
+                stage::Sequence::create(stage::DelayTime::create(delay),
+                                        stage::CallFunc::create([cell] { cell->updateImage(); })));
+            delay += kRevealStep;
+        }
+    }
+    runAfterDelay(kRevealEnd, [] { GameController::sharedGame()->revealEnded(); });
+}

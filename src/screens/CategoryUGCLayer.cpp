@@ -1,0 +1,371 @@
+#include "screens/CategoryUGCLayer.h"
+
+#include "base/Log.h"
+#include "bridge/TOVIBridgeCpp.h"
+#include "content/MiscItemManager.h"
+#include "content/UGCHintItemManager.h"
+#include "core/Director.h"
+#include "core/Scale9Sprite.h"
+#include "core/Sprite.h"
+#include "game/DisplaySettings.h"
+#include "game/GameController.h"
+#include "game/SceneController.h"
+#include "records/GameData.h"
+#include "screen/GameScene.h"
+#include "screens/CategoryRows.h"
+#include "ui/Create.h"
+#include "ui/StyledLabelTTF.h"
+#include "ui/Styles.h"
+#include "ui/TableLayer.h"
+
+using stage::Color3B;
+using stage::Point;
+using stage::Size;
+
+namespace {
+
+constexpr const char* kHeaderId = "TableBlockSimple";
+constexpr const char* kCreateCustomId = "TableBlockCreateCustom";
+constexpr const char* kHintId = "TableBlockCategoryUGC";
+constexpr const char* kSwapId = "TableBlockCategoryShuffle";
+constexpr const char* kHeaderBackground = "lobby_tab_blue_bg.png";
+constexpr const char* kSwapBackground = "menu_button_long_green_up.png";
+constexpr const char* kCancelBackground = "menu_button_long_red_up.png";
+constexpr float kSideMarginShare = 0.02f;
+constexpr float kSectionMarginShare = 0.03f;
+constexpr float kHintLineSpacing = 4;
+constexpr float kCoinSpacing = 8;
+// The window starts this far below the top of the currency bar.
+constexpr float kWindowBelowBar = 8;
+constexpr float kHeightOverBar = 10;
+
+GameController* gc() {
+    return GameController::sharedGame();
+}
+
+std::string localized(const std::string& key) {
+    return TOVIBridgeCpp::getLocalizationOverrideFor(key);
+}
+
+GameScene* runningGameScene() {
+    SceneController* controller = SceneController::sharedController();
+    return controller->isGameSceneRunning() ? controller->getGameScene() : nullptr;
+}
+
+std::string gameLanguage() {
+    GameData* data = gc()->getGameData();
+    stage::String* language = data ? data->getCurrGameLang() : nullptr;
+    return language && !language->getString().empty() ? language->getString() : "en";
+}
+
+StyleType::FontStyle font(const char* face, float size, Color3B colour) {
+    StyleType::FontStyle style;
+    style.font = face;
+    style.fontSize = size;
+    style.textColor = colour;
+    style.hAlignment = StyleType::kAlignLeft;
+    return style;
+}
+
+StyleType::FontStyle fitted(StyleType::FontStyle style, float w, float h) {
+    style.dimensions = Size(w, h);
+    style.fitToBox = true;
+    return style;
+}
+
+stage::Node* arrow() {
+    if (stage::Sprite* sprite = stage::Sprite::createWithSpriteFrameName(CategoryRows::kArrow))
+        return sprite;
+    stage::log("CategoryUGCLayer: no frame \"%s\"", CategoryRows::kArrow);
+    return stage::Node::create();
+}
+
+StyleType::FontStyle priceStyle() {
+    StyleType::FontStyle style = font(Styles::kBold, 16, Color3B{0, 0, 0});
+    style.shadowColor = Color3B{255, 255, 255};
+    style.shadowOffset = Point(0, 1);
+    return style;
+}
+
+template <class Row>
+Row* reuse(TableLayer* table, const char* id) {
+    if (auto* row = dynamic_cast<Row*>(table->dequeueReusableContentWithIdentifier(id))) return row;
+    return Row::blockWithReuseIdentifier(id);
+}
+
+int costOf(MiscItem* item) {
+    return item ? static_cast<int>(item->getCost()) : -1;
+}
+
+}  // namespace
+
+// --- the hint row ---
+
+TableBlockCategoryUGC* TableBlockCategoryUGC::blockWithReuseIdentifier(const std::string& id) {
+    return createInitialised<TableBlockCategoryUGC>(
+        [&](TableBlockCategoryUGC& b) { return b.initWithReuseIdentifier(id); });
+}
+
+bool TableBlockCategoryUGC::initWithReuseIdentifier(const std::string& id) {
+    if (!initWithReuseIdentifierAndStyle(id, CategoryRows::itemStyle())) return false;
+    setVerticalTextPadding(kHintLineSpacing);
+    return true;
+}
+
+TableBlockCategoryUGC::~TableBlockCategoryUGC() {
+    stage::safeRelease(item_);
+}
+
+StyleType::RelativeContainerStyle TableBlockCategoryUGC::getRelativeContainerStyle(int p) const {
+    return CategoryRows::standardContainerStyle(p);
+}
+
+const StyleType::FontStyle& TableBlockCategoryUGC::getTextFontStyle(unsigned index) const {
+    static const StyleType::FontStyle hint =
+        fitted(font(Styles::kBold, 16, Color3B{0, 0, 0}), 150, 100);
+    static const StyleType::FontStyle subtitle = CategoryRows::subtitleStyle();
+    if (index == 0) return hint;
+    if (index == 1) return subtitle;
+    return fontStyle_;
+}
+
+void TableBlockCategoryUGC::setUGCHintItem(UGCHintItem* item) {
+    stage::assignRetained(item_, item);
+    clearObjectsInContainer(StyleType::ContainerRight);
+    if (!item) {
+        updateTextAtIndex(" ", 0);
+        return;
+    }
+    updateTextAtIndex(item->locFor(gameLanguage()), 0, kMaxHintWidth);
+    updateObjectInContainerAtIndex(
+        CategoryRows::priceWithCoin(item->getCost(), priceStyle(), kCoinSpacing),
+        StyleType::ContainerRight, 0);
+    updateObjectInContainerAtIndex(arrow(), StyleType::ContainerRight, 1);
+}
+
+// --- the list ---
+
+CategoryUGCTableLayerController* CategoryUGCTableLayerController::controller() {
+    return createInitialised<CategoryUGCTableLayerController>(
+        [](CategoryUGCTableLayerController& c) { return c.init(); });
+}
+
+bool CategoryUGCTableLayerController::init() {
+    const Size win = stage::Director::sharedDirector()->getWinSize();
+    if (!initWithSize(
+            Size(win.width, win.height - DisplaySettings::CurrencyBarHeight + kHeightOverBar),
+            false))
+        return false;
+    tableLayer_->setIsRefreshable(false);
+    tableLayer_->setIsRotary(false);
+    tableLayer_->setOrigin(Point(0, DisplaySettings::CurrencyBarHeight - kWindowBelowBar));
+    hints_ = stage::Array::create();
+    buildList();
+    return true;
+}
+
+void CategoryUGCTableLayerController::buildList() {
+    stage::Array* drawn = UGCHintItemManager::sharedManager()->getRandomUGCHints(kHints, nullptr);
+    hints_ = drawn ? drawn : stage::Array::create();
+}
+
+void CategoryUGCTableLayerController::updateTable(float) {
+    stage::log("number of yourturns: %d", static_cast<int>(hintCount()));
+    if (tableLayer_) tableLayer_->reloadTable();
+}
+
+unsigned CategoryUGCTableLayerController::hintCount() const {
+    return hints_ ? static_cast<unsigned>(hints_->count()) : 0;
+}
+
+unsigned CategoryUGCTableLayerController::numberOfSections(TableLayer*) {
+    return 3;
+}
+
+unsigned CategoryUGCTableLayerController::numberOfRowsInSection(TableLayer*, unsigned section) {
+    return section == kListSection ? hintCount() + kFirstHintRow : 1;
+}
+
+float CategoryUGCTableLayerController::heightForRow(TableLayer*, unsigned section, unsigned row) {
+    if (section != kListSection) return DisplaySettings::ButtonHeight;
+    return row == 0 ? DisplaySettings::HeaderHeight : DisplaySettings::CellHeight;
+}
+
+float CategoryUGCTableLayerController::sideMargin(TableLayer* table, BoxEdgePosition) {
+    return kSideMarginShare * table->getWindowSize().width;
+}
+
+float CategoryUGCTableLayerController::marginForPath(TableLayer* table, unsigned section,
+                                                     BoxEdgePosition edge) {
+    if (section != kListSection && edge == BoxEdgeTop) return 0;
+    return kSectionMarginShare * table->getWindowSize().width;
+}
+
+TableContent* CategoryUGCTableLayerController::blockForRow(TableLayer* table, unsigned section,
+                                                           unsigned row) {
+    if (section == kSwapSection) {
+        auto* block = reuse<TableBlockCategoryShuffle>(table, kSwapId);
+        if (!block) return nullptr;
+        block->setFontStyle(Styles::fontStyle(StyleRole::GreenButtonFont));
+        block->setText(localized("UGCListSwap"));
+        block->setCost(costOf(MiscItemManager::sharedManager()->getCustomUGCShuffle()));
+        block->setCapType(StyleType::CapNone);
+        block->addBGImage(stage::Scale9Sprite::createWithSpriteFrameName(kSwapBackground));
+        return block;
+    }
+    if (section == kCancelSection) {
+        auto* block = reuse<TableBlockSimple>(table, kHeaderId);
+        if (!block) return nullptr;
+        block->setFontStyle(Styles::fontStyle(StyleRole::RedButtonFont));
+        block->setText(localized("OutOfTokensCancel"));
+        block->setCapType(StyleType::CapNone);
+        block->addBGImage(stage::Scale9Sprite::createWithSpriteFrameName(kCancelBackground));
+        return block;
+    }
+    if (row == 0) {
+        auto* block = reuse<TableBlockSimple>(table, kHeaderId);
+        if (!block) return nullptr;
+        block->setFontStyle(Styles::fontStyle(StyleRole::HeaderFont));
+        block->setText(localized("UGCListSelect"));
+        block->setCapType(StyleType::CapNone);
+        block->addBGImage(stage::Scale9Sprite::createWithSpriteFrameName(kHeaderBackground));
+        return block;
+    }
+    if (row == kWriteOwnRow) {
+        auto* block = reuse<TableBlockCreateCustom>(table, kCreateCustomId);
+        if (!block) return nullptr;
+        block->setText(localized("CategoryListCreate"));
+        block->setSubtitle(localized("CategoryListSub"));
+        const int cost = costOf(MiscItemManager::sharedManager()->getCustomUGCHint());
+        block->setCoinCost(cost > 0 ? static_cast<unsigned>(cost) : 0u);
+        block->setCapType(StyleType::CapMiddle);
+        return block;
+    }
+    auto* block = reuse<TableBlockCategoryUGC>(table, kHintId);
+    if (!block) return nullptr;
+    const unsigned index = row - kFirstHintRow;
+    block->setUGCHintItem(index < hintCount() ? hints_->at<UGCHintItem>(index) : nullptr);
+    block->setCapType(index + 1 == hintCount() ? StyleType::CapBottom : StyleType::CapMiddle);
+    return block;
+}
+
+void CategoryUGCTableLayerController::willSelectRow(TableLayer* table, unsigned section,
+                                                    unsigned row, const Point&) {
+    if (section == kListSection && row == 0) return;
+    stage::log("wiillllll select section: %d row: %d", static_cast<int>(section),
+               static_cast<int>(row));
+    CategoryRows::highlightAfterDelay(table, section, row);
+}
+
+void CategoryUGCTableLayerController::clearHighlight(TableLayer* table, unsigned section,
+                                                     unsigned row) {
+    if (TableBlock* block = CategoryRows::stopHighlight(table, section, row))
+        block->setIsHighlighted(false);
+}
+
+void CategoryUGCTableLayerController::selectRowCanceled(TableLayer* table, unsigned section,
+                                                        unsigned row, const Point&) {
+    stage::log("cancel select at select section: %d row: %d", static_cast<int>(section),
+               static_cast<int>(row));
+    clearHighlight(table, section, row);
+}
+
+void CategoryUGCTableLayerController::didSwipeRow(TableLayer* table, unsigned section, unsigned row,
+                                                  const Point&) {
+    stage::log("did swipe at section: %d row: %d", static_cast<int>(section),
+               static_cast<int>(row));
+    clearHighlight(table, section, row);
+}
+
+void CategoryUGCTableLayerController::showOutOfCoins(const char* messageKey) {
+    if (GameScene* scene = runningGameScene()) {
+        scene->displaySimpleConfirmationLayer(
+            localized("InsufficientCoins"), localized(messageKey),
+            [] { GameController::sharedGame()->tryJumpingToIAP(); });
+    }
+}
+
+void CategoryUGCTableLayerController::swapHints() {
+    if (!MiscItemManager::sharedManager()->getCustomUGCShuffle()) {
+        // Nothing in the store to pay with: not for sale.
+        stage::log("custom hint swap is not for sale");
+        return;
+    }
+    stage::Array* fresh =
+        UGCHintItemManager::sharedManager()->getRandomUGCHints(kHints, hints_.get());
+    if (!fresh || fresh->count() == 0) {
+        stage::log("out of categories");
+        return;
+    }
+    stage::RefPtr<stage::Array> held(fresh);
+    if (gc()->shuffleCustomCategory()) {
+        hints_ = fresh;
+        updateTable(0);
+        TOVIBridgeCpp::playSound(kSwapSound);
+        return;
+    }
+    stage::log("out of coins");
+    showOutOfCoins("OutOfCoinsForPowerup");
+}
+
+void CategoryUGCTableLayerController::enterCreator(int hintId) {
+    GameScene* scene = runningGameScene();
+    if (scene && scene->getCategoryLayer()) gc()->enterCustomPhrase(hintId);
+}
+
+void CategoryUGCTableLayerController::didSelectRow(TableLayer* table, unsigned section,
+                                                   unsigned row, const Point&) {
+    // The creator takes this list off the scene before we return.
+    stage::RefPtr<CategoryUGCTableLayerController> keep(this);
+    clearHighlight(table, section, row);
+    if (!runningGameScene()) return;
+    if (section == kSwapSection) {
+        swapHints();
+        return;
+    }
+    if (section == kCancelSection) {
+        TOVIBridgeCpp::playSound(kCancelSound);
+        if (GameScene* scene = runningGameScene()) scene->hideUGCSelection(true);
+        return;
+    }
+    if (row == 0) return;
+    if (row == kWriteOwnRow) {
+        if (!MiscItemManager::sharedManager()->getCustomUGCHint()) {
+            stage::log("the custom hint is not for sale");
+            return;
+        }
+        if (gc()->buyCustomUGCHint()) {
+            enterCreator(-1);
+        } else {
+            showOutOfCoins("OutOfCoinsForCategory");
+        }
+        return;
+    }
+    const unsigned index = row - kFirstHintRow;
+    auto* item = index < hintCount() ? hints_->at<UGCHintItem>(index) : nullptr;
+    if (!item) return;
+    stage::RefPtr<UGCHintItem> chosen(item);
+    if (gc()->buyUGCHint(item->getCode())) {
+        enterCreator(item->getCategoryId());
+    } else {
+        showOutOfCoins("OutOfCoinsForCategory");
+    }
+}
+
+// --- the screen ---
+
+CategoryUGCLayer* CategoryUGCLayer::node() {
+    return createInitialised<CategoryUGCLayer>([](CategoryUGCLayer& l) { return l.init(); });
+}
+
+bool CategoryUGCLayer::init() {
+    if (!Layer::init()) return false;
+    controller_ = CategoryUGCTableLayerController::controller();
+    if (!controller_) return false;
+    TableLayer* table = controller_->getTableLayer();
+    table->setShouldDispatchTouch(true);
+    table->setPosition(Point(0, 0));
+    table->setShouldScissor(true);
+    addChild(table);
+    return true;
+}

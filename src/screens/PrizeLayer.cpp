@@ -1,0 +1,255 @@
+#include "screens/PrizeLayer.h"
+
+#include "base/Log.h"
+#include "base/NotificationCenter.h"
+#include "bridge/TOVIBridgeCpp.h"
+#include "content/PrizeItemManager.h"
+#include "content/PrizeManager.h"
+#include "content/TextFormat.h"
+#include "core/Director.h"
+#include "core/Scale9Sprite.h"
+#include "core/Sprite.h"
+#include "game/DisplaySettings.h"
+#include "game/GameController.h"
+#include "game/SceneController.h"
+#include "screens/CategoryRows.h"
+#include "screens/PrizesScene.h"
+#include "screens/StoreRows.h"
+#include "ui/Create.h"
+#include "ui/StyledLabelTTF.h"
+#include "ui/Styles.h"
+#include "ui/TouchPriority.h"
+
+using stage::Point;
+using stage::Size;
+
+namespace {
+
+constexpr const char* kHeaderId = "TableBlockSimple";
+constexpr const char* kRowId = "TableBlockPrize";
+constexpr const char* kHeaderBackground = "lobby_tab_blue_bg.png";
+constexpr const char* kTabFrame = "store_tab_left_on.png";
+constexpr float kSideMarginShare = 0.02f;
+constexpr float kSectionMarginShare = 0.03f;
+// The purchase dialog's picture: left of the name, half size.
+constexpr float kNameX = 10;
+constexpr float kPictureGap = 20;
+constexpr float kPictureY = 3;
+
+std::string localized(const std::string& key) {
+    return TOVIBridgeCpp::getLocalizationOverrideFor(key);
+}
+
+float frameHeight(const char* name) {
+    stage::Sprite* frame = stage::Sprite::createWithSpriteFrameName(name);
+    return frame ? frame->getContentSize().height : 0;
+}
+
+template <class Row>
+Row* reuse(TableLayer* table, const char* id) {
+    if (auto* row = dynamic_cast<Row*>(table->dequeueReusableContentWithIdentifier(id))) return row;
+    return Row::blockWithReuseIdentifier(id);
+}
+
+}  // namespace
+
+PrizeTableLayerController* PrizeTableLayerController::controller() {
+    return createInitialised<PrizeTableLayerController>(
+        [](PrizeTableLayerController& c) { return c.init(); });
+}
+
+PrizeTableLayerController::~PrizeTableLayerController() {
+    stage::NotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
+}
+
+bool PrizeTableLayerController::init() {
+    const Size win = stage::Director::sharedDirector()->getWinSize();
+    if (!initWithSize(Size(win.width, win.height - DisplaySettings::CurrencyBarHeight -
+                                          frameHeight(kTabFrame) + 10),
+                      false))
+        return false;
+    tableLayer_->setIsRefreshable(false);
+    tableLayer_->setIsRotary(false);
+    tableLayer_->setOrigin(Point(0, DisplaySettings::CurrencyBarHeight - 8));
+    rowHeight_ = static_cast<unsigned>(frameHeight(kRowFrame));
+    buildList();
+    stage::NotificationCenter::sharedNotificationCenter()->addObserver(
+        this, kPrizesNotification, [this](stage::Ref* object) { updateTableWithNewArray(object); });
+    return true;
+}
+
+void PrizeTableLayerController::buildList() {
+    PrizeManager* manager = PrizeManager::sharedManager();
+    stage::Array* unlockers = stage::Array::create();
+    stage::Array* others = stage::Array::create();
+    if (stage::Array* all = manager->getObjects()) {
+        for (stage::Ref* ref : *all) {
+            auto* prize = dynamic_cast<Prize*>(ref);
+            if (!prize) continue;
+            (manager->canBeUsedToUnlockCategory(prize) ? unlockers : others)->addObject(prize);
+        }
+    }
+    unlockers->addObjectsFromArray(others);
+    prizes_ = unlockers;
+}
+
+void PrizeTableLayerController::updateTable(float) {
+    if (tableLayer_) tableLayer_->reloadTable();
+}
+
+void PrizeTableLayerController::updateTableWithNewArray(stage::Ref*) {
+    if (!SceneController::sharedController()->isPrizeSceneRunning()) return;
+    // The same order as when the list was built, so no row jumps.
+    buildList();
+    updateTable(0);
+}
+
+unsigned PrizeTableLayerController::numberOfSections(TableLayer*) {
+    return 1;
+}
+
+unsigned PrizeTableLayerController::numberOfRowsInSection(TableLayer*, unsigned) {
+    return prizeCount() + 1;
+}
+
+float PrizeTableLayerController::heightForRow(TableLayer*, unsigned, unsigned row) {
+    return row == 0 ? DisplaySettings::HeaderHeight : static_cast<float>(rowHeight_);
+}
+
+float PrizeTableLayerController::sideMargin(TableLayer* table, BoxEdgePosition) {
+    return kSideMarginShare * table->getWindowSize().width;
+}
+
+float PrizeTableLayerController::marginForPath(TableLayer* table, unsigned, BoxEdgePosition) {
+    return kSectionMarginShare * table->getWindowSize().width;
+}
+
+TableContent* PrizeTableLayerController::blockForRow(TableLayer* table, unsigned, unsigned row) {
+    if (row == 0) {
+        auto* block = reuse<TableBlockSimple>(table, kHeaderId);
+        if (!block) return nullptr;
+        block->setFontStyle(Styles::fontStyle(StyleRole::HeaderFont));
+        block->setText(localized("PRIZES"));
+        block->setCapType(StyleType::CapNone);
+        block->addBGImage(stage::Scale9Sprite::createWithSpriteFrameName(kHeaderBackground));
+        return block;
+    }
+    auto* block = reuse<TableBlockPrize>(table, kRowId);
+    if (!block || row - 1 >= prizeCount()) return block;
+    Prize* prize = prizes_->at<Prize>(row - 1);
+    block->setText(prize->locFor(TOVIBridgeCpp::getCurrUILanguageID()));
+    const bool canUnlock = PrizeManager::sharedManager()->canBeUsedToUnlockCategory(prize);
+    const int held =
+        canUnlock ? TOVIBridgeCpp::quantityOfGoodInInventory(prize->getCode()) : kHeldWhenComplete;
+    block->setNumberAchieved(prize, held, canUnlock);
+    PrizeItem* item = PrizeItemManager::sharedManager()->getPrizeItemByPrizeCode(prize->getCode());
+    block->setBuyabilityAndCost(held > kHeldWhenComplete - 1, item ? item->getCost() : -1);
+    block->setCapType(row == prizeCount() ? StyleType::CapBottom : StyleType::CapMiddle);
+    return block;
+}
+
+void PrizeTableLayerController::willSelectRow(TableLayer* table, unsigned section, unsigned row,
+                                              const Point&) {
+    if (row == 0) return;
+    CategoryRows::highlightAfterDelay(table, section, row);
+}
+
+void PrizeTableLayerController::clearHighlight(TableLayer* table, unsigned section, unsigned row) {
+    if (TableBlock* block = CategoryRows::stopHighlight(table, section, row))
+        block->setIsHighlighted(false);
+}
+
+void PrizeTableLayerController::selectRowCanceled(TableLayer* table, unsigned section, unsigned row,
+                                                  const Point&) {
+    clearHighlight(table, section, row);
+}
+
+void PrizeTableLayerController::didSwipeRow(TableLayer* table, unsigned section, unsigned row,
+                                            const Point&) {
+    clearHighlight(table, section, row);
+}
+
+void PrizeTableLayerController::didSelectRow(TableLayer* table, unsigned section, unsigned row,
+                                             const Point&) {
+    if (row == 0) return;
+    stage::RefPtr<PrizeTableLayerController> keep(this);
+    clearHighlight(table, section, row);
+    stage::log("did select section: %d row: %d", static_cast<int>(section), static_cast<int>(row));
+    auto* block = dynamic_cast<TableBlockPrize*>(table->blockForRow(section, row));
+    if (!block || !block->getCanBuy()) return;
+    PrizesScene* scene = PrizesScene::current();
+    Prize* prize = PrizeManager::sharedManager()->getPrize(block->getPrizeCode());
+    PrizeItem* item =
+        PrizeItemManager::sharedManager()->getPrizeItemByPrizeCode(block->getPrizeCode());
+    if (!scene || !prize || !item) return;
+    if (!GameController::sharedGame()->hasEnoughForPrizeItem(item->getCode())) {
+        showInsufficientCoinsPopup();
+        return;
+    }
+    const std::string name = prize->locFor(TOVIBridgeCpp::getCurrUILanguageID());
+    stage::Node* content = stage::Node::create();
+    float labelWidth = 0;
+    if (StyledLabelTTF* label =
+            StyledLabelTTF::labelWithString(name, Styles::fontStyle(StyleRole::PurchaseFont))) {
+        label->setPosition(kNameX, 0);
+        labelWidth = label->getContentSize().width;
+        content->addChild(label);
+    }
+    stage::Node* picture = StoreRows::prizePicture(prize);
+    picture->setPosition(-labelWidth / 2 - kPictureGap, kPictureY);
+    picture->setScale(StoreRows::kPrizePictureScale);
+    content->addChild(picture);
+    const std::string code = item->getCode();
+    const int cost = item->getCost();
+    // A host text used as a format, with the name and the price.
+    const std::string text = TextFormat::format(localized("ConfirmBuyPrize"), {name, cost});
+    stage::RefPtr<PrizeTableLayerController> self(this);
+    scene->displaySimpleConfirmationLayerPurchase(
+        content, text, [self, code] { self->buyPrizeItem(code); }, cost);
+}
+
+void PrizeTableLayerController::buyPrizeItem(const std::string& itemCode) {
+    if (!GameController::sharedGame()->buyPrizeItem(itemCode)) {
+        showInsufficientCoinsPopup();
+        return;
+    }
+    updateTable(0);
+}
+
+void PrizeTableLayerController::showInsufficientCoinsPopup() {
+    PrizesScene* scene = PrizesScene::current();
+    if (!scene) return;
+    stage::RefPtr<PrizesScene> held(scene);
+    scene->displaySimpleConfirmationLayer(localized("InsufficientCoins"),
+                                          localized("OutOfCoinsForPrize"),
+                                          [held] { held->insufficientCoins(); });
+}
+
+// --- the tab ---
+
+PrizeLayer* PrizeLayer::node() {
+    return createInitialised<PrizeLayer>([](PrizeLayer& l) { return l.init(); });
+}
+
+bool PrizeLayer::init() {
+    if (!Layer::init()) return false;
+    setTouchEnabled(true);
+    setContentSize(stage::Director::sharedDirector()->getWinSize());
+    controller_ = PrizeTableLayerController::controller();
+    if (!controller_) return false;
+    TableLayer* table = controller_->getTableLayer();
+    table->setShouldDispatchTouch(true);
+    table->setShouldScissor(true);
+    addChild(table, 1);
+    return true;
+}
+
+bool PrizeLayer::onTouchBegan(stage::Touch*) {
+    return true;
+}
+
+void PrizeLayer::registerWithTouchDispatcher() {
+    touchPriority_ = TouchPriority::PrizeLayer;
+    swallowsTouches_ = true;
+    Layer::registerWithTouchDispatcher();
+}
