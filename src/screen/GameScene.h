@@ -56,6 +56,7 @@ class LetterTile;
 class MessageNode;
 class MoveData;
 class ReplayTouchLayer;
+class ReminderNode;
 class PowerupLayer;
 class ReminderTouchLayer;
 class RewardNode;
@@ -248,7 +249,8 @@ public:
     // Exactly one keyboard (a KeyboardType) is enabled.
     virtual void enableKeyboard(int keyboardType);
     virtual void enableGuessKeyboard();
-    virtual void onKeyboardScrolledIn() {}
+    // In the tutorial, the pointer goes to the solving key to press.
+    virtual void onKeyboardScrolledIn();
     // No consonant key left: the controller is told and the spin button goes
     // disabled; no vowel key left: the vowel button.
     virtual void updateSelectIfOutOfLetters();
@@ -406,12 +408,25 @@ public:
     // checkWin's answer when the author's phrase was found.
     static constexpr int kCustomPhraseSolved = 5;
 
-    // Tutorial and reminders.
-    virtual void initReminderNode() {}
-    virtual void showTutorialIntro() {}
-    virtual void removeTutorialIntro() {}
-    virtual void tryShowReminder(const std::string& key) { (void)key; }
-    virtual void hideReminder() {}
+    // Tutorial and reminders (GameSceneTutorial.cpp).
+    static constexpr int kTutorialIntroTag = 346;
+    static constexpr int kTutorialIntroZ = 346;
+    static constexpr int kReminderNodeZ = 50;
+    virtual void initReminderNode();
+    virtual void showTutorialIntro();
+    virtual void removeTutorialIntro();
+    // Shows the reminder only in the tutorial, once per key, and once the
+    // reminders it depends on have been shown; true when it was shown.
+    virtual bool tryShowReminder(const std::string& key);
+    virtual void showReminder(const std::string& key);
+    void showReminder(stage::String* key);
+    virtual void hideReminder();
+    ReminderNode* getReminderNode() const;
+    const std::string& getCurrentReminderDisplayName() const { return currentReminderName_; }
+    // The tutorial's pointer over the solving key of the next letter.
+    virtual void advanceTutorialSolvePointer();
+    // The action bar's tutorial steps: vowels, then the solve slider.
+    void showActionBarTutorialSteps();
     // The tutorial's automatic solve reads the solving position.
     virtual std::string getLetterForCurrentSolvingIndex();
 
@@ -525,6 +540,9 @@ private:
     stage::RefPtr<stage::Node> fastForwardButton_;  // made once
     // The next tile a typed or replayed solve key fills.
     std::size_t solvingIndex_ = 0;
+    // Tutorial (GameSceneTutorial.cpp): the reminder node is a child while set.
+    stage::RefPtr<stage::Node> reminderNode_;
+    std::string currentReminderName_;
     // Power-ups (GameScenePowerups.cpp): the picker, a child while made.
     stage::RefPtr<stage::Layer> powerupLayer_;
     int originPowerupMenu_ = PowerupOriginNone;
