@@ -31,6 +31,7 @@
 #include "screen/KeyboardLayer.h"
 #include "screen/LetterTile.h"
 #include "screen/MessageNode.h"
+#include "screen/SolveConfirmationLayer.h"
 #include "screen/TileBoardLayer.h"
 #include "screens/CategoryRows.h"
 #include "screens/CategorySelectLayer.h"
@@ -737,6 +738,82 @@ TEST_F(AuthorScreenTest, AuthorWatchesTheGuessAndTheHostHasTheWinner) {
         screen->advance();
         ASSERT_NE(summary(), nullptr);
         EXPECT_EQ(summary()->getType(), c.screenAfter);
+    }
+}
+
+// The whole challenge by touches from the guesser's picks: the solve typed
+// on the solving keyboard (Back takes a letter off, Resign brings up the
+// footer), then the author's device watches and closes the match.
+TEST_F(AuthorScreenTest, GuesserSolvesByTouchesAndTheAuthorClosesTheMatch) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;  // "BACK" for the Back key
+        int guesserScreen;
+        int authorScreen;
+        long long winner;
+    } cases[] = {
+        {"right",
+         {"U", "BACK", "O", "F"},
+         CustomSummaryCorrectGuess,
+         CustomSummaryOpponentGuessCorrect,
+         2},
+        {"wrong", {"U", "F"}, CustomSummaryIncorrectGuess, CustomSummaryOpponentGuessIncorrect, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.moves.clear();
+        host.result = MatchHost::Result::None;
+        host.winner = 0;
+        host.gameOver = false;
+        host.turn = 1;
+        gc()->setCurrentGameId(0);
+        challenge("BIG BAD WOLF");
+        startPicks();
+        for (const char* l : {"B", "G", "D", "W", "L"})
+            tapKey(scene->getGuessingKeyboardLayer(), l);
+        screen->advanceSeconds(0.6f);
+        for (const char* l : {"I", "A"}) tapKey(scene->getPowerupKeyboardLayer(), l);
+        screen->advanceSeconds(1.1f);
+        ASSERT_EQ(gc()->getPlayState(), PlayStateSolving);
+        screen->advanceSeconds(0.6f);
+        KeyboardLayer* solving = scene->getSolvingKeyboardLayer();
+        ASSERT_TRUE(screen->isShown(solving));
+        auto button = [&](const std::string& title) -> stage::ControlButton* {
+            for (stage::Node* child : solving->getKeyboardNode()->getChildren()) {
+                auto* b = dynamic_cast<stage::ControlButton*>(child);
+                if (b && !dynamic_cast<LetterTile*>(child) && b->getCurrentTitle() == title)
+                    return b;
+            }
+            return nullptr;
+        };
+        for (const std::string& key : c.keys) {
+            if (key == "BACK") {
+                ASSERT_NE(button("BACK"), nullptr);
+                screen->tap(button("BACK"));
+            } else {
+                tapKey(solving, key);
+            }
+        }
+        ASSERT_NE(button("RESIGN"), nullptr);
+        screen->tap(button("RESIGN"));
+        screen->advanceSeconds(0.6f);
+        screen->tap(scene->getConfirmSolveLayer()->getSubmitButton());
+        ASSERT_TRUE(screen->advanceUntil(
+            [&] { return summary() && summary()->getType() == c.guesserScreen; }, 900));
+        ASSERT_EQ(host.moves.size(), 2u);
+        stage::RefPtr<MoveData> sent(lastSent());
+        ASSERT_NE(sent, nullptr);
+        EXPECT_EQ(sent->getSolveAttempt(), c.keys.size() == 4 ? "OF" : "UF");
+        EXPECT_EQ(host.result, MatchHost::Result::None);
+
+        watch();
+        ASSERT_TRUE(
+            screen->advanceUntil([&] { return host.result != MatchHost::Result::None; }, 900));
+        EXPECT_EQ(host.result, MatchHost::Result::GameOver);
+        EXPECT_EQ(host.winner, c.winner);
+        screen->advance();
+        ASSERT_NE(summary(), nullptr);
+        EXPECT_EQ(summary()->getType(), c.authorScreen);
     }
 }
 
