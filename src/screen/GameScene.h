@@ -54,8 +54,11 @@ class HintNode;
 class LetterTile;
 class MoveData;
 class PowerupLayer;
+class ReminderTouchLayer;
 class RewardNode;
 class SimpleConfirmationLayer;
+class SummaryLayer;
+class SolveConfirmationLayer;
 class StyledLabelTTF;
 class TileBoardLayer;
 class TileBoard;
@@ -138,7 +141,7 @@ public:
     virtual void loadWithBoard(TileBoard* board);
     // The guessing, solving and power-up keys back to new.
     virtual void resetKeyboard();
-    virtual void resetSolveAttempt() {}
+    virtual void resetSolveAttempt();
     // These three go to the score header.
     virtual void setRoundNumber(int round);
     virtual void setCurrentPlayerPoints(int points);
@@ -156,7 +159,8 @@ public:
     virtual void refreshTileBoardFaceUp();
     // A new board: new board layer, keyboards reset, the hint composed.
     virtual void resetGameWithBoard(TileBoard* board);
-    virtual void hideUI() {}
+    // The keyboards and the action bar parked, the hint editor gone.
+    virtual void hideUI();
 
     // The bonus round after a won match, over the board and the summary
     // (GameSceneBonus.cpp).
@@ -172,13 +176,14 @@ public:
     virtual void showCategorySelection();
     virtual void hideCategorySelection();
     CategorySelectLayer* getCategoryLayer() const;
-    // A SummaryType.
-    virtual void showSummaryWithType(int type) { (void)type; }
+    // A SummaryType (GameSceneSummary.cpp).
+    virtual void showSummaryWithType(int type);
     // A CustomSummaryScreenType.
     virtual void showUGCSummaryWithType(int type) { (void)type; }
 
     // Replay of the opponent's turn.
-    virtual void loadSummaryWithReplay(MoveData* move) { (void)move; }
+    // Keeps the move as the replay's and shows the summary before it.
+    virtual void loadSummaryWithReplay(MoveData* move);
     virtual void endReplay() {}
     virtual void continueAfterReplay(bool restoredTurn) { (void)restoredTurn; }
     virtual void skipReplay() {}
@@ -233,9 +238,11 @@ public:
     virtual void guessingWithKey(LetterTile* tile);
     virtual void showNoMoreMessage(bool vowels);
     virtual void clearMessage();
-    virtual void showWinRound() {}
+    // The win message and particles, the buster, then the round summary.
+    virtual void showWinRound();
     virtual void showTheirTurnMessage() {}
-    virtual void showEndTurnSummary() {}
+    // The turn's summary after 2 s.
+    virtual void showEndTurnSummary();
     // The promotional pick after a custom wedge (GameSceneBonus.cpp).
     static constexpr int kPickPointsTag = 23;
     static constexpr int kPickPointsZ = 23;
@@ -244,19 +251,16 @@ public:
     virtual void setToGuessingStateAfterGotPoints();
 
     // Solving.
-    virtual void solvePuzzle() {}
-    virtual void solvePuzzleInstant(bool instant) { (void)instant; }
-    virtual void solvingWithKey(LetterTile* tile) { (void)tile; }
-    virtual void cancelSolveAttempt() {}
-    virtual void cancelSolveAttemptInstant(bool instant) { (void)instant; }
-    virtual void showCorrectSolve() {}
-    virtual void showIncorrectSolve() {}
-    virtual void stopSolvingSoundLoop() {}
-    virtual void pressedBackKey() {}
-    virtual bool doesLetterMatchCurrentSolvingIndex(const std::string& letter) {
-        (void)letter;
-        return true;
-    }
+    virtual void solvePuzzle();
+    virtual void solvePuzzleInstant(bool instant);
+    virtual void solvingWithKey(LetterTile* tile);
+    virtual void cancelSolveAttempt();
+    virtual void cancelSolveAttemptInstant(bool instant);
+    virtual void showCorrectSolve();
+    virtual void showIncorrectSolve();
+    virtual void stopSolvingSoundLoop();
+    virtual void pressedBackKey();
+    virtual bool doesLetterMatchCurrentSolvingIndex(const std::string& letter);
 
     // Power-ups (GameScenePowerups.cpp).
     static constexpr int kPowerupTag = 50;
@@ -284,7 +288,7 @@ public:
     // The currency bar's "+" takes touches or not.
     virtual void setIAPButtonEnabled(bool enabled);
     // The Cancel/Submit footer of a solve.
-    virtual void scrollInSolveConfirm() {}
+    virtual void scrollInSolveConfirm();
     virtual void dismissPowerupLayer();
     // The yes/no dialog (GameSceneMenus.cpp): a new request replaces an open
     // one. `onConfirm` runs when the player confirms; with one button it runs
@@ -324,7 +328,7 @@ public:
     // Hides the custom panel for the board picture, then puts it back.
     virtual void prepareBoardPicture() {}
     virtual void restoreAfterBoardPicture() {}
-    virtual void showWinParticles() {}
+    virtual void showWinParticles();
     virtual void showCorrectUGCMessage() {}
     virtual void displayAnswerAndSend() {}
     // The animation of a losing spin (-1, -2) or a won round (3, 8).
@@ -357,7 +361,7 @@ public:
     virtual void tryShowReminder(const std::string& key) { (void)key; }
     virtual void hideReminder() {}
     // The tutorial's automatic solve reads the solving position.
-    virtual std::string getLetterForCurrentSolvingIndex() { return std::string(); }
+    virtual std::string getLetterForCurrentSolvingIndex();
 
     // What the back button may close: the dialog, then the header's round
     // panel; true when it closed one.
@@ -387,8 +391,38 @@ public:
     virtual bool isCategoryMoreShowing();
     virtual void hideCategoryMore();
 
+    // Summary and turn endings (GameSceneSummary.cpp).
+    static constexpr int kSummaryTag = 15;
+    static constexpr int kSummaryZ = 15;
+    static constexpr int kWinParticlesZ = 56;
+    SummaryLayer* getSummaryLayer() const;
+    // The summary's buttons and what closes it.
+    virtual void hideSummary();
+    virtual void closeSummaryAndEndReplay();
+    virtual void backButtonPressedFinishedTurn();
+    // With the summary up and points won this turn, the meter may move.
+    virtual void animatePointToCoinReward();
+    // The summary's Play into the replay of the opponent's turn; until the
+    // replay is shown this closes the summary and ends the replay.
+    virtual void replayGuesses();
+    MoveData* getReplayData() const;
+    void setReplayData(MoveData* move);
+
     // A picture of the board for sharing (an engine object), none without one.
     virtual stage::Ref* getGameBoardImg();
+
+    // Solving (GameSceneSolve.cpp). The open tiles are filled left to right
+    // in the board layer's tile order; the index is the tile to fill next.
+    static constexpr int kSolveFooterZ = 4;
+    static constexpr int kTouchLayerZ = 0;
+    unsigned getSolvingIndex() const { return solvingIndex_; }
+    SolveConfirmationLayer* getConfirmSolveLayer() const { return confirmSolveLayer_; }
+    ReminderTouchLayer* getReminderTouchLayer() const { return touchLayer_; }
+    virtual void highlightNextSolveTile();
+    virtual void onShowSolveConfirm();
+    virtual void startSolvingSoundLoop();
+    // A tap during a losing spin's animation: the wait ends at once.
+    virtual void endLosingSpinEarly();
 
 private:
     // New keyboards of the four kinds in the keyboard node, all disabled.
@@ -423,6 +457,17 @@ private:
     stage::RefPtr<stage::Layer> simpleConfirmationLayer_;
     // Shows a made dialog in place of any open one.
     void presentSimpleConfirmation(SimpleConfirmationLayer* layer);
+    // Summary: the opponent's move to replay, a MoveData.
+    stage::RefPtr<stage::Ref> replayData_;
+    // Solving (GameSceneSolve.cpp): the footer and the touch layer are
+    // children from buildScreen on.
+    void buildSolveControls();
+    // The footer down at its parked place, hidden.
+    void parkSolveFooter();
+    unsigned solvingIndex_ = 0;
+    bool isBusterLosing_ = false;
+    SolveConfirmationLayer* confirmSolveLayer_ = nullptr;  // retained, and a child
+    ReminderTouchLayer* touchLayer_ = nullptr;             // retained, and a child
     // Power-ups (GameScenePowerups.cpp): the picker, a child while made.
     stage::RefPtr<stage::Layer> powerupLayer_;
     int originPowerupMenu_ = PowerupOriginNone;
