@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Value.h"
 #include "bridge/TOVIBridgeCpp.h"
+#include "game/BoardRows.h"
 #include "game/GameController.h"
 #include "game/GameControllerUtil.h"
 #include "game/PhraseText.h"
@@ -43,6 +44,20 @@ MoveData* readMoveAt(std::int64_t gameId, int index) {
         stage::log("GameController::replayMoves skipped move %d of unknown game type %u", index,
                    move->getGameType());
         return nullptr;
+    }
+    // A custom phrase the board view cannot hold would be a round nobody can
+    // solve; this library never writes one (typing stops when the rows are
+    // full), so it is a move from elsewhere.
+    if (move->getGameType() == VantorTypeCustomPhrase && move->getRoundPhrase()) {
+        stage::RefPtr<TileBoard> board(TileBoard::boardWithPhrase(move->getRoundPhrase()));
+        const int rows = BoardRows::rowsNeeded(board.get());
+        if (rows > BoardRows::kRows) {
+            stage::log(
+                "GameController::replayMoves skipped move %d: its custom phrase needs %d rows of "
+                "%d",
+                index, rows, BoardRows::kRows);
+            return nullptr;
+        }
     }
     return move;
 }
@@ -250,10 +265,10 @@ void GameController::replayMovesSkipping(std::int64_t gameId, bool replayLastMov
                     checkKey(guess->getLetter());
                 }
             }
-            // The scene types the attempt key by key: one per open tile at most.
-            const std::string& attempt = last->getSolveAttempt();
+            // The scene types the attempt key by key: one character per open
+            // tile at most, never part of a peer's multi-byte character.
             std::size_t open = static_cast<std::size_t>(openTileCount());
-            if (attempt.size() > open) last->setSolveAttempt(attempt.substr(0, open));
+            last->setSolveAttempt(movetext::cutAtCharacters(last->getSolveAttempt(), open));
             // Judged now, before the scene shows the keys; the hand-over acts on it.
             match_.replayFinishesBoard = roundEndedBy(
                 last, match_.tileBoard && match_.tileBoard->isSolvedBy(last->getSolveAttempt()),
@@ -386,11 +401,10 @@ bool GameController::updateMoveDataGuesses(MoveData* move, bool isCurrentUser) {
     // Judged on the board by the letter rules before the scene types the keys.
     const bool finished = match_.tileBoard && match_.tileBoard->isSolvedBy(solveAttempt);
     if (!solveAttempt.empty() && s) {
-        // One key per open tile; the rest cannot be shown.
-        std::size_t keys =
-            std::min<std::size_t>(solveAttempt.size(), static_cast<std::size_t>(openTileCount()));
-        for (std::size_t i = 0; i < keys; ++i)
-            s->replaySolveWithKey(std::string(1, solveAttempt[i]));
+        // One character per open tile; the rest cannot be shown.
+        for (const std::string& key :
+             movetext::characters(solveAttempt, static_cast<std::size_t>(openTileCount())))
+            s->replaySolveWithKey(key);
     }
     return finished;
 }

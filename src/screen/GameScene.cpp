@@ -291,10 +291,7 @@ void GameScene::showSelection() {
     selectionLayer_->setPosition(shownPosition());
     gc()->setPlayState(PlayStateChoosingAction);
     if (SolveSlider* slider = selectionLayer_->getSolveSlider()) slider->resetSlider(true);
-    if (gc()->getInTutorial()) {
-        tryShowReminder("FTUE_Vowels1");
-        tryShowReminder("FTUE_SelectSolve");
-    }
+    if (gc()->getInTutorial()) showActionBarTutorialSteps();
 }
 
 void GameScene::scrollInSelection() {
@@ -578,7 +575,8 @@ void GameScene::displayRewardFromPoint(const stage::Point& boardPoint) {
         rewardLayer_->addChild(reward, 9);
         reward->animateWithCallback([this](RewardNode* done) { removeRewardNode(done); });
     }
-    if (gc()->getPlayState() == PlayStateReplaying) {
+    // A replay credits the side whose move it is.
+    if (gc()->getPlayState() == PlayStateReplaying && !gc()->getIsCurrentUserReplay()) {
         increaseOpponentPlayerPoints(value);
     } else {
         increaseCurrentPlayerPoints(value);

@@ -47,12 +47,16 @@ enum CustomSummaryScreenType : int {
 
 class AcceptedGiftsConfirmationLayer;
 class CategorySelectLayer;
+class GuessData;
 class GiftingMenuLayer;
 class CustomSelectLayer;
 class HintEditLayer;
 class HintNode;
 class LetterTile;
+class MessageNode;
 class MoveData;
+class ReplayTouchLayer;
+class ReminderNode;
 class PowerupLayer;
 class ReminderTouchLayer;
 class RewardNode;
@@ -178,16 +182,48 @@ public:
     CategorySelectLayer* getCategoryLayer() const;
     // A SummaryType (GameSceneSummary.cpp).
     virtual void showSummaryWithType(int type);
-    // A CustomSummaryScreenType.
-    virtual void showUGCSummaryWithType(int type) { (void)type; }
+    // A CustomSummaryScreenType (GameSceneCustom.cpp).
+    virtual void showUGCSummaryWithType(int type);
 
-    // Replay of the opponent's turn.
-    // Keeps the move as the replay's and shows the summary before it.
+    // Replay of the opponent's turn (GameSceneReplay.cpp).
+    // Keeps the move for replayGuesses and shows the summary before it (its
+    // Play starts the replay).
     virtual void loadSummaryWithReplay(MoveData* move);
-    virtual void endReplay() {}
-    virtual void continueAfterReplay(bool restoredTurn) { (void)restoredTurn; }
-    virtual void skipReplay() {}
-    virtual void replaySolveWithKey(const std::string& key) { (void)key; }
+    virtual void endReplay();
+    // The controller's hand-over after endReplay: the opponent won the
+    // round, or the turn passes (or a summary when it is not the player's).
+    virtual void continueAfterReplay(bool opponentWon);
+    virtual void skipReplay();
+    // One character into the next open playable tile, in the solve colour.
+    virtual void replaySolveWithKey(const std::string& key);
+    static constexpr int kReplayTouchTag = 7301;
+    static constexpr int kFastForwardTag = 7302;
+    // Children of the replay node: the big letter's parts, a centre message.
+    static constexpr int kReplayTileTag = 5;
+    static constexpr int kReplayMarkTag = 4;
+    static constexpr int kReplayLetterTag = 3;
+    static constexpr int kCentreMessageTag = 6;
+    // Where a centre message sits (the replay node moves there).
+    stage::Point centreMessagePosition() const;
+    MoveData* getReplayData() const;
+    void setReplayData(MoveData* move);
+    ReplayTouchLayer* getReplayTouchLayer() const;
+    stage::Node* getFastForwardButton() const { return fastForwardButton_.get(); }
+    // The board slot the next typed solve character goes to (shared with
+    // solving: the controller's restore types through replaySolveWithKey).
+    std::size_t getSolvingIndex() const { return solvingIndex_; }
+    void setSolvingIndex(std::size_t index) { solvingIndex_ = index; }
+    // The whole replay of replayData as timed steps on the scene.
+    virtual void replayGuesses();
+    virtual void replayPopLetter(GuessData* guess);
+    virtual void replayLetter(GuessData* guess);
+    virtual void replayLoseTurn(MessageNode* message);
+    virtual void replaySolveAttempt(MoveData* move);
+    virtual void replaySolveResult();
+    virtual void replayTheyWonByGuessing();
+    // The replay node emptied, moved to the centre-message place and shown
+    // with the message at scale 0, ready to pop.
+    void showCentreMessage(MessageNode* message);
 
     // Keyboards, by KeyboardType.
     virtual bool isKeyboardVisible(int keyboardType);
@@ -213,7 +249,8 @@ public:
     // Exactly one keyboard (a KeyboardType) is enabled.
     virtual void enableKeyboard(int keyboardType);
     virtual void enableGuessKeyboard();
-    virtual void onKeyboardScrolledIn() {}
+    // In the tutorial, the pointer goes to the solving key to press.
+    virtual void onKeyboardScrolledIn();
     // No consonant key left: the controller is told and the spin button goes
     // disabled; no vowel key left: the vowel button.
     virtual void updateSelectIfOutOfLetters();
@@ -240,7 +277,7 @@ public:
     virtual void clearMessage();
     // The win message and particles, the buster, then the round summary.
     virtual void showWinRound();
-    virtual void showTheirTurnMessage() {}
+    virtual void showTheirTurnMessage();
     // The turn's summary after 2 s.
     virtual void showEndTurnSummary();
     // The promotional pick after a custom wedge (GameSceneBonus.cpp).
@@ -329,8 +366,13 @@ public:
     virtual void prepareBoardPicture() {}
     virtual void restoreAfterBoardPicture() {}
     virtual void showWinParticles();
-    virtual void showCorrectUGCMessage() {}
-    virtual void displayAnswerAndSend() {}
+    virtual void showCorrectUGCMessage();
+    virtual void showIncorrectUGCMessage();
+    // A wrong solve: "ResultWrong", then the answer tile by tile, then the
+    // move goes and the summary says so.
+    virtual void displayAnswerAndSend();
+    // The tile's own letter typed into it, not counted as found.
+    virtual void displayNextSolveKey(int index);
     // The animation of a losing spin (-1, -2) or a won round (3, 8).
     virtual void playBusterAnimation(int kind);
     void cleanupBusterAnimation(int sheet);
@@ -346,20 +388,37 @@ public:
     // The board view's rows are full.
     virtual bool getHitMaxLength();
     virtual void startLightningRound();
-    virtual void finishLightningMessage() {}
+    virtual void finishLightningMessage();
     // The custom-phrase list over the category menu.
     virtual void showUGCSelection();
     virtual bool isUGCSelectionShowing();
     virtual void hideUGCSelection(bool keepMenu);
     HintEditLayer* getHintEditor() const;
     CustomSelectLayer* getPickBanner() const;
+    // The custom summary off the scene, the currency bar back.
+    void closeCustomSummary();
+    // checkWin's answer when the author's phrase was found.
+    static constexpr int kCustomPhraseSolved = 5;
 
-    // Tutorial and reminders.
-    virtual void initReminderNode() {}
-    virtual void showTutorialIntro() {}
-    virtual void removeTutorialIntro() {}
-    virtual void tryShowReminder(const std::string& key) { (void)key; }
-    virtual void hideReminder() {}
+    // Tutorial and reminders (GameSceneTutorial.cpp).
+    static constexpr int kTutorialIntroTag = 346;
+    static constexpr int kTutorialIntroZ = 346;
+    static constexpr int kReminderNodeZ = 50;
+    virtual void initReminderNode();
+    virtual void showTutorialIntro();
+    virtual void removeTutorialIntro();
+    // Shows the reminder only in the tutorial, once per key, and once the
+    // reminders it depends on have been shown; true when it was shown.
+    virtual bool tryShowReminder(const std::string& key);
+    virtual void showReminder(const std::string& key);
+    void showReminder(stage::String* key);
+    virtual void hideReminder();
+    ReminderNode* getReminderNode() const;
+    const std::string& getCurrentReminderDisplayName() const { return currentReminderName_; }
+    // The tutorial's pointer over the solving key of the next letter.
+    virtual void advanceTutorialSolvePointer();
+    // The action bar's tutorial steps: vowels, then the solve slider.
+    void showActionBarTutorialSteps();
     // The tutorial's automatic solve reads the solving position.
     virtual std::string getLetterForCurrentSolvingIndex();
 
@@ -402,11 +461,6 @@ public:
     virtual void backButtonPressedFinishedTurn();
     // With the summary up and points won this turn, the meter may move.
     virtual void animatePointToCoinReward();
-    // The summary's Play into the replay of the opponent's turn; until the
-    // replay is shown this closes the summary and ends the replay.
-    virtual void replayGuesses();
-    MoveData* getReplayData() const;
-    void setReplayData(MoveData* move);
 
     // A picture of the board for sharing (an engine object), none without one.
     virtual stage::Ref* getGameBoardImg();
@@ -415,7 +469,6 @@ public:
     // in the board layer's tile order; the index is the tile to fill next.
     static constexpr int kSolveFooterZ = 4;
     static constexpr int kTouchLayerZ = 0;
-    unsigned getSolvingIndex() const { return solvingIndex_; }
     SolveConfirmationLayer* getConfirmSolveLayer() const { return confirmSolveLayer_; }
     ReminderTouchLayer* getReminderTouchLayer() const { return touchLayer_; }
     virtual void highlightNextSolveTile();
@@ -457,17 +510,27 @@ private:
     stage::RefPtr<stage::Layer> simpleConfirmationLayer_;
     // Shows a made dialog in place of any open one.
     void presentSimpleConfirmation(SimpleConfirmationLayer* layer);
-    // Summary: the opponent's move to replay, a MoveData.
-    stage::RefPtr<stage::Ref> replayData_;
     // Solving (GameSceneSolve.cpp): the footer and the touch layer are
     // children from buildScreen on.
     void buildSolveControls();
     // The footer down at its parked place, hidden.
     void parkSolveFooter();
-    unsigned solvingIndex_ = 0;
     bool isBusterLosing_ = false;
     SolveConfirmationLayer* confirmSolveLayer_ = nullptr;  // retained, and a child
     ReminderTouchLayer* touchLayer_ = nullptr;             // retained, and a child
+    // Replay (GameSceneReplay.cpp).
+    // (held as their bases: this header sees neither class)
+    stage::RefPtr<stage::Ref> replayData_;          // a MoveData
+    stage::RefPtr<stage::Layer> replayTouchLayer_;  // a ReplayTouchLayer, a child while set
+    stage::RefPtr<stage::Node> fastForwardButton_;  // made once
+    // The next tile a typed or replayed solve key fills.
+    std::size_t solvingIndex_ = 0;
+    // A centre message of a custom-phrase game popped on the replay node,
+    // removed after `stay` seconds.
+    void popCustomMessage(MessageNode* message, float stay);
+    // Tutorial (GameSceneTutorial.cpp): the reminder node is a child while set.
+    stage::RefPtr<stage::Node> reminderNode_;
+    std::string currentReminderName_;
     // Power-ups (GameScenePowerups.cpp): the picker, a child while made.
     stage::RefPtr<stage::Layer> powerupLayer_;
     int originPowerupMenu_ = PowerupOriginNone;
