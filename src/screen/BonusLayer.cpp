@@ -1,6 +1,7 @@
 #include "screen/BonusLayer.h"
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 #include "base/Log.h"
@@ -136,8 +137,8 @@ void BonusLayer::populateLocks() {
     const int minimum = settings->getValueWithKey(kCoinMinimumKey);
     const int maximum = settings->getValueWithKey(kCoinMaximumKey);
 
-    std::vector<int> pool;
-    for (int i = 0; i < prizeCount; ++i) pool.push_back(i);
+    std::vector<int> pool(static_cast<std::size_t>(std::max(prizeCount, 0)));
+    std::iota(pool.begin(), pool.end(), 0);
     int slots[kVaultCount] = {0, 1, 2};
     for (int i = 0; i < kVaultCount; ++i) std::swap(slots[i], slots[random.pick(kVaultCount)]);
 
