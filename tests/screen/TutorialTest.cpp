@@ -17,6 +17,7 @@
 #include "game/SceneController.h"
 #include "game/TileBoard.h"
 #include "records/MoveData.h"
+#include "screen/ActionLayer.h"
 #include "screen/GameScene.h"
 #include "screen/KeyboardLayer.h"
 #include "screen/LetterTile.h"
@@ -26,6 +27,7 @@
 #include "screen/SolveSlider.h"
 #include "screen/SpinnerLayer.h"
 #include "screen/SpinnerTableLayer.h"
+#include "screen/SummaryLayer.h"
 #include "screens/CategorySelectLayer.h"
 #include "screens/TutorialIntroLayer.h"
 #include "ui/HoverIndicator.h"
@@ -672,7 +674,7 @@ bool flickTheWheel(ScreenDriver& screen, GameScene* scene) {
 
 }  // namespace
 
-TEST(TutorialByTouches, FromTheIntroToTheSubmittedSolveWithItsStepsInOrder) {
+TEST(TutorialByTouches, FromTheIntroToItsEndWithItsStepsInOrderAndNoMoveSent) {
     for (const ScreenKind& kind : kScreenKinds) {
         SCOPED_TRACE(kind.name);
         TutorialOnScreen t(kind.tall);
@@ -793,16 +795,54 @@ TEST(TutorialByTouches, FromTheIntroToTheSubmittedSolveWithItsStepsInOrder) {
         screen.advanceSeconds(0.5f);
         screen.tap(footer->getSubmitButton());
         EXPECT_TRUE(scene->getCurrentReminderDisplayName().empty());
-        screen.advanceSeconds(1.5f);
         EXPECT_TRUE(gc()->getTileBoard()->isSolved());
+
+        // The winning summary, then Continue ends the tutorial.
+        ASSERT_TRUE(
+            screen.advanceUntil([&] { return scene->getSummaryLayer() != nullptr; }, 10 * 60));
+        SummaryLayer* summary = scene->getSummaryLayer();
+        EXPECT_EQ(scene->getCurrentReminderDisplayName(), "FTUE_YouWin");
+        EXPECT_EQ(t.host.count("trackFinishTutorial"), 1u);
+        ReflectionControlButton* next = summary->getActionLayer()->getPlayButton();
+        ASSERT_NE(next, nullptr);
+        ASSERT_TRUE(screen.advanceUntil([&] { return screen.isShown(next); }, 5 * 60));
+        screen.advanceSeconds(1);
+        screen.tap(next);
+        EXPECT_GE(t.host.count("returnToGameList"), 1u) << "the tutorial dismissed";
+        EXPECT_FALSE(gc()->getInTutorial());
+        screen.advance();
+        EXPECT_FALSE(SceneController::sharedController()->isGameSceneRunning());
+        EXPECT_EQ(stage::TextureCache::sharedTextureCache()->textureForKey("atlas_ftue_01.png"),
+                  nullptr)
+            << "the tutorial's sheet unloaded";
+        EXPECT_FALSE(stage::SpriteFrameCache::sharedSpriteFrameCache()->hasSpriteFrame(
+            "ftue_asset_Buster_popin.png"));
 
         EXPECT_EQ(ftueEvents(screen),
                   (std::vector<std::string>{
                       ftue("accept"), ftue("1_FTUE_Category"), ftue("2_FTUE_TapSpin"),
                       ftue("3_FTUE_SpinWheel"), ftue("4_FTUE_GotConsonant"), ftue("5_FTUE_Vowels1"),
                       ftue("6_FTUE_Vowels2"), ftue("7_FTUE_GotVowel"), ftue("8_FTUE_SelectSolve"),
-                      ftue("9_FTUE_Solve"), ftue("10_FTUE_Solving"), ftue("11_FTUE_SolveSubmit")}));
+                      ftue("9_FTUE_Solve"), ftue("10_FTUE_Solving"), ftue("11_FTUE_SolveSubmit"),
+                      ftue("12_FTUE_YouWin")}));
         EXPECT_TRUE(screen.purchases().empty());
+        EXPECT_TRUE(screen.sentMoves().empty());
+
+        // A second run, skipped at its intro: every prompt may show again,
+        // and the tutorial ends at once.
+        gc()->refreshWithGame(-1);
+        screen.advance();
+        scene = SceneController::sharedController()->getGameScene();
+        EXPECT_FALSE(reminders()->hasShownReminder("FTUE_Category"));
+        t.scene = scene;
+        ASSERT_NE(t.intro(), nullptr);
+        t.host.clearCalls();
+        screen.tap(t.intro()->getSkipButton());
+        EXPECT_EQ(ftueEvents(screen), (std::vector<std::string>{ftue("skip")}));
+        EXPECT_FALSE(gc()->getInTutorial());
+        EXPECT_FALSE(SceneController::sharedController()->isGameSceneRunning());
+        EXPECT_EQ(stage::TextureCache::sharedTextureCache()->textureForKey("atlas_ftue_01.png"),
+                  nullptr);
         EXPECT_TRUE(screen.sentMoves().empty());
     }
 }
