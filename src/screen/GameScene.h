@@ -55,8 +55,8 @@ class HintNode;
 class LetterTile;
 class MessageNode;
 class MoveData;
-class ReminderNode;
 class ReplayTouchLayer;
+class ReminderNode;
 class PowerupLayer;
 class ReminderTouchLayer;
 class RewardNode;
@@ -182,8 +182,8 @@ public:
     CategorySelectLayer* getCategoryLayer() const;
     // A SummaryType (GameSceneSummary.cpp).
     virtual void showSummaryWithType(int type);
-    // A CustomSummaryScreenType.
-    virtual void showUGCSummaryWithType(int type) { (void)type; }
+    // A CustomSummaryScreenType (GameSceneCustom.cpp).
+    virtual void showUGCSummaryWithType(int type);
 
     // Replay of the opponent's turn (GameSceneReplay.cpp).
     // Keeps the move for replayGuesses and shows the summary before it (its
@@ -366,8 +366,13 @@ public:
     virtual void prepareBoardPicture() {}
     virtual void restoreAfterBoardPicture() {}
     virtual void showWinParticles();
-    virtual void showCorrectUGCMessage() {}
-    virtual void displayAnswerAndSend() {}
+    virtual void showCorrectUGCMessage();
+    virtual void showIncorrectUGCMessage();
+    // A wrong solve: "ResultWrong", then the answer tile by tile, then the
+    // move goes and the summary says so.
+    virtual void displayAnswerAndSend();
+    // The tile's own letter typed into it, not counted as found.
+    virtual void displayNextSolveKey(int index);
     // The animation of a losing spin (-1, -2) or a won round (3, 8).
     virtual void playBusterAnimation(int kind);
     void cleanupBusterAnimation(int sheet);
@@ -383,13 +388,17 @@ public:
     // The board view's rows are full.
     virtual bool getHitMaxLength();
     virtual void startLightningRound();
-    virtual void finishLightningMessage() {}
+    virtual void finishLightningMessage();
     // The custom-phrase list over the category menu.
     virtual void showUGCSelection();
     virtual bool isUGCSelectionShowing();
     virtual void hideUGCSelection(bool keepMenu);
     HintEditLayer* getHintEditor() const;
     CustomSelectLayer* getPickBanner() const;
+    // The custom summary off the scene, the currency bar back.
+    void closeCustomSummary();
+    // checkWin's answer when the author's phrase was found.
+    static constexpr int kCustomPhraseSolved = 5;
 
     // Tutorial and reminders (GameSceneTutorial.cpp).
     static constexpr int kTutorialIntroTag = 346;
@@ -505,9 +514,6 @@ private:
     stage::RefPtr<stage::Layer> simpleConfirmationLayer_;
     // Shows a made dialog in place of any open one.
     void presentSimpleConfirmation(SimpleConfirmationLayer* layer);
-    // Tutorial (GameSceneTutorial.cpp): the reminder node is a child while set.
-    stage::RefPtr<stage::Node> reminderNode_;
-    std::string currentReminderName_;
     // Solving (GameSceneSolve.cpp): the footer and the touch layer are
     // children from buildScreen on.
     void buildSolveControls();
@@ -523,6 +529,12 @@ private:
     stage::RefPtr<stage::Node> fastForwardButton_;  // made once
     // The next tile a typed or replayed solve key fills.
     std::size_t solvingIndex_ = 0;
+    // A centre message of a custom-phrase game popped on the replay node,
+    // removed after `stay` seconds.
+    void popCustomMessage(MessageNode* message, float stay);
+    // Tutorial (GameSceneTutorial.cpp): the reminder node is a child while set.
+    stage::RefPtr<stage::Node> reminderNode_;
+    std::string currentReminderName_;
     // Power-ups (GameScenePowerups.cpp): the picker, a child while made.
     stage::RefPtr<stage::Layer> powerupLayer_;
     int originPowerupMenu_ = PowerupOriginNone;

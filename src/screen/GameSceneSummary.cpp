@@ -314,4 +314,3 @@ void GameScene::closeSummaryAndEndReplay() {
     showCurrencyBarOnZ(kCurrencyZ);
     endReplay();
 }
-
