@@ -32,6 +32,7 @@
 #include "screen/LetterTile.h"
 #include "screen/MessageNode.h"
 #include "screen/SolveConfirmationLayer.h"
+#include "screen/SummaryLayer.h"
 #include "screen/TileBoardLayer.h"
 #include "screens/CategoryRows.h"
 #include "screens/CategorySelectLayer.h"
@@ -598,14 +599,17 @@ TEST_F(CustomPhraseScreenTest, EachSummaryScreenHasItsPictureTextAndButtons) {
             case PlayAgain:
                 EXPECT_EQ(host.count("rematch"), 1u);
                 break;
-            case Play:
+            case Play: {
                 // The author's device with no move to watch: the custom
-                // summary makes way and the replay ends at once.
-                EXPECT_EQ(dynamic_cast<CustomSummaryLayer*>(
-                              scene->getChildByTag(GameScene::kCustomSummaryTag)),
-                          nullptr);
+                // summary makes way, the replay ends at once and the
+                // controller's answer (this game is an ordinary one and not
+                // the player's turn: the turn's summary) takes its place.
                 EXPECT_TRUE(logs.containsSubstring("no move to replay"));
+                stage::Node* next = scene->getChildByTag(GameScene::kCustomSummaryTag);
+                EXPECT_EQ(dynamic_cast<CustomSummaryLayer*>(next), nullptr);
+                EXPECT_NE(dynamic_cast<SummaryLayer*>(next), nullptr);
                 break;
+            }
         }
     }
 }
