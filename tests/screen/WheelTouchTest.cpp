@@ -39,20 +39,22 @@ GameController* gc() {
     return GameController::sharedGame();
 }
 
-// Round 1's wheel is eight copies of one block, so any flick lands on it; the
-// sample wheels come back when this goes.
-struct WheelOfOne {
-    explicit WheelOfOne(const std::string& type, int value) {
-        ProtoSpinnerManager* m = ProtoSpinnerManager::sharedManager();
-        m->init();
-        m->generateProtoSpinnersWithJson(
-            R"({"protos":[{"proto_spinner_id":"1","round":"1","proto_spinner_block_ids":[1,1,1,1,1,1,1,1]}]})");
-        m->generateProtoSpinnerBlocksWithJson(
-            R"({"protos":[{"proto_spinner_block_id":"1","bg_color":"black","type":")" + type +
-            R"(","value":")" + std::to_string(value) + R"("}]})");
-        m->addBlocksToSpinners();
-    }
-    ~WheelOfOne() {
+// Round 1's wheel as eight copies of one block, so any flick lands on it.
+// Installed once the game is open (opening loads the sample catalogues).
+void useWheelOfOne(const std::string& type, int value) {
+    ProtoSpinnerManager* m = ProtoSpinnerManager::sharedManager();
+    m->init();
+    m->generateProtoSpinnersWithJson(
+        R"({"protos":[{"proto_spinner_id":"1","round":"1","proto_spinner_block_ids":[1,1,1,1,1,1,1,1]}]})");
+    m->generateProtoSpinnerBlocksWithJson(
+        R"({"protos":[{"proto_spinner_block_id":"1","bg_color":"black","type":")" + type +
+        R"(","value":")" + std::to_string(value) + R"("}]})");
+    m->addBlocksToSpinners();
+}
+
+// The sample wheels again when this goes, for the tests after it.
+struct SampleWheelsAfter {
+    ~SampleWheelsAfter() {
         SampleContentHost sample;
         ScopedHost use(sample);
         ProtoSpinnerManager* m = ProtoSpinnerManager::sharedManager();
@@ -234,8 +236,9 @@ TEST(WheelByTouch, ALandedLosingWedgeIsRecordedPlaysItsBusterAndGivesTheBarBack)
                  {"losespin", kWheelLoseTurn, GuessLoseTurn, 71}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        WheelOfOne wheelOf(c.type, c.value);
+        SampleWheelsAfter restore;
         auto game = openGame(false);
+        useWheelOfOne(c.type, c.value);
         ScreenDriver& screen = *game->screen;
         GameScene* scene = game->scene;
         SpinnerLayer* wheel = spinTapped(*game);
