@@ -266,6 +266,47 @@ TEST(WheelByTouch, ALandedLosingWedgeIsRecordedPlaysItsBusterAndGivesTheBarBack)
     }
 }
 
+TEST(WheelByTouch, ABonusWedgeGivesFreeSpinsFlickedOneByOneAndTheirTotalIsPlayed) {
+    SampleWheelsAfter restore;
+    auto game = openGame();
+    useWheelOfOne("bonus", 600);
+    ScreenDriver& screen = *game->screen;
+    GameScene* scene = game->scene;
+    game->host.randomValues = {0, 0, 0};  // rotation; free spins; two of them
+    SpinnerLayer* wheel = spinTapped(*game);
+    ASSERT_NE(wheel, nullptr);
+    SpinnerTableLayer* strip = wheel->getStrip();
+    SpinnerController* controller = wheel->getTableController();
+    flick(screen, wheel, 2400);
+    ASSERT_TRUE(screen.advanceUntil([&] { return strip->getIsFinishSpinning(); }, 60 * 60));
+    EXPECT_EQ(gc()->getLastValue(), kWheelNone) << "a bonus is no value yet";
+    ASSERT_TRUE(screen.advanceUntil(
+        [&] { return controller->getBonusBusterType() == BusterFreeSpins; }, 3 * 60));
+    EXPECT_NE(wheel->getChildByTag(SpinnerLayer::kBusterPictureTag), nullptr);
+    auto* total = wheel->getChildByTag(SpinnerLayer::kFreeSpinTotalTag);
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(screen.text(total), "0");
+    ASSERT_EQ(controller->getFreeSpins(), 2);
+
+    // Each free spin waits for the strip's touch, is flicked and adds its
+    // block; the last one plays the total.
+    for (int spin = 1; spin <= 2; ++spin) {
+        SCOPED_TRACE(spin);
+        ASSERT_TRUE(screen.advanceUntil([&] { return strip->isTouchEnabled(); }, 2 * 60));
+        flick(screen, wheel, spin % 2 ? -2000 : 2000);
+        ASSERT_FALSE(strip->isTouchEnabled()) << "launched again";
+        ASSERT_TRUE(screen.advanceUntil([&] { return strip->getIsFinishSpinning(); }, 60 * 60));
+        EXPECT_EQ(screen.text(total), std::to_string(600 * spin));
+        EXPECT_EQ(controller->getFreeSpins(), 2 - spin);
+    }
+    EXPECT_EQ(gc()->getLastValue(), 1200);
+    EXPECT_EQ(gc()->getCurrentMoveData()->getLastSpinValue(), 1200);
+    ASSERT_TRUE(screen.advanceUntil([&] { return wheelOn(scene) == nullptr; }, 2 * 60));
+    EXPECT_EQ(gc()->getPlayState(), PlayStateGuessingConsonant);
+    screen.advanceSeconds(3.0f);
+    EXPECT_EQ(gc()->getLastValue(), 1200) << "no further spin was reported";
+}
+
 TEST(WheelByTouch, TheStripStillTakesTouchesBeforeTheWheelLayerAfterTheSceneComesBack) {
     // Each way the strip's touch comes back: the scene re-entered with the
     // strip live, re-entered while it spins and then re-enabled for another
