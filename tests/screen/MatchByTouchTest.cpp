@@ -12,12 +12,15 @@
 #include "game/LetterRules.h"
 #include "game/TileBoard.h"
 #include "game/TilePiece.h"
+#include "records/GuessData.h"
+#include "records/MoveData.h"
 #include "records/Roundscore.h"
 #include "records/Scoreboard.h"
 #include "screen/GameScene.h"
 #include "screen/KeyboardLayer.h"
 #include "screen/LetterTile.h"
 #include "screen/PlayerLayer.h"
+#include "screen/PowerupLayer.h"
 #include "screen/SelectionLayer.h"
 #include "screen/SpinnerLayer.h"
 #include "screen/SpinnerTableLayer.h"
@@ -52,6 +55,16 @@ View viewOf(GameScene* scene) {
     v.theirsTotal = scene->getPlayerLayer()->getOpponentTotalLabel()->getString();
     if (scene->getBoardLayer()) v.board = boardPicture(scene->getBoardLayer());
     return v;
+}
+
+bool hasGuessOfType(const std::string& moveText, GuessType type) {
+    stage::RefPtr<MoveData> move(MoveData::moveDataWithJson(moveText));
+    if (!move) return false;
+    for (stage::Ref* item : *move->getGuesses()) {
+        auto* guess = dynamic_cast<GuessData*>(item);
+        if (guess && guess->getGuessType() == type) return true;
+    }
+    return false;
 }
 
 // The same match seen from the other side.
@@ -106,7 +119,7 @@ struct Device {
     bool spinsLeft() const { return gc()->getTimesSpin() < gc()->getMaxSpins(); }
 
     // Spin by a flick; then, when the wheel gives points, the key tapped.
-    void spinAndGuess(bool onBoard) {
+    void spinAndGuess(bool onBoard, bool educateFirst = false) {
         SCOPED_TRACE(std::string("spin ") + std::to_string(gc()->getTimesSpin()));
         ASSERT_TRUE(waitForState(PlayStateChoosingAction, 3));
         SelectionLayer* bar = scene()->getSelectionLayer();
@@ -127,6 +140,24 @@ struct Device {
             60 * 60));
         if (gc()->getPlayState() != PlayStateGuessingConsonant) return;  // a losing spin
         screen().advanceSeconds(0.5f);
+        if (educateFirst) {
+            // The keyboard's power-up key, Educate, Use: a letter turns for
+            // nothing, and the spin is kept for a consonant.
+            stage::Node* power =
+                scene()->getGuessingKeyboardLayer()->getKeyboardNode()->getChildByTag(
+                    KeyboardLayer::kPowerupKeyTag);
+            ASSERT_NE(power, nullptr);
+            screen().tap(power);
+            screen().advanceSeconds(0.2f);
+            PowerupLayer* picker = scene()->getPowerupLayer();
+            ASSERT_NE(picker, nullptr);
+            screen().tap(picker->getCorrectButton());
+            screen().tap(picker->getUseButton());
+            ASSERT_TRUE(screen().advanceUntil(
+                [&] { return gc()->getPlayState() == PlayStateEducateChoosing; }, 60));
+            ASSERT_TRUE(waitForState(PlayStateGuessingConsonant, 8)) << "back to guessing";
+            screen().advanceSeconds(0.5f);
+        }
         const std::string letter = consonant(onBoard);
         ASSERT_FALSE(letter.empty());
         LetterTile* key = scene()->getGuessingKeyboardLayer()->getLetterTileByChar(letter);
@@ -208,9 +239,12 @@ TEST(MatchByTouch, EachTurnPlayedOnOneScreenIsReplayedOnTheOtherAndBothAgree) {
             << "Ann: " << ann1.mine << "/" << ann1.theirs << " Bob: " << viewOf(match.scene).mine
             << "/" << viewOf(match.scene).theirs;
 
-        // Bob's turn by touches; Ann then watches it.
+        // Bob's turn by touches, with a power-up; Ann then watches it.
+        device.spinAndGuess(true, true);
         while (device.spinsLeft()) device.spinAndGuess(true);
         device.endTurn();
+        EXPECT_TRUE(hasGuessOfType(match.host.moves.back().data, GuessEducate))
+            << "the educated letter travels in Bob's move";
         const View bob1 = viewOf(match.scene);
         EXPECT_NE(bob1.mine, "0") << "Bob scored";
         EXPECT_NE(bob1.board, ann1.board) << "Bob revealed more";
