@@ -145,16 +145,12 @@ void CurrencyLayer::animateCurrentPlayerPoints() {
 
 void CurrencyLayer::updateCurrentPlayerPointsClient() {
     pointUpdatedClient_ = true;
-    if (!pointUpdatedServer_) return;
-    pointUpdatedClient_ = pointUpdatedServer_ = false;
-    animateCurrentPlayerPoints();
+    if (pointUpdatedServer_) animateCurrentPlayerPoints();
 }
 
 void CurrencyLayer::updateCurrentPlayerPoints() {
     pointUpdatedServer_ = true;
-    if (!pointUpdatedClient_) return;
-    pointUpdatedClient_ = pointUpdatedServer_ = false;
-    animateCurrentPlayerPoints();
+    if (pointUpdatedClient_) animateCurrentPlayerPoints();
 }
 
 void CurrencyLayer::setIAPButtonEnabled(bool enabled) {

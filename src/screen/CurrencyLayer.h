@@ -33,10 +33,16 @@ public:
     void updateCurrentPlayerCoins();
     void animateCurrentPlayerPoints();
     // The meter moves once both the game screen and the host have updated.
+    // The flags stay set until the summary's meter, which follows them, has
+    // moved too and clears them.
     void updateCurrentPlayerPointsClient();
     void updateCurrentPlayerPoints();
+    // Summary: both updates consumed.
+    void clearPointUpdates() { pointUpdatedClient_ = pointUpdatedServer_ = false; }
     // Coins the host converted for the player (the bar shows it full).
     virtual void showCoinsGainedAnimation() { pointBarFull_ = true; }
+    // Summary: the conversion has been shown.
+    void setPointBarFull(bool full) { pointBarFull_ = full; }
     void setIAPButtonEnabled(bool enabled);
     void pressedPurchase();
 

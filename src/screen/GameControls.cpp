@@ -1,12 +1,14 @@
 #include "screen/GameControls.h"
 
 #include "core/Control.h"
+#include "screen/ActionLayer.h"
 #include "screen/GameScene.h"
 #include "screen/KeyboardLayer.h"
 #include "screen/LetterTile.h"
 #include "screen/SelectionLayer.h"
 #include "screen/SpinnerLayer.h"
 #include "screen/SpinnerTableLayer.h"
+#include "screen/SummaryLayer.h"
 #include "screens/CategorySelectLayer.h"
 #include "ui/TableLayer.h"
 
@@ -64,6 +66,17 @@ stage::Node* categoryRow(GameScene* scene, const std::string& number) {
     return nullptr;
 }
 
+// Summary: its three buttons.
+stage::Node* summaryButton(GameScene* scene, const std::string& which) {
+    SummaryLayer* summary = scene->getSummaryLayer();
+    ActionLayer* actions = summary ? summary->getActionLayer() : nullptr;
+    if (!actions) return nullptr;
+    if (which == "resign") return actions->getResignButton();
+    if (which == "main") return actions->getPlayButton();
+    if (which == "gift") return actions->getHelpButton();
+    return nullptr;
+}
+
 }  // namespace
 
 bool gameControlTakesTouches(stage::Node* node) {
@@ -86,5 +99,6 @@ stage::Node* findGameControl(GameScene* scene, const std::string& name) {
     if (startsWith(name, "solve_keyboard.key_") && name.size() > 19)
         return keyOn(scene->getSolvingKeyboardLayer(), name.substr(19));
     if (startsWith(name, "category_menu.category_")) return categoryRow(scene, name.substr(23));
+    if (startsWith(name, "summary.")) return summaryButton(scene, name.substr(8));
     return nullptr;
 }

@@ -15,6 +15,7 @@ class GameScene;
 //   keyboard.key_X        the key X on whichever letter keyboard is shown
 //   solve_keyboard.key_X  the key X on the solving keyboard
 //   category_menu.category_N   the N-th offered category's row (1 is the first)
+//   summary.resign  summary.main  summary.gift   the summary's buttons
 //
 // A name finds the node wherever it is; whether it is shown (and so can be
 // touched) is the caller's question. Unknown names and controls the screen

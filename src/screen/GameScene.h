@@ -59,6 +59,7 @@ class ReplayTouchLayer;
 class PowerupLayer;
 class RewardNode;
 class SimpleConfirmationLayer;
+class SummaryLayer;
 class StyledLabelTTF;
 class TileBoardLayer;
 class TileBoard;
@@ -159,7 +160,8 @@ public:
     virtual void refreshTileBoardFaceUp();
     // A new board: new board layer, keyboards reset, the hint composed.
     virtual void resetGameWithBoard(TileBoard* board);
-    virtual void hideUI() {}
+    // The keyboards and the action bar parked, the hint editor gone.
+    virtual void hideUI();
 
     // The bonus round after a won match, over the board and the summary
     // (GameSceneBonus.cpp).
@@ -175,14 +177,15 @@ public:
     virtual void showCategorySelection();
     virtual void hideCategorySelection();
     CategorySelectLayer* getCategoryLayer() const;
-    // A SummaryType.
-    virtual void showSummaryWithType(int type) { (void)type; }
+    // A SummaryType (GameSceneSummary.cpp).
+    virtual void showSummaryWithType(int type);
     // A CustomSummaryScreenType.
     virtual void showUGCSummaryWithType(int type) { (void)type; }
 
     // Replay of the opponent's turn (GameSceneReplay.cpp).
-    // Keeps the move for replayGuesses (the summary's Play starts it).
-    virtual void loadSummaryWithReplay(MoveData* move) { setReplayData(move); }
+    // Keeps the move as the replay's and shows the summary before it
+    // (GameSceneSummary.cpp); its Play starts replayGuesses.
+    virtual void loadSummaryWithReplay(MoveData* move);
     virtual void endReplay();
     // The controller's hand-over after endReplay: the opponent won the
     // round, or the turn passes (or a summary when it is not the player's).
@@ -268,9 +271,11 @@ public:
     virtual void guessingWithKey(LetterTile* tile);
     virtual void showNoMoreMessage(bool vowels);
     virtual void clearMessage();
-    virtual void showWinRound() {}
+    // The win message and particles, the buster, then the round summary.
+    virtual void showWinRound();
     virtual void showTheirTurnMessage();
-    virtual void showEndTurnSummary() {}
+    // The turn's summary after 2 s.
+    virtual void showEndTurnSummary();
     // The promotional pick after a custom wedge (GameSceneBonus.cpp).
     static constexpr int kPickPointsTag = 23;
     static constexpr int kPickPointsZ = 23;
@@ -359,7 +364,7 @@ public:
     // Hides the custom panel for the board picture, then puts it back.
     virtual void prepareBoardPicture() {}
     virtual void restoreAfterBoardPicture() {}
-    virtual void showWinParticles() {}
+    virtual void showWinParticles();
     virtual void showCorrectUGCMessage() {}
     virtual void displayAnswerAndSend() {}
     // The animation of a losing spin (-1, -2) or a won round (3, 8).
@@ -421,6 +426,18 @@ public:
     virtual void showCategoryMore();
     virtual bool isCategoryMoreShowing();
     virtual void hideCategoryMore();
+
+    // Summary and turn endings (GameSceneSummary.cpp).
+    static constexpr int kSummaryTag = 15;
+    static constexpr int kSummaryZ = 15;
+    static constexpr int kWinParticlesZ = 56;
+    SummaryLayer* getSummaryLayer() const;
+    // The summary's buttons and what closes it.
+    virtual void hideSummary();
+    virtual void closeSummaryAndEndReplay();
+    virtual void backButtonPressedFinishedTurn();
+    // With the summary up and points won this turn, the meter may move.
+    virtual void animatePointToCoinReward();
 
     // A picture of the board for sharing (an engine object), none without one.
     virtual stage::Ref* getGameBoardImg();

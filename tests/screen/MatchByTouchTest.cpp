@@ -16,14 +16,17 @@
 #include "records/MoveData.h"
 #include "records/Roundscore.h"
 #include "records/Scoreboard.h"
+#include "screen/ActionLayer.h"
 #include "screen/GameScene.h"
 #include "screen/KeyboardLayer.h"
 #include "screen/LetterTile.h"
 #include "screen/PlayerLayer.h"
 #include "screen/PowerupLayer.h"
+#include "screen/RoundSummaryLayer.h"
 #include "screen/SelectionLayer.h"
 #include "screen/SpinnerLayer.h"
 #include "screen/SpinnerTableLayer.h"
+#include "screen/SummaryLayer.h"
 #include "screen/TileBoardLayer.h"
 #include "screens/CategorySelectLayer.h"
 #include "ui/StyledLabelTTF.h"
@@ -203,10 +206,20 @@ struct Device {
         screen().advanceSeconds(3);
     }
 
-    // The other player's turn acted out, up to this player's action bar.
+    // The summary before the replay, its Play, and the other player's turn
+    // acted out up to this player's action bar.
     void watchReplay() {
         ASSERT_NE(scene()->getReplayData(), nullptr) << "the opponent's turn is handed over";
-        scene()->replayGuesses();
+        SummaryLayer* summary = scene()->getSummaryLayer();
+        ASSERT_NE(summary, nullptr) << "the summary before the replay";
+        const unsigned round = gc()->getCurrentRound();
+        stage::Array* theirs = summary->getRoundSummaryLayer()->getOpponentRoundPoint();
+        EXPECT_EQ(theirs->at<StyledLabelTTF>(round - 1)->getString(), "???")
+            << "the opponent's points of the round wait for the replay";
+        screen().advanceSeconds(0.5f);
+        screen().tap(summary->getActionLayer()->getPlayButton());
+        EXPECT_EQ(scene()->getSummaryLayer(), nullptr);
+        ASSERT_NE(scene()->getReplayTouchLayer(), nullptr) << "Play starts the replay";
         ASSERT_TRUE(
             screen().advanceUntil([&] { return !scene()->getReplayTouchLayer(); }, 60 * 60));
         ASSERT_TRUE(waitForState(PlayStateChoosingAction, 3)) << "the turn is handed over";
@@ -226,7 +239,8 @@ TEST(MatchByTouch, EachTurnPlayedOnOneScreenIsReplayedOnTheOtherAndBothAgree) {
         device.spinAndGuess(true);
         device.buyVowel();
         device.spinAndGuess(false);
-        while (device.spinsLeft()) device.spinAndGuess(true);
+        for (int spin = 0; spin < 4 && device.spinsLeft() && !HasFatalFailure(); ++spin)
+            device.spinAndGuess(true);
         device.endTurn();
         const View ann1 = viewOf(match.scene);
         EXPECT_EQ(match.host.turn, 2);
@@ -241,7 +255,8 @@ TEST(MatchByTouch, EachTurnPlayedOnOneScreenIsReplayedOnTheOtherAndBothAgree) {
 
         // Bob's turn by touches, with a power-up; Ann then watches it.
         device.spinAndGuess(true, true);
-        while (device.spinsLeft()) device.spinAndGuess(true);
+        for (int spin = 0; spin < 4 && device.spinsLeft() && !HasFatalFailure(); ++spin)
+            device.spinAndGuess(true);
         device.endTurn();
         EXPECT_TRUE(hasGuessOfType(match.host.moves.back().data, GuessEducate))
             << "the educated letter travels in Bob's move";

@@ -192,6 +192,8 @@ public final class EndToEndTest {
             Check.truth(host.service.addMove(game, 1, GameService.MOVE_ORDINARY, move, 0), "Ann's move");
             host.switchTo(2);
             main.openGame(game);
+            frames(60, () -> DesktopPlatform.findControl("summary.main", true) != null, "the summary before the replay");
+            tap("summary.main");
             for (int i = 0; i < 120; i++) main.frame();
             Check.truth(DesktopPlatform.findControl("game", false) != null, "the game scene runs");
             Check.truth(DesktopPlatform.findControl("game.board", false) != null, "with its board");
