@@ -56,10 +56,13 @@ class LetterTile;
 class MessageNode;
 class MoveData;
 class ReplayTouchLayer;
+class ReminderNode;
 class PowerupLayer;
+class ReminderTouchLayer;
 class RewardNode;
 class SimpleConfirmationLayer;
 class SummaryLayer;
+class SolveConfirmationLayer;
 class StyledLabelTTF;
 class TileBoardLayer;
 class TileBoard;
@@ -142,7 +145,7 @@ public:
     virtual void loadWithBoard(TileBoard* board);
     // The guessing, solving and power-up keys back to new.
     virtual void resetKeyboard();
-    virtual void resetSolveAttempt() {}
+    virtual void resetSolveAttempt();
     // These three go to the score header.
     virtual void setRoundNumber(int round);
     virtual void setCurrentPlayerPoints(int points);
@@ -179,12 +182,12 @@ public:
     CategorySelectLayer* getCategoryLayer() const;
     // A SummaryType (GameSceneSummary.cpp).
     virtual void showSummaryWithType(int type);
-    // A CustomSummaryScreenType.
-    virtual void showUGCSummaryWithType(int type) { (void)type; }
+    // A CustomSummaryScreenType (GameSceneCustom.cpp).
+    virtual void showUGCSummaryWithType(int type);
 
     // Replay of the opponent's turn (GameSceneReplay.cpp).
-    // Keeps the move as the replay's and shows the summary before it
-    // (GameSceneSummary.cpp); its Play starts replayGuesses.
+    // Keeps the move for replayGuesses and shows the summary before it (its
+    // Play starts the replay).
     virtual void loadSummaryWithReplay(MoveData* move);
     virtual void endReplay();
     // The controller's hand-over after endReplay: the opponent won the
@@ -246,7 +249,8 @@ public:
     // Exactly one keyboard (a KeyboardType) is enabled.
     virtual void enableKeyboard(int keyboardType);
     virtual void enableGuessKeyboard();
-    virtual void onKeyboardScrolledIn() {}
+    // In the tutorial, the pointer goes to the solving key to press.
+    virtual void onKeyboardScrolledIn();
     // No consonant key left: the controller is told and the spin button goes
     // disabled; no vowel key left: the vowel button.
     virtual void updateSelectIfOutOfLetters();
@@ -284,19 +288,16 @@ public:
     virtual void setToGuessingStateAfterGotPoints();
 
     // Solving.
-    virtual void solvePuzzle() {}
-    virtual void solvePuzzleInstant(bool instant) { (void)instant; }
-    virtual void solvingWithKey(LetterTile* tile) { (void)tile; }
-    virtual void cancelSolveAttempt() {}
-    virtual void cancelSolveAttemptInstant(bool instant) { (void)instant; }
-    virtual void showCorrectSolve() {}
-    virtual void showIncorrectSolve() {}
-    virtual void stopSolvingSoundLoop() {}
-    virtual void pressedBackKey() {}
-    virtual bool doesLetterMatchCurrentSolvingIndex(const std::string& letter) {
-        (void)letter;
-        return true;
-    }
+    virtual void solvePuzzle();
+    virtual void solvePuzzleInstant(bool instant);
+    virtual void solvingWithKey(LetterTile* tile);
+    virtual void cancelSolveAttempt();
+    virtual void cancelSolveAttemptInstant(bool instant);
+    virtual void showCorrectSolve();
+    virtual void showIncorrectSolve();
+    virtual void stopSolvingSoundLoop();
+    virtual void pressedBackKey();
+    virtual bool doesLetterMatchCurrentSolvingIndex(const std::string& letter);
 
     // Power-ups (GameScenePowerups.cpp).
     static constexpr int kPowerupTag = 50;
@@ -324,7 +325,7 @@ public:
     // The currency bar's "+" takes touches or not.
     virtual void setIAPButtonEnabled(bool enabled);
     // The Cancel/Submit footer of a solve.
-    virtual void scrollInSolveConfirm() {}
+    virtual void scrollInSolveConfirm();
     virtual void dismissPowerupLayer();
     // The yes/no dialog (GameSceneMenus.cpp): a new request replaces an open
     // one. `onConfirm` runs when the player confirms; with one button it runs
@@ -365,8 +366,13 @@ public:
     virtual void prepareBoardPicture() {}
     virtual void restoreAfterBoardPicture() {}
     virtual void showWinParticles();
-    virtual void showCorrectUGCMessage() {}
-    virtual void displayAnswerAndSend() {}
+    virtual void showCorrectUGCMessage();
+    virtual void showIncorrectUGCMessage();
+    // A wrong solve: "ResultWrong", then the answer tile by tile, then the
+    // move goes and the summary says so.
+    virtual void displayAnswerAndSend();
+    // The tile's own letter typed into it, not counted as found.
+    virtual void displayNextSolveKey(int index);
     // The animation of a losing spin (-1, -2) or a won round (3, 8).
     virtual void playBusterAnimation(int kind);
     void cleanupBusterAnimation(int sheet);
@@ -382,22 +388,39 @@ public:
     // The board view's rows are full.
     virtual bool getHitMaxLength();
     virtual void startLightningRound();
-    virtual void finishLightningMessage() {}
+    virtual void finishLightningMessage();
     // The custom-phrase list over the category menu.
     virtual void showUGCSelection();
     virtual bool isUGCSelectionShowing();
     virtual void hideUGCSelection(bool keepMenu);
     HintEditLayer* getHintEditor() const;
     CustomSelectLayer* getPickBanner() const;
+    // The custom summary off the scene, the currency bar back.
+    void closeCustomSummary();
+    // checkWin's answer when the author's phrase was found.
+    static constexpr int kCustomPhraseSolved = 5;
 
-    // Tutorial and reminders.
-    virtual void initReminderNode() {}
-    virtual void showTutorialIntro() {}
-    virtual void removeTutorialIntro() {}
-    virtual void tryShowReminder(const std::string& key) { (void)key; }
-    virtual void hideReminder() {}
+    // Tutorial and reminders (GameSceneTutorial.cpp).
+    static constexpr int kTutorialIntroTag = 346;
+    static constexpr int kTutorialIntroZ = 346;
+    static constexpr int kReminderNodeZ = 50;
+    virtual void initReminderNode();
+    virtual void showTutorialIntro();
+    virtual void removeTutorialIntro();
+    // Shows the reminder only in the tutorial, once per key, and once the
+    // reminders it depends on have been shown; true when it was shown.
+    virtual bool tryShowReminder(const std::string& key);
+    virtual void showReminder(const std::string& key);
+    void showReminder(stage::String* key);
+    virtual void hideReminder();
+    ReminderNode* getReminderNode() const;
+    const std::string& getCurrentReminderDisplayName() const { return currentReminderName_; }
+    // The tutorial's pointer over the solving key of the next letter.
+    virtual void advanceTutorialSolvePointer();
+    // The action bar's tutorial steps: vowels, then the solve slider.
+    void showActionBarTutorialSteps();
     // The tutorial's automatic solve reads the solving position.
-    virtual std::string getLetterForCurrentSolvingIndex() { return std::string(); }
+    virtual std::string getLetterForCurrentSolvingIndex();
 
     // What the back button may close: the dialog, then the header's round
     // panel; true when it closed one.
@@ -442,6 +465,18 @@ public:
     // A picture of the board for sharing (an engine object), none without one.
     virtual stage::Ref* getGameBoardImg();
 
+    // Solving (GameSceneSolve.cpp). The open tiles are filled left to right
+    // in the board layer's tile order; the index is the tile to fill next.
+    static constexpr int kSolveFooterZ = 4;
+    static constexpr int kTouchLayerZ = 0;
+    SolveConfirmationLayer* getConfirmSolveLayer() const { return confirmSolveLayer_; }
+    ReminderTouchLayer* getReminderTouchLayer() const { return touchLayer_; }
+    virtual void highlightNextSolveTile();
+    virtual void onShowSolveConfirm();
+    virtual void startSolvingSoundLoop();
+    // A tap during a losing spin's animation: the wait ends at once.
+    virtual void endLosingSpinEarly();
+
 private:
     // New keyboards of the four kinds in the keyboard node, all disabled.
     void buildKeyboards();
@@ -475,12 +510,27 @@ private:
     stage::RefPtr<stage::Layer> simpleConfirmationLayer_;
     // Shows a made dialog in place of any open one.
     void presentSimpleConfirmation(SimpleConfirmationLayer* layer);
+    // Solving (GameSceneSolve.cpp): the footer and the touch layer are
+    // children from buildScreen on.
+    void buildSolveControls();
+    // The footer down at its parked place, hidden.
+    void parkSolveFooter();
+    bool isBusterLosing_ = false;
+    SolveConfirmationLayer* confirmSolveLayer_ = nullptr;  // retained, and a child
+    ReminderTouchLayer* touchLayer_ = nullptr;             // retained, and a child
     // Replay (GameSceneReplay.cpp).
     // (held as their bases: this header sees neither class)
     stage::RefPtr<stage::Ref> replayData_;          // a MoveData
     stage::RefPtr<stage::Layer> replayTouchLayer_;  // a ReplayTouchLayer, a child while set
     stage::RefPtr<stage::Node> fastForwardButton_;  // made once
+    // The next tile a typed or replayed solve key fills.
     std::size_t solvingIndex_ = 0;
+    // A centre message of a custom-phrase game popped on the replay node,
+    // removed after `stay` seconds.
+    void popCustomMessage(MessageNode* message, float stay);
+    // Tutorial (GameSceneTutorial.cpp): the reminder node is a child while set.
+    stage::RefPtr<stage::Node> reminderNode_;
+    std::string currentReminderName_;
     // Power-ups (GameScenePowerups.cpp): the picker, a child while made.
     stage::RefPtr<stage::Layer> powerupLayer_;
     int originPowerupMenu_ = PowerupOriginNone;

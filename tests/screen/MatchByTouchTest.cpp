@@ -166,8 +166,9 @@ struct Device {
         LetterTile* key = scene()->getGuessingKeyboardLayer()->getLetterTileByChar(letter);
         ASSERT_NE(key, nullptr) << letter;
         screen().tap(key);
-        EXPECT_FALSE(key->isEnabled());
-        ASSERT_TRUE(waitForState(PlayStateChoosingAction, 8));
+        EXPECT_FALSE(key->isEnabled()) << letter;
+        ASSERT_TRUE(waitForState(PlayStateChoosingAction, 8))
+            << "after " << letter << ": play state " << gc()->getPlayState();
     }
 
     // The vowel button, then the first vowel key the phrase has.

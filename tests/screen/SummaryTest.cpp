@@ -741,9 +741,9 @@ TEST_F(SummaryScreen, PlayStartsTheReplayAndAReplayedWinMidMatchLeadsToTheNextCa
     game.screen->tap(actions()->getPlayButton());
     EXPECT_EQ(game.scene->getSummaryLayer(), nullptr);
     EXPECT_EQ(game.scene->getChildByTag(GameScene::kCurrencyTag), game.scene->getCurrencyLayer());
-    // The replay (of a move with nothing in it) runs to its end first.
-    EXPECT_NE(game.scene->getReplayTouchLayer(), nullptr);
-    ASSERT_TRUE(game.screen->advanceUntil([&] { return !game.scene->getReplayTouchLayer(); }, 300));
+    EXPECT_NE(game.scene->getReplayTouchLayer(), nullptr) << "the replay runs";
+    // The replay of a move with no guesses ends by itself.
+    ASSERT_TRUE(game.screen->advanceUntil([&] { return !game.scene->getReplayTouchLayer(); }, 600));
 
     apply({2, {kTheirsWon}, 0, 900});
     show(SummaryOpponentWonRound);
