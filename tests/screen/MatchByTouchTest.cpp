@@ -122,7 +122,7 @@ struct Device {
     bool spinsLeft() const { return gc()->getTimesSpin() < gc()->getMaxSpins(); }
 
     // Spin by a flick; then, when the wheel gives points, the key tapped.
-    void spinAndGuess(bool onBoard, bool educateFirst = false) {
+    void spinAndGuess(bool onBoard, bool educateFirst = false, bool wins = false) {
         SCOPED_TRACE(std::string("spin ") + std::to_string(gc()->getTimesSpin()));
         ASSERT_TRUE(waitForState(PlayStateChoosingAction, 3));
         SelectionLayer* bar = scene()->getSelectionLayer();
@@ -165,8 +165,15 @@ struct Device {
         ASSERT_FALSE(letter.empty());
         LetterTile* key = scene()->getGuessingKeyboardLayer()->getLetterTileByChar(letter);
         ASSERT_NE(key, nullptr) << letter;
+        const std::size_t sent = match.host.moves.size();
         screen().tap(key);
         EXPECT_FALSE(key->isEnabled()) << letter;
+        if (wins) {
+            // The last letter: the round is won and the move goes at once.
+            ASSERT_TRUE(screen().advanceUntil([&] { return match.host.moves.size() > sent; }, 600))
+                << "the winning move is sent";
+            return;
+        }
         ASSERT_TRUE(waitForState(PlayStateChoosingAction, 8))
             << "after " << letter << ": play state " << gc()->getPlayState();
     }
@@ -209,7 +216,7 @@ struct Device {
 
     // The summary before the replay, its Play, and the other player's turn
     // acted out up to this player's action bar.
-    void watchReplay() {
+    void watchReplay(bool opponentWon = false) {
         ASSERT_NE(scene()->getReplayData(), nullptr) << "the opponent's turn is handed over";
         SummaryLayer* summary = scene()->getSummaryLayer();
         ASSERT_NE(summary, nullptr) << "the summary before the replay";
@@ -223,6 +230,11 @@ struct Device {
         ASSERT_NE(scene()->getReplayTouchLayer(), nullptr) << "Play starts the replay";
         ASSERT_TRUE(
             screen().advanceUntil([&] { return !scene()->getReplayTouchLayer(); }, 60 * 60));
+        if (opponentWon) {
+            ASSERT_TRUE(screen().advanceUntil([&] { return scene()->getSummaryLayer(); }, 5 * 60))
+                << "the summary of the opponent's round";
+            return;
+        }
         ASSERT_TRUE(waitForState(PlayStateChoosingAction, 3)) << "the turn is handed over";
     }
 };
@@ -270,6 +282,68 @@ TEST(MatchByTouch, EachTurnPlayedOnOneScreenIsReplayedOnTheOtherAndBothAgree) {
             << "Bob: " << bob1.mine << "/" << bob1.theirs << " Ann: " << viewOf(match.scene).mine
             << "/" << viewOf(match.scene).theirs;
     }
+}
+
+// Round 1 as this device's scoreboard holds it: this user's points, the
+// other's, and who won it.
+struct RoundRecord {
+    int mine = -1, theirs = -1;
+    RoundWinner winner = RoundWinnerNone;
+};
+
+RoundRecord roundOne() {
+    Roundscore* r = gc()->getScoreboard()->getRoundscoreForRoundNumber(1);
+    return r ? RoundRecord{r->getCurrentUserPoints(), r->getOpponentPoints(), r->getWinner()}
+             : RoundRecord{};
+}
+
+TEST(MatchByTouch, ARoundWonByTheLastLetterIsReplayedAsWonAndTheNextCategoryIsChosenByTouch) {
+    // This seed offers HOT DOG first: Ann leaves three letters, Bob takes them.
+    MatchOnScreen match({}, 20);
+    Device device{match};
+    match.open(1, 1);
+    device.chooseCategoryByTouch();
+    device.spinAndGuess(true);
+    device.buyVowel();
+    for (int spin = 0; spin < 4 && device.spinsLeft() && !HasFatalFailure(); ++spin)
+        device.spinAndGuess(false);
+    device.endTurn();
+
+    match.open(2, 2);
+    device.watchReplay();
+    device.spinAndGuess(true);
+    device.spinAndGuess(true);
+    device.spinAndGuess(true, false, true);
+    ASSERT_FALSE(HasFatalFailure());
+    match.screen->advanceSeconds(6);
+    const RoundRecord bob = roundOne();
+    EXPECT_EQ(bob.winner, RoundWinnerCurrentUser);
+    EXPECT_GT(bob.mine, 0);
+    const int bobTotal = gc()->getScoreboard()->getCurrentUserPointTotal();
+
+    // Ann watches the winning letters, "correct", the opponent's round, then
+    // the summary's button leads to the next round's category.
+    match.open(1, 1);
+    device.watchReplay(true);
+    ASSERT_FALSE(HasFatalFailure());
+    const RoundRecord ann = roundOne();
+    EXPECT_EQ(ann.mine, bob.theirs);
+    EXPECT_EQ(ann.theirs, bob.mine);
+    EXPECT_EQ(ann.winner, RoundWinnerOpponent);
+    // Ann's header shows Bob's match total as Bob's scoreboard holds it.
+    EXPECT_EQ(gc()->getScoreboard()->getOpponentPointTotal(), bobTotal);
+    std::string shown;
+    for (char ch : match.scene->getPlayerLayer()->getOpponentTotalLabel()->getString()) {
+        if (ch != ',') shown += ch;
+    }
+    EXPECT_EQ(shown, std::to_string(bobTotal));
+    EXPECT_EQ(gc()->getCurrentRound(), 2u);
+    match.screen->advanceSeconds(0.5f);
+    match.screen->tap(match.scene->getSummaryLayer()->getActionLayer()->getPlayButton());
+    device.chooseCategoryByTouch();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(match.scene->getPlayerLayer()->getRoundNumber(), 2);
+    EXPECT_EQ(gc()->getCurrentUserScoreForCurrentRound(), 0);
 }
 
 }  // namespace
