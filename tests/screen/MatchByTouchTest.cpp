@@ -8,6 +8,7 @@
 
 #include "MatchOnScreen.h"
 #include "ScreenFixture.h"
+#include "bridge/TOVIBridgeCpp.h"
 #include "game/GameController.h"
 #include "game/LetterRules.h"
 #include "game/TileBoard.h"
@@ -20,6 +21,7 @@
 #include "screen/GameScene.h"
 #include "screen/KeyboardLayer.h"
 #include "screen/LetterTile.h"
+#include "screen/MessageNode.h"
 #include "screen/PlayerLayer.h"
 #include "screen/PowerupLayer.h"
 #include "screen/RoundSummaryLayer.h"
@@ -211,6 +213,12 @@ struct Device {
         const std::size_t before = match.host.moves.size();
         screen().tap(end);
         EXPECT_EQ(match.host.moves.size(), before + 1) << "the move joins the shared list";
+        // "Their turn" pops in the centre.
+        auto* message = dynamic_cast<MessageNode*>(
+            scene()->getReplayNode()->getChildByTag(GameScene::kCentreMessageTag));
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->getTextLabel()->getString(),
+                  TOVIBridgeCpp::getLocalizationOverrideFor("MessageTheyTurn"));
         screen().advanceSeconds(3);
     }
 
