@@ -26,6 +26,8 @@
 #include "screen/PowerupLayer.h"
 #include "screen/RoundSummaryLayer.h"
 #include "screen/SelectionLayer.h"
+#include "screen/SolveConfirmationLayer.h"
+#include "screen/SolveSlider.h"
 #include "screen/SpinnerLayer.h"
 #include "screen/SpinnerTableLayer.h"
 #include "screen/SummaryLayer.h"
@@ -305,7 +307,7 @@ RoundRecord roundOne() {
              : RoundRecord{};
 }
 
-TEST(MatchByTouch, ARoundWonByTheLastLetterIsReplayedAsWonAndTheNextCategoryIsChosenByTouch) {
+TEST(MatchByTouch, ARoundWonByTheLastLetterThenOneSolvedByTypingAreReplayedAsWonOnTheOtherScreen) {
     // This seed offers HOT DOG first: Ann leaves three letters, Bob takes them.
     MatchOnScreen match({}, 20);
     Device device{match};
@@ -352,6 +354,52 @@ TEST(MatchByTouch, ARoundWonByTheLastLetterIsReplayedAsWonAndTheNextCategoryIsCh
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(match.scene->getPlayerLayer()->getRoundNumber(), 2);
     EXPECT_EQ(gc()->getCurrentUserScoreForCurrentRound(), 0);
+
+    // Round 2: Ann solves by typing (the bar's slider, the keys, Submit);
+    // Bob watches the attempt typed key by key and loses the round.
+    ASSERT_EQ(gc()->getPlayState(), PlayStateChoosingAction);
+    SolveSlider* slider = match.scene->getSelectionLayer()->getSolveSlider();
+    const int finger = match.screen->press(match.screen->worldCentre(slider->getSliderImage()));
+    for (int i = 0; i < 10; ++i) match.screen->moveBy(finger, stage::Point(17.2f, 0));
+    match.screen->release(finger);
+    match.screen->advance();
+    ASSERT_EQ(gc()->getPlayState(), PlayStateSolving);
+    TileBoard* board = gc()->getTileBoard();
+    std::string answer;
+    for (std::size_t i = 0; i < board->tileCount(); ++i) {
+        TilePiece* t = board->tileAt(i);
+        if (!t->getIsPlayable() || t->getIsDisplayed()) continue;
+        const std::string plain = LetterRules::realLetter(t->getLetter());
+        const std::string key = plain.empty() ? t->getLetter() : plain;
+        answer += key;
+        match.screen->tap(match.scene->getSolvingKeyboardLayer()->getLetterTileByChar(key));
+    }
+    match.screen->advanceSeconds(0.51f);
+    const std::size_t sent = match.host.moves.size();
+    match.screen->tap(match.scene->getConfirmSolveLayer()->getSubmitButton());
+    ASSERT_TRUE(match.screen->advanceUntil([&] { return match.host.moves.size() > sent; }, 600))
+        << "the solved round's move is sent";
+    stage::RefPtr<MoveData> solved(MoveData::moveDataWithJson(match.host.moves.back().data));
+    ASSERT_NE(solved, nullptr);
+    EXPECT_EQ(solved->getSolveAttempt(), answer);
+    match.screen->advanceSeconds(6);
+    Roundscore* annRound2 = gc()->getScoreboard()->getRoundscoreForRoundNumber(2);
+    ASSERT_NE(annRound2, nullptr);
+    EXPECT_EQ(annRound2->getWinner(), RoundWinnerCurrentUser);
+    const int annPoints = annRound2->getCurrentUserPoints();
+
+    match.open(2, 2);
+    SummaryLayer* before = match.scene->getSummaryLayer();
+    ASSERT_NE(before, nullptr);
+    match.screen->advanceSeconds(0.5f);
+    match.screen->tap(before->getActionLayer()->getPlayButton());
+    MatchOnScreen::Timeline t = match.watch(3.2f + 1.0f + 0.5f * answer.size() + 8.0f);
+    EXPECT_EQ(t.keys.size(), answer.size()) << "every key of the attempt typed on Bob's board";
+    Roundscore* bobRound2 = gc()->getScoreboard()->getRoundscoreForRoundNumber(2);
+    ASSERT_NE(bobRound2, nullptr);
+    EXPECT_EQ(bobRound2->getWinner(), RoundWinnerOpponent);
+    EXPECT_EQ(bobRound2->getOpponentPoints(), annPoints);
+    EXPECT_EQ(gc()->getCurrentRound(), 3u);
 }
 
 }  // namespace
