@@ -1,6 +1,7 @@
 // The match tool's pictures: every committed game rebuilt on the real scene
 // headless, its header checked against the controller's scoreboard.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -39,8 +40,11 @@ Drawn draw(const std::string& name) {
             readFile(std::string(MATCHTOOL_TEST_DIR) + "/games/" + name + ".json"));
     }
     out.report = out.plain;
-    out.dir = ::testing::TempDir() + "matchtool-pictures-" + name;
-    std::filesystem::remove_all(out.dir);
+    // Of this process and test alone: tests and other trees run side by side.
+    out.dir = ::testing::TempDir() + "matchtool-pictures-" + std::to_string(getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + name;
+    std::error_code ignored;
+    std::filesystem::remove_all(out.dir, ignored);
     matchtool::PictureOptions options;
     options.dir = out.dir;
     out.drawn =
