@@ -442,6 +442,21 @@ TEST_F(SummaryScreen, TheTurnLabelStaysWithinTwoHundredFortyPointsAndPulsesAbout
     }
 }
 
+TEST_F(SummaryScreen, APeersNameIsShownAsItIsAndNeverReadAsAFormat) {
+    struct Case {
+        const char* name;
+        const char* shown;
+    } cases[] = {{"%s%d%n%@", "It's %s%d%n%@'s turn"}, {"Zo\xC3", "It's Zo\xEF\xBF\xBD's turn"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.host.displayNames[kOpponent] = c.name;
+        apply({1, {{100, 200}}, 0, 0, false, false, false});
+        show(SummaryTurnEnded);
+        EXPECT_EQ(turnText(), c.shown);
+        game.scene->removeChildByTag(GameScene::kSummaryTag, true);
+    }
+}
+
 TEST_F(SummaryScreen, AnImpressiveSolveOffersTheSharePostOutsideTheTutorial) {
     struct Case {
         const char* what;
