@@ -87,7 +87,7 @@ const struct {
                  {"types", kTypes},       {"turns", kOutOfTurn}, {"texts", kTexts},
                  {"closings", kClosings}, {"phrases", kPhrases}, {"powerups", kPowerUps},
                  {"order", kOrder}};
-constexpr unsigned kDefaultOdd = ~kPhrases;
+constexpr unsigned kDefaultOdd = ~0u;
 
 unsigned oddKinds() {
     static const unsigned kinds = [] {

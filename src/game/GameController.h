@@ -280,6 +280,9 @@ private:
                const std::string& g, const std::string& h);
     std::string roundLabel() const;
     bool isMoveFromCurrentUser(MoveData* move, std::int64_t gameId, int index);
+    // The rebuild leaving out the host entries at `skipped` (moves this library
+    // could not have written, found while rebuilding).
+    void replayMovesSkipping(std::int64_t gameId, bool replayLastMove, std::vector<int> skipped);
     void startBoardForCurrentRound();
     void purchaseStep(PowerUpType type, const char* baseCode);
     void pushBothRoundScores();

@@ -95,6 +95,11 @@ void GameController::startBoardForCurrentRound() {
 }
 
 void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
+    replayMovesSkipping(gameId, replayLastMove, {});
+}
+
+void GameController::replayMovesSkipping(std::int64_t gameId, bool replayLastMove,
+                                         std::vector<int> skipped) {
     int n = match_.inTutorial ? 0 : TOVIBridgeCpp::getNumberOfMovesInGame(gameId);
     const bool hostFailed = n < 0;
     if (hostFailed) {
@@ -129,6 +134,7 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
 
     std::vector<ReadMove> moves;
     for (int index = 0; index < n; ++index) {
+        if (std::find(skipped.begin(), skipped.end(), index) != skipped.end()) continue;
         MoveData* move = readMoveAt(gameId, index);
         if (!move) continue;
         if (move->getGameType() != match_.gameType) {
@@ -150,9 +156,31 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
     }
 
     int j = 1;
+    // A phrase starts a round only once the round before has ended (or as the
+    // first); this library never writes one mid-round, and a peer's move that
+    // does is played on the board it was played on, on both devices alike.
+    auto roundStarted = [&] {
+        return match_.gameData->getRounds()->count() >= static_cast<std::size_t>(j);
+    };
+    auto roundPhraseOf = [&](MoveData* move, int index) -> Phrase* {
+        Phrase* phrase = move->getRoundPhrase();
+        if (!phrase || !roundStarted()) return phrase;
+        stage::log(
+            "GameController::replayMoves ignored the phrase of move %d: round %d has not ended",
+            index, j);
+        return nullptr;
+    };
+    // Nor does it write a move for a round that has no phrase yet (after the
+    // round before ended): there is no board to play it on.
+    auto roundless = [&](MoveData* move, int index) {
+        if (move->getRoundPhrase() || roundStarted()) return false;
+        stage::log("GameController::replayMoves skipped move %d: round %d has no phrase", index, j);
+        return true;
+    };
     for (std::size_t i = 0; i + 1 < moves.size(); ++i) {
         MoveData* move = moves[i].move.get();
-        if (Phrase* phrase = move->getRoundPhrase()) {
+        if (roundless(move, moves[i].index)) continue;
+        if (Phrase* phrase = roundPhraseOf(move, moves[i].index)) {
             RoundData* round = RoundData::data();
             round->setPhrase(phrase);
             match_.gameData->getRounds()->addObject(round);
@@ -183,8 +211,15 @@ void GameController::replayMoves(std::int64_t gameId, bool replayLastMove) {
     bool lastEndsRound = false;
     match_.replayFinishesBoard = false;
     MoveData* last = moves.empty() ? nullptr : moves.back().move.get();
+    if (last && roundless(last, moves.back().index)) {
+        // Rebuilt without it, so the move before is the last, as when the
+        // last entry is unreadable.
+        skipped.push_back(moves.back().index);
+        replayMovesSkipping(gameId, replayLastMove, std::move(skipped));
+        return;
+    }
     if (last) {
-        if (Phrase* phrase = last->getRoundPhrase()) {
+        if (Phrase* phrase = roundPhraseOf(last, moves.back().index)) {
             RoundData* round = RoundData::data();
             round->setPhrase(phrase);
             match_.gameData->getRounds()->addObject(round);

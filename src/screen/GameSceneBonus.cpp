@@ -2,8 +2,11 @@
 // bonus round of vaults, and the promotional pick of points.
 #include "base/Log.h"
 #include "core/Director.h"
+#include "game/GameController.h"
+#include "game/ProtoSpinnerManager.h"
 #include "screen/BonusLayer.h"
 #include "screen/GameScene.h"
+#include "screen/PromoPickLayer.h"
 #include "screen/TileBoardLayer.h"
 
 namespace {
@@ -47,6 +50,23 @@ void GameScene::showBonusRound() {
     bonus->setPosition(windowCentre());
     addChild(bonus, kBonusZ, kBonusTag);
     showCurrencyBarOnZ(kCurrencyOverBonusZ);
+}
+
+void GameScene::showPickPointsLayer() {
+    if (!hasScreen()) return;
+    removeTag(this, kPickPointsTag);
+    PromoPickLayer* pick = PromoPickLayer::node();
+    if (!pick) {
+        // The wedge still plays, at its own value.
+        stage::log("GameScene::showPickPointsLayer: the pick could not be made, guessing goes on");
+        setToGuessingStateAfterGotPoints();
+        return;
+    }
+    const unsigned round = GameController::sharedGame()->getCurrentRound();
+    pick->setMaxValue(
+        ProtoSpinnerManager::sharedManager()->getHighestValueByRound(static_cast<int>(round)));
+    pick->setPosition(windowCentre());
+    addChild(pick, kPickPointsZ, kPickPointsTag);
 }
 
 void GameScene::hidePickPointsLayer() {

@@ -187,8 +187,13 @@ void GameScene::educateCorrectTile(const std::string& letter) {
 
 void GameScene::finishEducateScrollKeyboard() {
     if (!hasScreen()) return;
-    gc()->setLastValue(lastValueHolder_);
+    GameController* game = gc();
+    game->setLastValue(lastValueHolder_);
     lastValueHolder_ = 0;
+    // Keys mean nothing while the keyboard slides in (a key pressed in the
+    // educate state would educate a second letter for free); it is guessing
+    // once the keyboard is up.
+    if (game->getPlayState() == PlayStateEducateChoosing) game->setPlayState(PlayStateIdle);
     showMessageWithSpinValue();
     scrollInKeyboard(KeyboardGuessing);
 }

@@ -286,10 +286,3 @@ void GameScene::purgeAllBusterAnimation() {
     cleanupBusterAnimation(1);
     cleanupBusterAnimation(2);
 }
-
-void GameScene::showPickPointsLayer() {
-    // The pick screen is not part of this scene yet: the custom wedge plays
-    // as a plain value.
-    stage::log("GameScene::showPickPointsLayer: no pick screen, guessing goes on");
-    setToGuessingStateAfterGotPoints();
-}

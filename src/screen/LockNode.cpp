@@ -1,6 +1,7 @@
 #include "screen/LockNode.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "base/FileUtils.h"

@@ -574,3 +574,95 @@ TEST_F(RestoreTest, OpponentsWrongAttemptDoesNotUnmarkTheRestoredTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a device shows once it has opened the game (and watched any replay):
+// the round, the board and every round's scores from player 1's side.
+struct DeviceView {
+    unsigned round;
+    std::string board;
+    std::vector<int> first, second;
+    bool operator==(const DeviceView& o) const {
+        return round == o.round && board == o.board && first == o.first && second == o.second;
+    }
+};
+
+class PeerRoundTest : public ReplayTest {
+protected:
+    DeviceView viewOf(long long user) {
+        open(user);
+        if (scene && scene->replayMove) playReplay();
+        DeviceView v{gc()->getCurrentRound(), revealed(), {}, {}};
+        for (int r = 1; r <= 3; ++r) {
+            v.first.push_back(user == 1 ? roundUser(r) : roundOpp(r));
+            v.second.push_back(user == 1 ? roundOpp(r) : roundUser(r));
+        }
+        return v;
+    }
+};
+
+TEST_F(PeerRoundTest, MovesThisLibraryNeverWritesAroundARoundsPhraseCountAlikeOnBothDevices) {
+    // Round 1 is ROCK & ROLL, opened by player 1 with R for 500.
+    MoveText solved = opening();
+    solved.solveAttempt = "OCKOLL";
+    solved.endsRound = true;
+    MoveText reply;
+    reply.userID = "2";
+    reply.guesses = {{"C", 300, 0}, {"", -1, 4}};
+    MoveText midRoundPhrase = reply;  // a new phrase before anyone solved the round
+    midRoundPhrase.phrase = "QUIZ";
+    MoveText noPhrase;  // a move after the round was won that starts no new one
+    noPhrase.userID = "2";
+    noPhrase.guesses = {{"Q", 300, 0}, {"", -1, 4}};
+    MoveText nextRound;
+    nextRound.userID = "1";
+    nextRound.phrase = "QUIZ";
+    nextRound.guesses = {{"Z", 200, 0}, {"", -1, 4}};
+    using Moves = std::vector<std::pair<MoveText, long long>>;
+    struct Case {
+        const char* name;
+        Moves odd;
+        Moves asIf;  // what both devices must show instead
+        const char* log;
+    } cases[] = {
+        {"a phrase mid-round is ignored; the move plays on the round's board",
+         {{opening(), 1}, {midRoundPhrase, 2}},
+         {{opening(), 1}, {reply, 2}},
+         "ignored the phrase of move 1: round 1 has not ended"},
+        {"a move after a won round without the next phrase is skipped, as the last entry",
+         {{solved, 1}, {noPhrase, 2}},
+         {{solved, 1}},
+         "skipped move 1: round 2 has no phrase"},
+        {"and in the middle of the list, before the next round's phrase",
+         {{solved, 1}, {noPhrase, 2}, {nextRound, 1}},
+         {{solved, 1}, {nextRound, 1}},
+         "skipped move 1: round 2 has no phrase"},
+    };
+    auto play = [&](const Moves& moves) {
+        host.moves.clear();
+        for (const auto& m : moves) add(m.first, m.second);
+        host.turn = moves.back().second == 1 ? 2 : 1;
+        return std::make_pair(viewOf(1), viewOf(2));
+    };
+    auto show = [](const DeviceView& v) {
+        std::string out = "round " + std::to_string(v.round) + " '" + v.board + "'";
+        for (int r = 0; r < 3; ++r)
+            out += " " + std::to_string(v.first[r]) + ":" + std::to_string(v.second[r]);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto expected = play(c.asIf);
+        stage::LogCapture logs;
+        const auto seen = play(c.odd);
+        EXPECT_TRUE(logs.containsSubstring(c.log));
+        EXPECT_TRUE(seen.first == expected.first)
+            << "player 1 sees " << show(seen.first) << ", not " << show(expected.first);
+        EXPECT_TRUE(seen.second == expected.second)
+            << "player 2 sees " << show(seen.second) << ", not " << show(expected.second);
+        EXPECT_TRUE(seen.first == seen.second);
+    }
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "base/Dictionary.h"
 #include "base/FileUtils.h"
 #include "bridge/RandomSource.h"
+#include "bridge/TOVIBridgeCpp.h"
 #include "content/PrizeManager.h"
 #include "content/ProtoGlobalManager.h"
 #include "core/Director.h"
@@ -35,6 +36,20 @@ using stage::Point;
 GameController* gc() {
     return GameController::sharedGame();
 }
+
+// The sample settings and prizes again after a test, for the tests that run
+// after it in the same process.
+class BonusRound : public ::testing::Test {
+protected:
+    void TearDown() override {
+        SampleContentHost sample;
+        ScopedHost use(sample);
+        ProtoGlobalManager::sharedManager()->setProtoKeyMap(stage::Dictionary::create());
+        ProtoGlobalManager::sharedManager()->generateProtosWithJson(
+            TOVIBridgeCpp::getProtoDataForType(1));
+        PrizeManager::sharedManager()->reset();
+    }
+};
 
 HostPrizeGood prizeGood(int i) {
     HostPrizeGood p;
@@ -105,7 +120,7 @@ void forSeeds(GameOnScreen& game, int seeds, Check check) {
     }
 }
 
-TEST(BonusRound, PrizeVaultsFollowTheSettingUnlessTheCatalogueIsSmall) {
+TEST_F(BonusRound, PrizeVaultsFollowTheSettingUnlessTheCatalogueIsSmall) {
     struct Case {
         const char* name;
         int prizes;
@@ -149,7 +164,7 @@ TEST(BonusRound, PrizeVaultsFollowTheSettingUnlessTheCatalogueIsSmall) {
     }
 }
 
-TEST(BonusRound, CoinVaultsHoldMultiplesOfFiveFromTheMinimumToBelowTheMaximum) {
+TEST_F(BonusRound, CoinVaultsHoldMultiplesOfFiveFromTheMinimumToBelowTheMaximum) {
     struct Case {
         const char* name;
         int minimum, maximum;
@@ -179,7 +194,7 @@ TEST(BonusRound, CoinVaultsHoldMultiplesOfFiveFromTheMinimumToBelowTheMaximum) {
     }
 }
 
-TEST(BonusRound, ShowingItClearsTheBoardAndSummaryAndKeepsTheCoinBarAbove) {
+TEST_F(BonusRound, ShowingItClearsTheBoardAndSummaryAndKeepsTheCoinBarAbove) {
     GameOnScreen game;
     GameScene* scene = game.scene;
     game.useBoard("QUIZ");
@@ -214,7 +229,7 @@ TEST(BonusRound, ShowingItClearsTheBoardAndSummaryAndKeepsTheCoinBarAbove) {
     EXPECT_EQ(game.screen->text(bonus->getTitleLabel()), "ChooseSafe");
 }
 
-TEST(BonusRound, TheLayerTakesEveryTouchAndItsButtonsComeFirst) {
+TEST_F(BonusRound, TheLayerTakesEveryTouchAndItsButtonsComeFirst) {
     GameOnScreen game;
     BonusLayer* bonus = showBonus(game);
     ASSERT_NE(bonus, nullptr);
@@ -243,7 +258,7 @@ TEST(BonusRound, TheLayerTakesEveryTouchAndItsButtonsComeFirst) {
     EXPECT_TRUE(bonus->getOpenedLock()) << "the vault took its tap";
 }
 
-TEST(BonusRound, EachVaultWigglesAtItsOwnPaceUntilOneIsChosen) {
+TEST_F(BonusRound, EachVaultWigglesAtItsOwnPaceUntilOneIsChosen) {
     GameOnScreen game;
     // Half-periods 0.15 s, 0.2 s and 0.25 s.
     game.host.randomValues = {0, 25, 50 + 51 * 7};
@@ -265,7 +280,7 @@ TEST(BonusRound, EachVaultWigglesAtItsOwnPaceUntilOneIsChosen) {
     for (LockNode* lock : vaults(bonus)) EXPECT_EQ(lock->getRotation(), 0) << "stopped";
 }
 
-TEST(BonusRound, ATappedCoinVaultIsCentredOpenedAndGrantedOnceThenTheFooterRises) {
+TEST_F(BonusRound, ATappedCoinVaultIsCentredOpenedAndGrantedOnceThenTheFooterRises) {
     for (bool tall : {true, false}) {
         SCOPED_TRACE(tall ? "tall" : "short");
         GameOnScreen game(ScreenDriver::Options{{640, tall ? 1008.0f : 832.0f}, tall});
@@ -332,22 +347,26 @@ TEST(BonusRound, ATappedCoinVaultIsCentredOpenedAndGrantedOnceThenTheFooterRises
     }
 }
 
-TEST(BonusRound, APrizeVaultGrantsItsCodeAndNamesThePrizeInTheInterfaceLanguage) {
+TEST_F(BonusRound, APrizeVaultGrantsItsCodeAndNamesThePrizeInTheInterfaceLanguage) {
     struct Case {
         const char* language;
         HostTextMap translations;
         const char* caption;
+        const char* format = nullptr;  // the host's "OneXPrize", when not the sample's
     } cases[] = {
         {"en", {{"en", "Chef Hat"}, {"fr", "Toque"}}, "One Chef Hat"},
         {"fr", {{"en", "Chef Hat"}, {"fr", "Toque"}}, "Un Toque"},
         {"fr", {{"en", "Chef Hat"}}, "Un Chef Hat"},
         {"fr", {}, "Un Prize 0"},
+        // Only the one text is filled; other sequences stay as written.
+        {"en", {{"en", "Chef Hat"}}, "Win %d Chef Hat %n%s", "Win %d %s %n%s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         GameOnScreen game;
         game.host.uiLanguage = c.language;
         ASSERT_TRUE(serveSampleTexts(game.host, c.language, sampleContentDir()));
+        if (c.format) game.host.texts["OneXPrize"] = c.format;
         HostPrizeGood prize = prizeGood(0);
         prize.translatedDict = c.translations;
         usePrizes(game.host, {prize});
@@ -369,7 +388,7 @@ TEST(BonusRound, APrizeVaultGrantsItsCodeAndNamesThePrizeInTheInterfaceLanguage)
     }
 }
 
-TEST(BonusRound, APrizePictureFallsBackFromSheetToCacheFileToStandInToPlaceholder) {
+TEST_F(BonusRound, APrizePictureFallsBackFromSheetToCacheFileToStandInToPlaceholder) {
     struct Case {
         const char* name;
         const char* asset;  // none: no art name
@@ -429,7 +448,38 @@ TEST(BonusRound, APrizePictureFallsBackFromSheetToCacheFileToStandInToPlaceholde
     }
 }
 
-TEST(BonusRound, TheFooterTakesOnePressOkLeavesTheGamePlayAgainAsksARematch) {
+TEST_F(BonusRound, AVaultOpenedUnchosenShowsItsContentDimmedWithoutRaysThenShrinks) {
+    GameOnScreen game;
+    usePrizeCount(game.host, 3);
+    useSettings(1, 25, 150);
+    BonusLayer* bonus = showBonus(game);
+    ASSERT_NE(bonus, nullptr);
+    for (LockNode* lock : vaults(bonus)) {
+        SCOPED_TRACE(lock->getPrize() ? "prize" : "coins");
+        lock->openLock(false);
+        lock->openLock(false);
+        EXPECT_EQ(lock->getChildByTag(LockNode::kRaysTag), nullptr);
+        EXPECT_EQ(game.screen->opacity(lock->getChildByTag(LockNode::kOpenPictureTag)), 185);
+        if (lock->getPrize()) {
+            EXPECT_EQ(game.screen->opacity(lock->getChildByTag(LockNode::kContentTag)), 185);
+            EXPECT_EQ(game.screen->opacity(lock->getChildByTag(LockNode::kCaptionTag)), 185);
+        }
+        int opened = 0;
+        for (stage::Node* child : lock->getChildren())
+            opened += child->getTag() == LockNode::kOpenPictureTag;
+        EXPECT_EQ(opened, 1) << "opened once";
+    }
+    game.screen->advanceSeconds(0.95f);
+    EXPECT_EQ(bonus->lockAt(0)->getScale(), 0.5f) << "after 1 s";
+    game.screen->advanceSeconds(1.1f);
+    for (LockNode* lock : vaults(bonus)) EXPECT_EQ(lock->getScale(), 0);
+    EXPECT_EQ(
+        game.host.count("grantBonusRoundCoins") + game.host.count("grantBonusRoundCoinsAndPrize"),
+        0u)
+        << "opening grants nothing";
+}
+
+TEST_F(BonusRound, TheFooterTakesOnePressOkLeavesTheGamePlayAgainAsksARematch) {
     struct Case {
         const char* name;
         bool okFirst;
@@ -466,7 +516,7 @@ TEST(BonusRound, TheFooterTakesOnePressOkLeavesTheGamePlayAgainAsksARematch) {
     }
 }
 
-TEST(BonusRound, AnOpenedVaultWithItsFooterMatchesTheReferencePicture) {
+TEST_F(BonusRound, AnOpenedVaultWithItsFooterMatchesTheReferencePicture) {
     GameOnScreen game;
     ASSERT_TRUE(serveSampleTexts(game.host, "en", sampleContentDir()));
     usePrizeCount(game.host, 0);

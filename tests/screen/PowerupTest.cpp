@@ -17,6 +17,7 @@
 #include "game/PowerUps.h"
 #include "game/SceneController.h"
 #include "game/TileBoard.h"
+#include "game/TilePiece.h"
 #include "records/GuessData.h"
 #include "records/MoveData.h"
 #include "screen/GameScene.h"
@@ -283,7 +284,7 @@ TEST_F(Picker, UsePaysWhenTheCoinsCoverThePriceAndOtherwiseOffersTheStore) {
                 [&] { return game.screen->runningScene() == game.scene; }, 30));
             game.screen->advanceSeconds(0.5f);
             EXPECT_FALSE(game.scene->isSimpleConfirmationShowing());
-            EXPECT_TRUE(game.scene->isPowerupLayerVisible());
+            EXPECT_TRUE(game.screen->isShown(picker()));
             game.screen->tap(picker()->getCancelButton());
             game.screen->advanceSeconds(0.2f);
         }
@@ -383,22 +384,32 @@ TEST_F(Picker, APowerUpTheStoreDoesNotSellStaysDisabledWithoutAPrice) {
 
 TEST_F(Picker, BombsAreMarkedOnTheKeysAndTheTurnGoesOnWhereItCameFrom) {
     struct Case {
-        bool fromKeyboard;
-    } cases[] = {{false}, {true}};
+        const char* what;
+        int origin;
+    } cases[] = {{"from the bar", PowerupOriginActionBar},
+                 {"from the keyboard", PowerupOriginKeyboard},
+                 // A restored turn with bombs still to place: the bar is up.
+                 {"no origin", PowerupOriginNone}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.fromKeyboard ? "from the keyboard" : "from the bar");
+        SCOPED_TRACE(c.what);
+        const bool fromKeyboard = c.origin == PowerupOriginKeyboard;
         gc()->setPowerUps(PowerUps::powerups());
         gc()->getCurrentMoveData()->getGuesses()->removeAllObjects();
         gc()->getCurrentMoveData()->getPowerUpData()->removeAllPowerUps();
         game.scene->resetKeyboard();
         gc()->setPlayState(PlayStateChoosingAction);
         game.scene->showSelection();
-        if (c.fromKeyboard) {
-            openFromKeyboard();
+        if (c.origin == PowerupOriginNone) {
+            game.scene->setOriginPowerupMenu(PowerupOriginNone);
+            gc()->usePowerBomb();
         } else {
-            openFromBar();
+            if (fromKeyboard) {
+                openFromKeyboard();
+            } else {
+                openFromBar();
+            }
+            use(picker()->getBombButton());
         }
-        use(picker()->getBombButton());
         EXPECT_EQ(gc()->getPlayState(), PlayStatePlacingBombs);
         game.screen->advanceSeconds(0.6f);
         ASSERT_TRUE(game.screen->isShown(keyboard()));
@@ -414,7 +425,7 @@ TEST_F(Picker, BombsAreMarkedOnTheKeysAndTheTurnGoesOnWhereItCameFrom) {
         EXPECT_EQ(guessesOfType(GuessBomb), (std::vector<std::string>{"T", "S", "B"}));
         EXPECT_EQ(countSound(64), 3);
         EXPECT_TRUE(powerKey->isEnabled());
-        if (c.fromKeyboard) {
+        if (fromKeyboard) {
             EXPECT_EQ(gc()->getPlayState(), PlayStateGuessingConsonant) << "guessing at once";
             EXPECT_EQ(game.scene->getOriginPowerupMenu(), PowerupOriginNone);
         } else {
@@ -463,6 +474,24 @@ TEST_F(Picker, EducateRevealsALetterWorthNothingAndGivesTheSpinBack) {
     EXPECT_GT(gc()->getCurrentUserScoreForCurrentRound(), before);
 }
 
+TEST_F(Picker, AKeyPressedWhileTheKeyboardComesBackAfterEducateIsNotASecondEducate) {
+    openFromKeyboard();
+    use(picker()->getCorrectButton());
+    ASSERT_EQ(guessesOfType(GuessEducate).size(), 1u);
+    const std::string letter = guessesOfType(GuessEducate)[0];
+    const int tiles = game.scene->getBoardLayer()->getCountOfLetter(letter);
+    // The spin is back and the keyboard is sliding in.
+    game.screen->advanceSeconds(static_cast<float>(tiles) + 0.5f + 0.3f);
+    ASSERT_EQ(gc()->getLastValue(), 500);
+    EXPECT_EQ(gc()->getPlayState(), PlayStateIdle);
+    const std::string other = letter == "L" ? "W" : "L";
+    gc()->pressedKey(key(other));
+    EXPECT_EQ(guessesOfType(GuessEducate).size(), 1u);
+    EXPECT_TRUE(key(other)->isEnabled());
+    game.screen->advanceSeconds(0.3f);
+    EXPECT_EQ(gc()->getPlayState(), PlayStateGuessingConsonant);
+}
+
 TEST_F(Picker, EducateOnTheLastConsonantSpendsTheSpinAndReturnsToTheBar) {
     // Only B is left to guess: everything else was used.
     for (const char* c : {"C", "D", "F", "G", "H", "J", "K", "L", "M", "N",
@@ -479,6 +508,54 @@ TEST_F(Picker, EducateOnTheLastConsonantSpendsTheSpinAndReturnsToTheBar) {
     game.screen->advanceSeconds(0.5f);
     EXPECT_EQ(gc()->getPlayState(), PlayStateChoosingAction);
     EXPECT_TRUE(game.screen->isShown(game.scene->getSelectionLayer()));
+}
+
+TEST_F(Picker, AnEducatedLetterThatWinsTheRoundBringsNothingBack) {
+    // Every letter but B is up: educating B solves the phrase.
+    TileBoard* board = gc()->getTileBoard();
+    for (std::size_t i = 0; i < board->tileCount(); ++i) {
+        TilePiece* t = board->tileAt(i);
+        if (t->getLetter() == "B") continue;
+        t->setIsDisplayed(true);
+        t->setIsCorrect(true);
+    }
+    for (const char* c : {"G", "D", "W", "L", "F"}) {
+        board->markLetterUsed(c);
+        game.scene->disableKeyboardLetter(c);
+    }
+    game.scene->refreshTileBoardFaceUp();
+    openFromKeyboard();
+    game.host.clearCalls();
+    use(picker()->getCorrectButton());
+    // The round is won and its move sent at once.
+    ASSERT_EQ(game.screen->sentMoves().size(), 1u);
+    EXPECT_NE(game.screen->sentMoves()[0].data.find("\"B\""), std::string::npos)
+        << game.screen->sentMoves()[0].data;
+    game.screen->advanceSeconds(4.0f);
+    EXPECT_NE(gc()->getPlayState(), PlayStateChoosingAction);
+    EXPECT_NE(gc()->getPlayState(), PlayStateGuessingConsonant);
+    EXPECT_FALSE(game.screen->isShown(game.scene->getSelectionLayer()));
+    EXPECT_NE(gc()->getLastValue(), 500) << "the spin is not handed back after a win";
+}
+
+TEST_F(Picker, SpinAgainAddsASpinAndASlotForItsLetter) {
+    const int spins = gc()->getMaxSpins();
+    const std::size_t slots = game.scene->getCurrencyLayer()->getGuessNode()->getChildrenCount();
+    openFromBar();
+    game.host.clearCalls();
+    use(picker()->getSpinAgainButton());
+    EXPECT_EQ(gc()->getMaxSpins(), spins + 1);
+    EXPECT_EQ(game.scene->getCurrencyLayer()->getGuessNode()->getChildrenCount(), slots + 1);
+    EXPECT_EQ(game.screen->purchases().size(), 1u);
+    EXPECT_EQ(countSound(69), 1);
+    EXPECT_EQ(game.screen->tracking(),
+              (std::vector<std::string>{"game_actions|click|powerups|round_1|Spin Again||1|"}));
+    game.screen->advanceSeconds(0.2f);
+    EXPECT_FALSE(game.scene->isPowerupLayerVisible());
+    // Used up for this turn: the next opening has it greyed.
+    openFromBar();
+    EXPECT_FALSE(picker()->getSpinAgainButton()->isEnabled());
+    EXPECT_EQ(picker()->getPowerSelected(), PowerUpEducate);
 }
 
 TEST_F(Picker, EliminateStrikesWrongLettersHalfASecondApart) {

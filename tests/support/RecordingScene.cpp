@@ -262,25 +262,35 @@ void RecordingScene::playReplay() {
     stage::RefPtr<MoveData> move = replayMove;
     GameController* c = GameController::sharedGame();
     bool own = c->getIsCurrentUserReplay();
+    // Each guess counts for whoever made the move, as the controller's rebuild
+    // counts it: a device may replay its own move (when the entry after it
+    // is skipped).
     for (stage::Ref* item : *move->getGuesses()) {
         auto* g = dynamic_cast<GuessData*>(item);
         if (!g) continue;
         switch (g->getGuessType()) {
             case GuessBankrupt:
-                c->bankruptOpponentGame();
+                if (own)
+                    c->bankruptCurrentPlayerGame();
+                else
+                    c->bankruptOpponentGame();
                 break;
             case GuessBomb:
-                c->getPowerUpInfo()->addBombTile(g->getLetter());
+                if (own)
+                    c->getPowerUpInfo()->addOpponentBombTile(g->getLetter());
+                else
+                    c->getPowerUpInfo()->addBombTile(g->getLetter());
                 break;
             case GuessLetter:
             case GuessEducate: {
                 int n = c->countOccurancesOfLetter(g->getLetter());
+                const bool bombed = c->getPowerUpInfo()->hasBombOnLetter(own, g->getLetter());
                 c->setLastValue(g->getSpinValue());
-                if (own) {
-                    c->addLastValueToGame(n);
-                } else if (c->getPowerUpInfo()->hasBombOnLetter(false, g->getLetter())) {
+                if (bombed) {
                     c->setLastValue(0);
-                    c->loseValueFromBomb(false);
+                    c->loseValueFromBomb(own);
+                } else if (own) {
+                    c->addLastValueToGame(n);
                 } else {
                     c->addOpponentLetterPoints(n, g->getSpinValue());
                 }

@@ -343,12 +343,8 @@ Report Explainer::Impl::explain(const GameFile& file) {
         }
         custom = move->getGameType() == VantorTypeCustomPhrase;
         m.custom = custom;
-        if (Phrase* phrase = move->getRoundPhrase()) {
+        if (Phrase* phrase = move->getRoundPhrase())
             m.phrase = phrase->getAnswer() ? phrase->getAnswer()->getCString() : "";
-            played.clear();
-            bombs.clear();
-            ++round;
-        }
         for (stage::Ref* item : *move->getGuesses()) {
             auto* g = dynamic_cast<GuessData*>(item);
             if (!g) continue;
@@ -383,6 +379,13 @@ Report Explainer::Impl::explain(const GameFile& file) {
             listUpTo(k + 1, last);
             m.other = open(otherDevice);
             claimRefused = logs.containsSubstring(claim);
+            if (logs.containsSubstring("skipped move " + std::to_string(k) + ": round"))
+                m.errors.push_back(
+                    "the move follows a finished round and brings no phrase for the next; the "
+                    "controller skips it");
+            m.phraseIgnored =
+                !m.phrase.empty() &&
+                logs.containsSubstring("ignored the phrase of move " + std::to_string(k) + ":");
             for (const auto& sent : host.sentMoves) {
                 if (sent.kind == "draw") m.notes.push_back("the other device then sends a draw");
                 if (sent.kind == "gameOver")
@@ -391,12 +394,18 @@ Report Explainer::Impl::explain(const GameFile& file) {
             }
         }
         m.hasViews = true;
+        const bool newRound = !m.phrase.empty() && !m.phraseIgnored;
+        if (newRound) {
+            played.clear();
+            bombs.clear();
+            ++round;
+        }
         compareDevices(file, m);
         const View& after = m.other;
 
         // What each guess revealed on the board the move was played on.
         std::vector<bool> shown = after.shown;
-        const bool sameBoard = havePrevious && previous.tiles == after.tiles && m.phrase.empty();
+        const bool sameBoard = havePrevious && previous.tiles == after.tiles && !newRound;
         for (std::size_t i = 0; i < shown.size(); ++i) {
             if (sameBoard) {
                 shown[i] = previous.shown[i];

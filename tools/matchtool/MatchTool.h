@@ -43,6 +43,9 @@ struct MoveReport {
     std::vector<Guess> guesses;
     std::vector<std::string> powerUps;
     std::string phrase;  // answer of a round phrase the move starts
+    // The move brings a phrase while its round is still open: the devices
+    // ignore it and play the move on the board it was played on.
+    bool phraseIgnored = false;
     std::string solveAttempt;
     bool solved = false;
     bool claimsRoundEnd = false;

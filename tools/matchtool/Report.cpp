@@ -101,7 +101,11 @@ std::string toText(const Report& r) {
             out << ": " << m.status << "\n";
         } else {
             out << "\n";
-            if (!m.phrase.empty()) out << "  new round, phrase \"" << m.phrase << "\"\n";
+            if (!m.phrase.empty() && m.phraseIgnored)
+                out << "  brings the phrase \"" << m.phrase
+                    << "\" before its round has ended; the devices ignore it\n";
+            else if (!m.phrase.empty())
+                out << "  new round, phrase \"" << m.phrase << "\"\n";
             for (const std::string& p : m.powerUps) out << "  bought power-up " << p << "\n";
             for (const Guess& gu : m.guesses) out << "  " << guessLine(gu, m.custom) << "\n";
             if (!m.solveAttempt.empty()) {
