@@ -250,10 +250,10 @@ void GameController::replayMovesSkipping(std::int64_t gameId, bool replayLastMov
                     checkKey(guess->getLetter());
                 }
             }
-            // The scene types the attempt key by key: one per open tile at most.
-            const std::string& attempt = last->getSolveAttempt();
+            // The scene types the attempt key by key: one character per open
+            // tile at most, never part of a peer's multi-byte character.
             std::size_t open = static_cast<std::size_t>(openTileCount());
-            if (attempt.size() > open) last->setSolveAttempt(attempt.substr(0, open));
+            last->setSolveAttempt(movetext::cutAtCharacters(last->getSolveAttempt(), open));
             // Judged now, before the scene shows the keys; the hand-over acts on it.
             match_.replayFinishesBoard = roundEndedBy(
                 last, match_.tileBoard && match_.tileBoard->isSolvedBy(last->getSolveAttempt()),
@@ -386,11 +386,10 @@ bool GameController::updateMoveDataGuesses(MoveData* move, bool isCurrentUser) {
     // Judged on the board by the letter rules before the scene types the keys.
     const bool finished = match_.tileBoard && match_.tileBoard->isSolvedBy(solveAttempt);
     if (!solveAttempt.empty() && s) {
-        // One key per open tile; the rest cannot be shown.
-        std::size_t keys =
-            std::min<std::size_t>(solveAttempt.size(), static_cast<std::size_t>(openTileCount()));
-        for (std::size_t i = 0; i < keys; ++i)
-            s->replaySolveWithKey(std::string(1, solveAttempt[i]));
+        // One character per open tile; the rest cannot be shown.
+        for (const std::string& key :
+             movetext::characters(solveAttempt, static_cast<std::size_t>(openTileCount())))
+            s->replaySolveWithKey(key);
     }
     return finished;
 }

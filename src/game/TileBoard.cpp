@@ -1,10 +1,13 @@
 #include "game/TileBoard.h"
 
+#include <vector>
+
 #include "base/Log.h"
 #include "base/Value.h"
 #include "game/LetterRules.h"
 #include "game/PhraseText.h"
 #include "game/TilePiece.h"
+#include "records/MoveData.h"
 
 TileBoard* TileBoard::board() {
     return stage::createWithInit<TileBoard>(&TileBoard::init);
@@ -145,6 +148,9 @@ bool TileBoard::isSolved() const {
 
 bool TileBoard::isSolvedBy(const std::string& attempt) const {
     if (!tiles_) return false;
+    // Keys are characters, as the scene types them: an accented key is one.
+    const std::vector<std::string> keys =
+        movetext::characters(attempt, static_cast<std::size_t>(openTileCount()));
     std::size_t key = 0;
     for (std::size_t i = 0; i < tileCount(); ++i) {
         TilePiece* tile = tileAt(i);
@@ -153,8 +159,8 @@ bool TileBoard::isSolvedBy(const std::string& attempt) const {
             if (!tile->getIsCorrect()) return false;
             continue;
         }
-        if (key >= attempt.size()) return false;
-        if (!LetterRules::matches(std::string(1, attempt[key]), tile->getLetter())) return false;
+        if (key >= keys.size()) return false;
+        if (!LetterRules::matches(keys[key], tile->getLetter())) return false;
         ++key;
     }
     return true;

@@ -77,6 +77,24 @@ std::string firstCharacter(const std::string& text) {
     return std::string();
 }
 
+std::vector<std::string> characters(const std::string& text, std::size_t maxCount) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size() && out.size() < maxCount) {
+        std::string one = firstCharacter(text.substr(at, 4));
+        if (one.empty()) one = text.substr(at, 1);
+        at += one.size();
+        out.push_back(std::move(one));
+    }
+    return out;
+}
+
+std::string cutAtCharacters(const std::string& text, std::size_t maxCount) {
+    std::string out;
+    for (const std::string& one : characters(text, maxCount)) out += one;
+    return out;
+}
+
 }  // namespace movetext
 
 MoveData* MoveData::moveDataWithUserID(const std::string& userID) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "base/Array.h"
 #include "base/Ref.h"
@@ -107,4 +108,9 @@ std::string cutAtCharacterBoundary(const std::string& text, std::size_t maxBytes
 bool isAtMostOneCharacter(const std::string& text);
 // The text's first character when it starts with a well-formed one, else "".
 std::string firstCharacter(const std::string& text);
+// The text's first characters, at most maxCount: each well-formed UTF-8
+// sequence whole, any other byte alone (so garbage still counts one a byte).
+std::vector<std::string> characters(const std::string& text, std::size_t maxCount);
+// The text cut after at most maxCount characters as characters() counts them.
+std::string cutAtCharacters(const std::string& text, std::size_t maxCount);
 }  // namespace movetext

@@ -6,6 +6,8 @@
 #include "screen/KeyboardLayer.h"
 #include "screen/LetterTile.h"
 #include "screen/SelectionLayer.h"
+#include "screen/SolveConfirmationLayer.h"
+#include "screen/SolveSlider.h"
 #include "screen/SpinnerLayer.h"
 #include "screen/SpinnerTableLayer.h"
 #include "screen/SummaryLayer.h"
@@ -25,6 +27,20 @@ stage::Node* actionBarButton(GameScene* scene, const std::string& which) {
     if (which == "buy_vowel") return bar->getVowelButton();
     if (which == "power_up") return bar->getPowerButton();
     if (which == "pass") return bar->getEndButton();
+    if (which == "solve_knob" && bar->getSolveSlider())
+        return bar->getSolveSlider()->getSliderImage();
+    return nullptr;
+}
+
+stage::Node* solveControl(GameScene* scene, const std::string& name) {
+    if (name == "solve_keyboard.cancel_knob") {
+        KeyboardLayer* keys = scene->getSolvingKeyboardLayer();
+        return keys && keys->getSolveSlider() ? keys->getSolveSlider()->getSliderImage() : nullptr;
+    }
+    SolveConfirmationLayer* footer = scene->getConfirmSolveLayer();
+    if (!footer) return nullptr;
+    if (name == "solve_footer.submit") return footer->getSubmitButton();
+    if (name == "solve_footer.cancel") return footer->getCancelButton();
     return nullptr;
 }
 
@@ -100,5 +116,7 @@ stage::Node* findGameControl(GameScene* scene, const std::string& name) {
         return keyOn(scene->getSolvingKeyboardLayer(), name.substr(19));
     if (startsWith(name, "category_menu.category_")) return categoryRow(scene, name.substr(23));
     if (startsWith(name, "summary.")) return summaryButton(scene, name.substr(8));
+    if (name == "solve_keyboard.cancel_knob" || startsWith(name, "solve_footer."))
+        return solveControl(scene, name);
     return nullptr;
 }

@@ -14,6 +14,8 @@ class GameScene;
 //   wheel.strip
 //   keyboard.key_X        the key X on whichever letter keyboard is shown
 //   solve_keyboard.key_X  the key X on the solving keyboard
+//   action_bar.solve_knob  solve_keyboard.cancel_knob   the sliders' knobs (dragged)
+//   solve_footer.submit  solve_footer.cancel
 //   category_menu.category_N   the N-th offered category's row (1 is the first)
 //   summary.resign  summary.main  summary.gift   the summary's buttons
 //

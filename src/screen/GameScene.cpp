@@ -18,7 +18,10 @@
 #include "records/MoveData.h"
 #include "screen/LetterTile.h"
 #include "screen/MessageNode.h"
+#include "screen/ReminderTouchLayer.h"
 #include "screen/ScreenArt.h"
+#include "screen/SolveConfirmationLayer.h"
+#include "screen/SolveSlider.h"
 #include "screen/TileBoardLayer.h"
 #include "ui/StyledLabelTTF.h"
 #include "ui/Styles.h"
@@ -76,6 +79,8 @@ GameScene::~GameScene() {
     stage::safeRelease(solvingKeyboard_);
     stage::safeRelease(powerupKeyboard_);
     stage::safeRelease(typingKeyboard_);
+    stage::safeRelease(confirmSolveLayer_);
+    stage::safeRelease(touchLayer_);
 }
 
 bool GameScene::init() {
@@ -159,6 +164,9 @@ void GameScene::buildScreen() {
         message_->setPosition(-115, 0);
         messageNode_->addChild(message_, 1);
     }
+
+    // Solving: the footer and the touch layer of the sliders.
+    buildSolveControls();
 
     isLoaded_ = true;
 }
@@ -249,6 +257,8 @@ void GameScene::resetGameWithBoard(TileBoard* board) {
         hint_->setString(text);
         hint_->setVisible(true);
     }
+    solvingIndex_ = 0;
+    isBusterLosing_ = false;
     originPowerupMenu_ = PowerupOriginNone;
     resetKeyboard();
 }
@@ -280,6 +290,7 @@ void GameScene::showSelection() {
     selectionLayer_->setTouchEnabled(true);
     selectionLayer_->setPosition(shownPosition());
     gc()->setPlayState(PlayStateChoosingAction);
+    if (SolveSlider* slider = selectionLayer_->getSolveSlider()) slider->resetSlider(true);
     if (gc()->getInTutorial()) {
         tryShowReminder("FTUE_Vowels1");
         tryShowReminder("FTUE_SelectSolve");
@@ -308,6 +319,9 @@ void GameScene::showKeyboard() {
     keyboardNode_->setPosition(shownPosition());
     selectionLayer_->setVisible(false);
     selectionLayer_->setPosition(parkedPosition());
+    if (gc()->getPlayState() == PlayStateSolving && solvingKeyboard_ &&
+        solvingKeyboard_->getSolveSlider())
+        solvingKeyboard_->getSolveSlider()->resetSlider(true);
     if (gc()->getGameType() != VantorTypeCustomPhrase) playerLayer_->setVisible(true);
     placeBoard();
     const int state = gc()->getPlayState();
@@ -564,7 +578,8 @@ void GameScene::displayRewardFromPoint(const stage::Point& boardPoint) {
         rewardLayer_->addChild(reward, 9);
         reward->animateWithCallback([this](RewardNode* done) { removeRewardNode(done); });
     }
-    if (gc()->getPlayState() == PlayStateReplaying) {
+    // A replay credits the side whose move it is.
+    if (gc()->getPlayState() == PlayStateReplaying && !gc()->getIsCurrentUserReplay()) {
         increaseOpponentPlayerPoints(value);
     } else {
         increaseCurrentPlayerPoints(value);

@@ -47,16 +47,21 @@ enum CustomSummaryScreenType : int {
 
 class AcceptedGiftsConfirmationLayer;
 class CategorySelectLayer;
+class GuessData;
 class GiftingMenuLayer;
 class CustomSelectLayer;
 class HintEditLayer;
 class HintNode;
 class LetterTile;
+class MessageNode;
 class MoveData;
+class ReplayTouchLayer;
 class PowerupLayer;
+class ReminderTouchLayer;
 class RewardNode;
 class SimpleConfirmationLayer;
 class SummaryLayer;
+class SolveConfirmationLayer;
 class StyledLabelTTF;
 class TileBoardLayer;
 class TileBoard;
@@ -139,7 +144,7 @@ public:
     virtual void loadWithBoard(TileBoard* board);
     // The guessing, solving and power-up keys back to new.
     virtual void resetKeyboard();
-    virtual void resetSolveAttempt() {}
+    virtual void resetSolveAttempt();
     // These three go to the score header.
     virtual void setRoundNumber(int round);
     virtual void setCurrentPlayerPoints(int points);
@@ -179,13 +184,45 @@ public:
     // A CustomSummaryScreenType.
     virtual void showUGCSummaryWithType(int type) { (void)type; }
 
-    // Replay of the opponent's turn.
-    // Keeps the move as the replay's and shows the summary before it.
+    // Replay of the opponent's turn (GameSceneReplay.cpp).
+    // Keeps the move for replayGuesses and shows the summary before it (its
+    // Play starts the replay).
     virtual void loadSummaryWithReplay(MoveData* move);
-    virtual void endReplay() {}
-    virtual void continueAfterReplay(bool restoredTurn) { (void)restoredTurn; }
-    virtual void skipReplay() {}
-    virtual void replaySolveWithKey(const std::string& key) { (void)key; }
+    virtual void endReplay();
+    // The controller's hand-over after endReplay: the opponent won the
+    // round, or the turn passes (or a summary when it is not the player's).
+    virtual void continueAfterReplay(bool opponentWon);
+    virtual void skipReplay();
+    // One character into the next open playable tile, in the solve colour.
+    virtual void replaySolveWithKey(const std::string& key);
+    static constexpr int kReplayTouchTag = 7301;
+    static constexpr int kFastForwardTag = 7302;
+    // Children of the replay node: the big letter's parts, a centre message.
+    static constexpr int kReplayTileTag = 5;
+    static constexpr int kReplayMarkTag = 4;
+    static constexpr int kReplayLetterTag = 3;
+    static constexpr int kCentreMessageTag = 6;
+    // Where a centre message sits (the replay node moves there).
+    stage::Point centreMessagePosition() const;
+    MoveData* getReplayData() const;
+    void setReplayData(MoveData* move);
+    ReplayTouchLayer* getReplayTouchLayer() const;
+    stage::Node* getFastForwardButton() const { return fastForwardButton_.get(); }
+    // The board slot the next typed solve character goes to (shared with
+    // solving: the controller's restore types through replaySolveWithKey).
+    std::size_t getSolvingIndex() const { return solvingIndex_; }
+    void setSolvingIndex(std::size_t index) { solvingIndex_ = index; }
+    // The whole replay of replayData as timed steps on the scene.
+    virtual void replayGuesses();
+    virtual void replayPopLetter(GuessData* guess);
+    virtual void replayLetter(GuessData* guess);
+    virtual void replayLoseTurn(MessageNode* message);
+    virtual void replaySolveAttempt(MoveData* move);
+    virtual void replaySolveResult();
+    virtual void replayTheyWonByGuessing();
+    // The replay node emptied, moved to the centre-message place and shown
+    // with the message at scale 0, ready to pop.
+    void showCentreMessage(MessageNode* message);
 
     // Keyboards, by KeyboardType.
     virtual bool isKeyboardVisible(int keyboardType);
@@ -238,7 +275,7 @@ public:
     virtual void clearMessage();
     // The win message and particles, the buster, then the round summary.
     virtual void showWinRound();
-    virtual void showTheirTurnMessage() {}
+    virtual void showTheirTurnMessage();
     // The turn's summary after 2 s.
     virtual void showEndTurnSummary();
     // The promotional pick after a custom wedge (GameSceneBonus.cpp).
@@ -249,19 +286,16 @@ public:
     virtual void setToGuessingStateAfterGotPoints();
 
     // Solving.
-    virtual void solvePuzzle() {}
-    virtual void solvePuzzleInstant(bool instant) { (void)instant; }
-    virtual void solvingWithKey(LetterTile* tile) { (void)tile; }
-    virtual void cancelSolveAttempt() {}
-    virtual void cancelSolveAttemptInstant(bool instant) { (void)instant; }
-    virtual void showCorrectSolve() {}
-    virtual void showIncorrectSolve() {}
-    virtual void stopSolvingSoundLoop() {}
-    virtual void pressedBackKey() {}
-    virtual bool doesLetterMatchCurrentSolvingIndex(const std::string& letter) {
-        (void)letter;
-        return true;
-    }
+    virtual void solvePuzzle();
+    virtual void solvePuzzleInstant(bool instant);
+    virtual void solvingWithKey(LetterTile* tile);
+    virtual void cancelSolveAttempt();
+    virtual void cancelSolveAttemptInstant(bool instant);
+    virtual void showCorrectSolve();
+    virtual void showIncorrectSolve();
+    virtual void stopSolvingSoundLoop();
+    virtual void pressedBackKey();
+    virtual bool doesLetterMatchCurrentSolvingIndex(const std::string& letter);
 
     // Power-ups (GameScenePowerups.cpp).
     static constexpr int kPowerupTag = 50;
@@ -289,7 +323,7 @@ public:
     // The currency bar's "+" takes touches or not.
     virtual void setIAPButtonEnabled(bool enabled);
     // The Cancel/Submit footer of a solve.
-    virtual void scrollInSolveConfirm() {}
+    virtual void scrollInSolveConfirm();
     virtual void dismissPowerupLayer();
     // The yes/no dialog (GameSceneMenus.cpp): a new request replaces an open
     // one. `onConfirm` runs when the player confirms; with one button it runs
@@ -362,7 +396,7 @@ public:
     virtual void tryShowReminder(const std::string& key) { (void)key; }
     virtual void hideReminder() {}
     // The tutorial's automatic solve reads the solving position.
-    virtual std::string getLetterForCurrentSolvingIndex() { return std::string(); }
+    virtual std::string getLetterForCurrentSolvingIndex();
 
     // What the back button may close: the dialog, then the header's round
     // panel; true when it closed one.
@@ -403,14 +437,21 @@ public:
     virtual void backButtonPressedFinishedTurn();
     // With the summary up and points won this turn, the meter may move.
     virtual void animatePointToCoinReward();
-    // The summary's Play into the replay of the opponent's turn; until the
-    // replay is shown this closes the summary and ends the replay.
-    virtual void replayGuesses();
-    MoveData* getReplayData() const;
-    void setReplayData(MoveData* move);
 
     // A picture of the board for sharing (an engine object), none without one.
     virtual stage::Ref* getGameBoardImg();
+
+    // Solving (GameSceneSolve.cpp). The open tiles are filled left to right
+    // in the board layer's tile order; the index is the tile to fill next.
+    static constexpr int kSolveFooterZ = 4;
+    static constexpr int kTouchLayerZ = 0;
+    SolveConfirmationLayer* getConfirmSolveLayer() const { return confirmSolveLayer_; }
+    ReminderTouchLayer* getReminderTouchLayer() const { return touchLayer_; }
+    virtual void highlightNextSolveTile();
+    virtual void onShowSolveConfirm();
+    virtual void startSolvingSoundLoop();
+    // A tap during a losing spin's animation: the wait ends at once.
+    virtual void endLosingSpinEarly();
 
 private:
     // New keyboards of the four kinds in the keyboard node, all disabled.
@@ -445,8 +486,21 @@ private:
     stage::RefPtr<stage::Layer> simpleConfirmationLayer_;
     // Shows a made dialog in place of any open one.
     void presentSimpleConfirmation(SimpleConfirmationLayer* layer);
-    // Summary: the opponent's move to replay, a MoveData.
-    stage::RefPtr<stage::Ref> replayData_;
+    // Solving (GameSceneSolve.cpp): the footer and the touch layer are
+    // children from buildScreen on.
+    void buildSolveControls();
+    // The footer down at its parked place, hidden.
+    void parkSolveFooter();
+    bool isBusterLosing_ = false;
+    SolveConfirmationLayer* confirmSolveLayer_ = nullptr;  // retained, and a child
+    ReminderTouchLayer* touchLayer_ = nullptr;             // retained, and a child
+    // Replay (GameSceneReplay.cpp).
+    // (held as their bases: this header sees neither class)
+    stage::RefPtr<stage::Ref> replayData_;          // a MoveData
+    stage::RefPtr<stage::Layer> replayTouchLayer_;  // a ReplayTouchLayer, a child while set
+    stage::RefPtr<stage::Node> fastForwardButton_;  // made once
+    // The next tile a typed or replayed solve key fills.
+    std::size_t solvingIndex_ = 0;
     // Power-ups (GameScenePowerups.cpp): the picker, a child while made.
     stage::RefPtr<stage::Layer> powerupLayer_;
     int originPowerupMenu_ = PowerupOriginNone;

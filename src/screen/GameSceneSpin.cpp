@@ -20,7 +20,6 @@
 #include "screen/SpinnerLayer.h"
 #include "screen/SpinnerTableLayer.h"
 #include "screen/TileBoardLayer.h"
-#include "ui/TouchPriority.h"
 
 namespace {
 
@@ -39,34 +38,6 @@ bool tallScreen() {
 void removeTag(stage::Node* parent, int tag) {
     while (stage::Node* child = parent->getChildByTag(tag)) child->removeFromParentAndCleanup(true);
 }
-
-// The wait after a losing spin; while it runs it takes every touch, and a tap
-// cuts it short.
-class LosingSpinWait : public stage::Layer {
-public:
-    static LosingSpinWait* create(std::function<void()> cutShort) {
-        auto* l = new LosingSpinWait();
-        l->init();
-        l->cutShort_ = std::move(cutShort);
-        l->setTouchPriority(TouchPriority::ReminderTouchLayer);
-        l->setSwallowsTouches(true);
-        l->setTouchEnabled(true);
-        l->autorelease();
-        return l;
-    }
-    bool waiting() const { return numberOfRunningActions() > 0; }
-    bool onTouchBegan(stage::Touch*) override { return waiting(); }
-    void onTouchEnded(stage::Touch*) override {
-        if (!waiting()) return;
-        stopAllActions();
-        // The handler may take this layer off the scene.
-        stage::RefPtr<LosingSpinWait> keep(this);
-        if (cutShort_) cutShort_();
-    }
-
-private:
-    std::function<void()> cutShort_;
-};
 
 }  // namespace
 
@@ -154,30 +125,33 @@ void GameScene::hideSpinner() {
         setToGuessingStateAfterGotPoints();
         return;
     }
+    // While the buster plays, the scene's touch layer takes every touch and
+    // a tap ends the wait (endLosingSpinEarly).
     const float wait = c->getDidWarnMemory() ? 0.0f : kLosingWait;
-    if (!c->getDidWarnMemory()) playBusterAnimation(value);
-    auto* waitLayer = dynamic_cast<LosingSpinWait*>(getChildByTag(kLoseTurnTag));
-    if (!waitLayer) {
-        waitLayer = LosingSpinWait::create([this] {
-            purgeAllBusterAnimation();
-            continueAfterLosingSpin();
-            TOVIBridgeCpp::stopAllSounds();
-        });
-        addChild(waitLayer, -9, kLoseTurnTag);
+    if (!c->getDidWarnMemory()) {
+        isBusterLosing_ = true;
+        playBusterAnimation(value);
     }
-    waitLayer->stopAllActions();
-    waitLayer->runAction(
+    stage::Node* timer = getChildByTag(kLoseTurnTag);
+    if (!timer) {
+        timer = stage::Node::create();
+        addChild(timer, -9, kLoseTurnTag);
+    }
+    timer->stopAllActions();
+    timer->runAction(
         stage::Sequence::create(stage::DelayTime::create(wait),
                                 stage::CallFunc::create([this] { continueAfterLosingSpin(); })));
 }
 
 bool GameScene::isBusterLosing() {
-    auto* waitLayer = dynamic_cast<LosingSpinWait*>(getChildByTag(kLoseTurnTag));
-    return waitLayer && waitLayer->waiting();
+    return isBusterLosing_;
 }
 
 void GameScene::continueAfterLosingSpin() {
     if (!hasScreen()) return;
+    // The wait is over even when no animation played to say so (a missing
+    // sheet), or the touch layer would keep every touch from the bar.
+    isBusterLosing_ = false;
     const stage::Size win = stage::Director::sharedDirector()->getWinSize();
     const bool tall = tallScreen();
     if (tall) removeTag(this, kWheelFrameTag);
@@ -273,6 +247,7 @@ void GameScene::playBusterAnimation(int kind) {
 }
 
 void GameScene::cleanupBusterAnimation(int sheet) {
+    isBusterLosing_ = false;
     removeTag(this, kBusterTag);
     const std::string texture = sheetName(sheet, "png");
     if (stage::TextureCache::sharedTextureCache()->textureForKey(texture)) {

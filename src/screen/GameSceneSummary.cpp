@@ -89,14 +89,6 @@ void pop(stage::Node* node, float wait) {
 
 }  // namespace
 
-MoveData* GameScene::getReplayData() const {
-    return static_cast<MoveData*>(replayData_.get());
-}
-
-void GameScene::setReplayData(MoveData* move) {
-    replayData_ = move;
-}
-
 SummaryLayer* GameScene::getSummaryLayer() const {
     return dynamic_cast<SummaryLayer*>(getChildByTag(kSummaryTag));
 }
@@ -323,7 +315,3 @@ void GameScene::closeSummaryAndEndReplay() {
     endReplay();
 }
 
-void GameScene::replayGuesses() {
-    stage::log("GameScene::replayGuesses: no replay to show, the turn goes on");
-    closeSummaryAndEndReplay();
-}

@@ -10,6 +10,7 @@
 #include "screen/GameScene.h"
 #include "screen/LetterTile.h"
 #include "screen/ScreenArt.h"
+#include "screen/SolveSlider.h"
 #include "ui/ReflectionControlButton.h"
 #include "ui/StyledLabelTTF.h"
 #include "ui/Styles.h"
@@ -96,6 +97,11 @@ KeyboardLayer* KeyboardLayer::keyboardWithType(int keyboardType) {
 KeyboardLayer::~KeyboardLayer() {
     stage::safeRelease(keyboardNode_);
     stage::safeRelease(tileDictionary_);
+    stage::safeRelease(solveSlider_);
+}
+
+void KeyboardLayer::setSolveSlider(SolveSlider* slider) {
+    stage::assignRetained(solveSlider_, slider);
 }
 
 void KeyboardLayer::setKeyboardNode(KeyboardMenuPNode* node) {
@@ -256,9 +262,15 @@ void KeyboardLayer::populateAllLettersList(int keyboardType) {
                     node->addChild(del, 27);
                     wire(del, [this] { backKey(); });
                 }
-                // The cancel slider of tall screens comes with the solving
-                // controls.
-                if (tall) moveBy(node, 34);
+                if (tall) {
+                    moveBy(node, 34);
+                    setSolveSlider(SolveSlider::sliderAsSolve(false));
+                    if (solveSlider_) {
+                        const stage::Size win = stage::Director::sharedDirector()->getWinSize();
+                        solveSlider_->setPosition(win.width / 2, win.height / 2 - 71);
+                        addChild(solveSlider_, 2);
+                    }
+                }
             }
             break;
         }

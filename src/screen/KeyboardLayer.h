@@ -9,6 +9,7 @@
 
 class LetterTile;
 class PowerLetterTile;
+class SolveSlider;
 
 // The passive container of a keyboard's keys (each key takes its own
 // touches), with a column layout of its own.
@@ -57,6 +58,9 @@ public:
     void setKeyboardNode(KeyboardMenuPNode* node);
     stage::Dictionary* getTileDictionary() const { return tileDictionary_; }
     void setTileDictionary(stage::Dictionary* dictionary);
+    // The cancel slider of the solving keyboard on a tall screen, else none.
+    SolveSlider* getSolveSlider() const { return solveSlider_; }
+    void setSolveSlider(SolveSlider* slider);
 
     // Shown and touchable, or hidden and not.
     virtual void enableKeyboard(bool enabled);
@@ -105,5 +109,6 @@ private:
     int keyboardType_ = 0;
     KeyboardMenuPNode* keyboardNode_ = nullptr;    // retained, and a child
     stage::Dictionary* tileDictionary_ = nullptr;  // retained
+    SolveSlider* solveSlider_ = nullptr;           // retained, and a child
     std::vector<LetterTile*> tiles_;               // held by the dictionary
 };

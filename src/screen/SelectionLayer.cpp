@@ -9,6 +9,7 @@
 #include "game/SceneController.h"
 #include "screen/GameScene.h"
 #include "screen/ScreenArt.h"
+#include "screen/SolveSlider.h"
 
 namespace {
 
@@ -60,6 +61,11 @@ SelectionLayer::~SelectionLayer() {
     stage::safeRelease(vowelButton_);
     stage::safeRelease(endButton_);
     stage::safeRelease(powerButton_);
+    stage::safeRelease(solveSlider_);
+}
+
+void SelectionLayer::setSolveSlider(SolveSlider* slider) {
+    stage::assignRetained(solveSlider_, slider);
 }
 
 void SelectionLayer::setSpinButton(stage::ControlButton* button) {
@@ -115,6 +121,11 @@ bool SelectionLayer::init() {
             stage::kControlEventTouchUpInside);
     }
     setShown(endButton_, false, false);
+    setSolveSlider(SolveSlider::sliderAsSolve(true));
+    if (!solveSlider_) return false;
+    solveSlider_->setPosition(w / 2, h / 2 - 51);
+    if (!tall) solveSlider_->setScale(0.8f);
+    addChild(solveSlider_, 2);
     updateSpinLeft(gc()->getMaxSpins());
     return true;
 }

@@ -3,6 +3,8 @@
 #include "core/Control.h"
 #include "core/Layer.h"
 
+class SolveSlider;
+
 // The action bar between letters: spin, buy a vowel, open the power-ups, or
 // end the turn once no spin is left. It only reports the choice to the
 // controller; the scene slides it in and out.
@@ -20,6 +22,10 @@ public:
     stage::ControlButton* getEndButton() const { return endButton_; }
     void setEndButton(stage::ControlButton* button);
     stage::ControlButton* getPowerButton() const { return powerButton_; }
+    // Dragged to the right to start solving (the scene's touch layer follows
+    // the finger).
+    SolveSlider* getSolveSlider() const { return solveSlider_; }
+    void setSolveSlider(SolveSlider* slider);
     stage::Node* getBackdrop() const { return backdrop_; }
 
     // Touches of the four buttons.
@@ -45,4 +51,5 @@ private:
     stage::ControlButton* endButton_ = nullptr;    // retained, and a child
     stage::ControlButton* powerButton_ = nullptr;  // retained, and a child
     stage::Node* backdrop_ = nullptr;              // child
+    SolveSlider* solveSlider_ = nullptr;           // retained, and a child
 };

@@ -10,6 +10,8 @@
 #include "screen/GameScene.h"
 #include "screen/KeyboardLayer.h"
 #include "screen/SelectionLayer.h"
+#include "screen/SolveConfirmationLayer.h"
+#include "screen/SolveSlider.h"
 #include "screen/SpinnerLayer.h"
 #include "screen/SpinnerTableLayer.h"
 #include "screens/CategorySelectLayer.h"
@@ -64,6 +66,11 @@ TEST(GameControls, NamesFindTheNodesTheScreenShowsForThem) {
         {"action_bar.pass", bar->getEndButton()},
         {"keyboard.key_T", scene->getGuessingKeyboardLayer()->getLetterTileByChar("T")},
         {"solve_keyboard.key_E", scene->getSolvingKeyboardLayer()->getLetterTileByChar("E")},
+        {"action_bar.solve_knob", bar->getSolveSlider()->getSliderImage()},
+        {"solve_keyboard.cancel_knob",
+         scene->getSolvingKeyboardLayer()->getSolveSlider()->getSliderImage()},
+        {"solve_footer.submit", scene->getConfirmSolveLayer()->getSubmitButton()},
+        {"solve_footer.cancel", scene->getConfirmSolveLayer()->getCancelButton()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
@@ -96,7 +103,8 @@ TEST(GameControls, UnknownOrMalformedNamesFindNothing) {
     for (const char* name :
          {"", "action_bar.", "action_bar.fly", "keyboard.key_", "solve_keyboard.key_",
           "keyboard.key_7", "category_menu.category_0", "category_menu.category_x",
-          "category_menu.category_99", "category_menu.category_123", "wheel.strip", "nonsense"}) {
+          "category_menu.category_99", "category_menu.category_123", "wheel.strip", "nonsense",
+          "solve_footer.", "solve_footer.send"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(findGameControl(game.scene, name), nullptr);
     }

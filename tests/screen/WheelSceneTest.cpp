@@ -79,18 +79,20 @@ TEST(WheelScene, WheelSlidesInOverTheShrunkBoardThenTakesTouches) {
     }
 }
 
-TEST(WheelScene, LosingSpinWaitsTwoSecondsOrATapThenTheActionBar) {
+TEST(WheelScene, LosingSpinWaitsTwoSecondsOrATapDuringTheBusterThenTheActionBar) {
+    // The sample busters run 0.64 s (bankrupt) and 0.48 s (lose a turn); a
+    // tap counts only while one plays, a later one leaves the wait running.
+    enum Tap { NoTap, TapDuringBuster, TapAfterBuster };
     struct Case {
         int value;
-        bool tap;
-    } cases[] = {{kWheelBankrupt, false},
-                 {kWheelLoseTurn, false},
-                 {kWheelBankrupt, true},
-                 {kWheelLoseTurn, true}};
+        Tap tap;
+    } cases[] = {{kWheelBankrupt, NoTap},           {kWheelLoseTurn, NoTap},
+                 {kWheelBankrupt, TapDuringBuster}, {kWheelLoseTurn, TapDuringBuster},
+                 {kWheelBankrupt, TapAfterBuster},  {kWheelLoseTurn, TapAfterBuster}};
     for (const Screen& s : kScreens) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(s.tall ? "tall " : "short ") + std::to_string(c.value) +
-                         (c.tap ? " tap" : " wait"));
+                         " tap " + std::to_string(c.tap));
             auto game = openOn(s);
             GameScene* scene = game->scene;
             gc()->showSpinner();
@@ -102,20 +104,25 @@ TEST(WheelScene, LosingSpinWaitsTwoSecondsOrATapThenTheActionBar) {
             ASSERT_NE(scene->getChildByTag(GameScene::kBusterTag), nullptr) << "the buster plays";
             EXPECT_EQ(game->screen->sounds(),
                       (std::vector<int>{c.value == kWheelBankrupt ? 72 : 71}));
-            if (c.tap) {
-                game->screen->advanceSeconds(0.5f);
+            if (c.tap == TapDuringBuster) {
+                game->screen->advanceSeconds(0.3f);
                 game->screen->tap(stage::Point(160, 250));
             } else {
-                game->screen->advanceSeconds(1.9f);
+                if (c.tap == TapAfterBuster) {
+                    game->screen->advanceSeconds(1.0f);
+                    EXPECT_FALSE(scene->isBusterLosing()) << "the buster has ended";
+                    game->screen->tap(stage::Point(160, 250));
+                    game->screen->advanceSeconds(0.85f);
+                } else {
+                    game->screen->advanceSeconds(1.9f);
+                }
                 EXPECT_NE(scene->getChildByTag(GameScene::kWheelTag), nullptr);
                 game->screen->advanceSeconds(0.15f);
             }
             EXPECT_FALSE(scene->isBusterLosing());
             EXPECT_EQ(scene->getChildByTag(GameScene::kWheelTag), nullptr);
             EXPECT_EQ(scene->getChildByTag(GameScene::kWheelFrameTag), nullptr);
-            if (c.tap) {
-                EXPECT_EQ(scene->getChildByTag(GameScene::kBusterTag), nullptr);
-            }
+            EXPECT_EQ(scene->getChildByTag(GameScene::kBusterTag), nullptr);
             EXPECT_NEAR(scene->getBoardLayer()->getPositionY(), s.boardRestY, 0.01f);
             EXPECT_EQ(scene->getBoardLayer()->getScale(), 1.0f);
             game->screen->advanceSeconds(0.6f);

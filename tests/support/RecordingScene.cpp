@@ -301,6 +301,7 @@ void RecordingScene::playReplay() {
         }
     }
     // A typed solution is shown key by key.
-    for (char key : move->getSolveAttempt()) replaySolveWithKey(std::string(1, key));
+    for (const std::string& key : movetext::characters(move->getSolveAttempt(), std::string::npos))
+        replaySolveWithKey(key);
     endReplay();
 }

@@ -3,8 +3,13 @@
 //   screenshot --scene game:bigletter --frames 20
 //   screenshot --scene game:reveal --frames 80     (two tiles mid-reveal)
 //   screenshot --scene game:typing                 (a custom phrase being typed)
+//   screenshot --scene game:solving --frames 10    (three letters typed)
+//   screenshot --scene game:solved --frames 40     (every tile typed, the footer up)
 // with --frame 640x832 --design 320x416 for the short screen and --scale 1
 // for content scale 1.
+#include <string>
+#include <vector>
+
 #include "DemoScenes.h"
 #include "core/Stage.h"
 #include "game/GameController.h"
@@ -69,7 +74,26 @@ stage::Scene* typing() {
     return scene;
 }
 
+// The solving keyboard from the bar's slider, `keys` typed.
+stage::Scene* solvingWith(const std::vector<std::string>& keys) {
+    GameScene* scene = sceneWith("DON'T GO, BO!", "O'!,", 0);
+    GameController::sharedGame()->setPlayState(PlayStateSolving);
+    scene->solvePuzzleInstant(true);
+    for (const std::string& key : keys) scene->solvingWithKey(LetterTile::letterWithValue(key));
+    return scene;
+}
+
+stage::Scene* solving() {
+    return solvingWith({"D", "N", "X"});
+}
+
+stage::Scene* solved() {
+    return solvingWith({"D", "N", "T", "G", "B"});
+}
+
 const bool registered = [] {
+    demo::registerScene("game:solving", solving);
+    demo::registerScene("game:solved", solved);
     demo::registerScene("game:typing", typing);
     demo::registerScene("game:guessing", guessing);
     demo::registerScene("game:bigletter", bigLetter);
