@@ -101,6 +101,7 @@ void GameScene::hideUI() {
         bar->setVisible(false);
         bar->setPosition(parkedPosition());
     }
+    parkSolveFooter();
     removeTag(this, kHintEditorTag);
 }
 
@@ -314,4 +315,3 @@ void GameScene::closeSummaryAndEndReplay() {
     showCurrencyBarOnZ(kCurrencyZ);
     endReplay();
 }
-

@@ -28,6 +28,7 @@
 #include "screen/MessageNode.h"
 #include "screen/PlayersInfoLayer.h"
 #include "screen/RoundSummaryLayer.h"
+#include "screen/SolveConfirmationLayer.h"
 #include "screen/SummaryLayer.h"
 #include "ui/ReflectionControlButton.h"
 #include "ui/StyledLabelTTF.h"
@@ -747,7 +748,7 @@ TEST_F(SummaryScreen, BonusAfterAWonMatchOpensTheBonusRoundInPlaceOfTheSummary) 
     EXPECT_NE(game.scene->getChildByTag(GameScene::kBonusTag), nullptr);
 }
 
-TEST_F(SummaryScreen, PlayStartsTheReplayAndAReplayedWinMidMatchLeadsToTheNextCategory) {
+TEST_F(SummaryScreen, PlayBeforeAReplayStartsIt) {
     apply({2, {kTheirsWon, {300, 450}}, 0, 900});
     MoveData* move = MoveData::moveDataWithUserID("2002");
     game.scene->loadSummaryWithReplay(move);
@@ -756,7 +757,10 @@ TEST_F(SummaryScreen, PlayStartsTheReplayAndAReplayedWinMidMatchLeadsToTheNextCa
     game.screen->tap(actions()->getPlayButton());
     EXPECT_EQ(game.scene->getSummaryLayer(), nullptr);
     EXPECT_EQ(game.scene->getChildByTag(GameScene::kCurrencyTag), game.scene->getCurrencyLayer());
+    EXPECT_NE(game.scene->getChildByTag(GameScene::kReplayTouchTag), nullptr) << "the replay runs";
+}
 
+TEST_F(SummaryScreen, AReplayedWinMidMatchLeadsToTheNextCategory) {
     apply({2, {kTheirsWon}, 0, 900});
     show(SummaryOpponentWonRound);
     game.screen->tap(actions()->getPlayButton());
@@ -814,9 +818,14 @@ TEST_F(SummaryScreen, AnEndedTurnShowsItsSummaryTwoSecondsLaterWithTheWheelGone)
     apply({1, {{300, 0}}, 0, 0, false, false, false});
     game.scene->addChild(stage::Node::create(), GameScene::kWheelTag, GameScene::kWheelTag);
     game.scene->showKeyboard();
+    game.scene->scrollInSolveConfirm();
+    game.screen->advanceSeconds(0.6f);
+    ASSERT_TRUE(game.screen->isShown(game.scene->getConfirmSolveLayer()));
     game.scene->hideUI();
     EXPECT_FALSE(game.scene->isKeyboardNodeVisible());
     EXPECT_FALSE(game.scene->getSelectionLayer()->isVisible());
+    EXPECT_FALSE(game.scene->getConfirmSolveLayer()->isVisible());
+    EXPECT_FLOAT_EQ(game.scene->getConfirmSolveLayer()->getPositionY(), -40);
     game.scene->showEndTurnSummary();
     game.screen->advanceSeconds(1.95f);
     EXPECT_EQ(game.scene->getSummaryLayer(), nullptr);
