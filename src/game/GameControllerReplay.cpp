@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Value.h"
 #include "bridge/TOVIBridgeCpp.h"
+#include "game/BoardRows.h"
 #include "game/GameController.h"
 #include "game/GameControllerUtil.h"
 #include "game/PhraseText.h"
@@ -43,6 +44,20 @@ MoveData* readMoveAt(std::int64_t gameId, int index) {
         stage::log("GameController::replayMoves skipped move %d of unknown game type %u", index,
                    move->getGameType());
         return nullptr;
+    }
+    // A custom phrase the board view cannot hold would be a round nobody can
+    // solve; this library never writes one (typing stops when the rows are
+    // full), so it is a move from elsewhere.
+    if (move->getGameType() == VantorTypeCustomPhrase && move->getRoundPhrase()) {
+        stage::RefPtr<TileBoard> board(TileBoard::boardWithPhrase(move->getRoundPhrase()));
+        const int rows = BoardRows::rowsNeeded(board.get());
+        if (rows > BoardRows::kRows) {
+            stage::log(
+                "GameController::replayMoves skipped move %d: its custom phrase needs %d rows of "
+                "%d",
+                index, rows, BoardRows::kRows);
+            return nullptr;
+        }
     }
     return move;
 }

@@ -291,10 +291,7 @@ void GameScene::showSelection() {
     selectionLayer_->setPosition(shownPosition());
     gc()->setPlayState(PlayStateChoosingAction);
     if (SolveSlider* slider = selectionLayer_->getSolveSlider()) slider->resetSlider(true);
-    if (gc()->getInTutorial()) {
-        tryShowReminder("FTUE_Vowels1");
-        tryShowReminder("FTUE_SelectSolve");
-    }
+    if (gc()->getInTutorial()) showActionBarTutorialSteps();
 }
 
 void GameScene::scrollInSelection() {

@@ -56,6 +56,7 @@ class LetterTile;
 class MessageNode;
 class MoveData;
 class ReplayTouchLayer;
+class ReminderNode;
 class PowerupLayer;
 class ReminderTouchLayer;
 class RewardNode;
@@ -181,8 +182,8 @@ public:
     CategorySelectLayer* getCategoryLayer() const;
     // A SummaryType (GameSceneSummary.cpp).
     virtual void showSummaryWithType(int type);
-    // A CustomSummaryScreenType.
-    virtual void showUGCSummaryWithType(int type) { (void)type; }
+    // A CustomSummaryScreenType (GameSceneCustom.cpp).
+    virtual void showUGCSummaryWithType(int type);
 
     // Replay of the opponent's turn (GameSceneReplay.cpp).
     // Keeps the move for replayGuesses and shows the summary before it (its
@@ -248,7 +249,8 @@ public:
     // Exactly one keyboard (a KeyboardType) is enabled.
     virtual void enableKeyboard(int keyboardType);
     virtual void enableGuessKeyboard();
-    virtual void onKeyboardScrolledIn() {}
+    // In the tutorial, the pointer goes to the solving key to press.
+    virtual void onKeyboardScrolledIn();
     // No consonant key left: the controller is told and the spin button goes
     // disabled; no vowel key left: the vowel button.
     virtual void updateSelectIfOutOfLetters();
@@ -364,8 +366,13 @@ public:
     virtual void prepareBoardPicture() {}
     virtual void restoreAfterBoardPicture() {}
     virtual void showWinParticles();
-    virtual void showCorrectUGCMessage() {}
-    virtual void displayAnswerAndSend() {}
+    virtual void showCorrectUGCMessage();
+    virtual void showIncorrectUGCMessage();
+    // A wrong solve: "ResultWrong", then the answer tile by tile, then the
+    // move goes and the summary says so.
+    virtual void displayAnswerAndSend();
+    // The tile's own letter typed into it, not counted as found.
+    virtual void displayNextSolveKey(int index);
     // The animation of a losing spin (-1, -2) or a won round (3, 8).
     virtual void playBusterAnimation(int kind);
     void cleanupBusterAnimation(int sheet);
@@ -381,20 +388,37 @@ public:
     // The board view's rows are full.
     virtual bool getHitMaxLength();
     virtual void startLightningRound();
-    virtual void finishLightningMessage() {}
+    virtual void finishLightningMessage();
     // The custom-phrase list over the category menu.
     virtual void showUGCSelection();
     virtual bool isUGCSelectionShowing();
     virtual void hideUGCSelection(bool keepMenu);
     HintEditLayer* getHintEditor() const;
     CustomSelectLayer* getPickBanner() const;
+    // The custom summary off the scene, the currency bar back.
+    void closeCustomSummary();
+    // checkWin's answer when the author's phrase was found.
+    static constexpr int kCustomPhraseSolved = 5;
 
-    // Tutorial and reminders.
-    virtual void initReminderNode() {}
-    virtual void showTutorialIntro() {}
-    virtual void removeTutorialIntro() {}
-    virtual void tryShowReminder(const std::string& key) { (void)key; }
-    virtual void hideReminder() {}
+    // Tutorial and reminders (GameSceneTutorial.cpp).
+    static constexpr int kTutorialIntroTag = 346;
+    static constexpr int kTutorialIntroZ = 346;
+    static constexpr int kReminderNodeZ = 50;
+    virtual void initReminderNode();
+    virtual void showTutorialIntro();
+    virtual void removeTutorialIntro();
+    // Shows the reminder only in the tutorial, once per key, and once the
+    // reminders it depends on have been shown; true when it was shown.
+    virtual bool tryShowReminder(const std::string& key);
+    virtual void showReminder(const std::string& key);
+    void showReminder(stage::String* key);
+    virtual void hideReminder();
+    ReminderNode* getReminderNode() const;
+    const std::string& getCurrentReminderDisplayName() const { return currentReminderName_; }
+    // The tutorial's pointer over the solving key of the next letter.
+    virtual void advanceTutorialSolvePointer();
+    // The action bar's tutorial steps: vowels, then the solve slider.
+    void showActionBarTutorialSteps();
     // The tutorial's automatic solve reads the solving position.
     virtual std::string getLetterForCurrentSolvingIndex();
 
@@ -501,6 +525,12 @@ private:
     stage::RefPtr<stage::Node> fastForwardButton_;  // made once
     // The next tile a typed or replayed solve key fills.
     std::size_t solvingIndex_ = 0;
+    // A centre message of a custom-phrase game popped on the replay node,
+    // removed after `stay` seconds.
+    void popCustomMessage(MessageNode* message, float stay);
+    // Tutorial (GameSceneTutorial.cpp): the reminder node is a child while set.
+    stage::RefPtr<stage::Node> reminderNode_;
+    std::string currentReminderName_;
     // Power-ups (GameScenePowerups.cpp): the picker, a child while made.
     stage::RefPtr<stage::Layer> powerupLayer_;
     int originPowerupMenu_ = PowerupOriginNone;

@@ -1,20 +1,29 @@
 // The game scene's side of custom-phrase games: the list of ready-made
 // hints, the creator (hint editor and typing keyboard), the guesser's quick
 // round and its reveal.
+#include <vector>
+
 #include "base/Log.h"
 #include "bridge/TOVIBridgeCpp.h"
+#include "content/Phrase.h"
 #include "content/UGCHintItemManager.h"
 #include "core/Action.h"
 #include "core/Director.h"
 #include "game/GameController.h"
+#include "game/TileBoard.h"
+#include "game/TilePiece.h"
 #include "records/GameData.h"
 #include "screen/CustomSelectLayer.h"
+#include "screen/CustomSummaryLayer.h"
+#include "screen/GameLayers.h"
 #include "screen/GameScene.h"
 #include "screen/HintEditLayer.h"
+#include "screen/LetterTile.h"
 #include "screen/MessageNode.h"
 #include "screen/TileBoardLayer.h"
 #include "screens/CategorySelectLayer.h"
 #include "screens/CategoryUGCLayer.h"
+#include "ui/StyledLabelTTF.h"
 
 namespace {
 
@@ -166,4 +175,150 @@ void GameScene::revealLightningPicks() {
         }
     }
     runAfterDelay(kRevealEnd, [] { GameController::sharedGame()->revealEnded(); });
+}
+
+// --- solving and the summaries ---
+
+namespace {
+
+constexpr int kSoundWrong = 57;
+constexpr float kWrongStay = 1.0f;
+constexpr float kFirstAnswerKey = 1.5f;
+constexpr float kAnswerKeyInterval = 0.5f;
+constexpr float kSendAfterAnswer = 2.0f;
+
+stage::FiniteTimeAction* popIn() {
+    return stage::Sequence::create(stage::ScaleTo::create(0.1f, 1.1f),
+                                   stage::ScaleTo::create(0.05f, 1));
+}
+
+}  // namespace
+
+void GameScene::popCustomMessage(MessageNode* message, float stay) {
+    if (!hasScreen()) return;
+    replayNode_->stopAllActions();
+    replayNode_->removeAllChildren();
+    replayNode_->setPosition(160, tall() ? 170.0f : 135.0f);
+    replayNode_->setScale(0);
+    replayNode_->setVisible(true);
+    if (message) replayNode_->addChild(message, 1);
+    replayNode_->runAction(
+        stage::Sequence::create(popIn(), stage::DelayTime::create(stay),
+                                stage::CallFunc::create([this] { removeReplayNode(); })));
+}
+
+void GameScene::displayNextSolveKey(int index) {
+    if (!boardLayer_ || index < 0) return;
+    stage::Array* cells = boardLayer_->getTileNodes();
+    if (!cells || static_cast<std::size_t>(index) >= cells->count()) return;
+    auto* cell = cells->at<TileNode>(static_cast<std::size_t>(index));
+    TilePiece* tile = cell ? cell->getTile() : nullptr;
+    if (!tile || cell->getIsCursor()) return;
+    cell->solveWithLetter(tile->getLetter(), true);
+    tile->setIsCorrect(false);
+}
+
+void GameScene::displayAnswerAndSend() {
+    if (!hasScreen()) {
+        GameController::sharedGame()->sendMove();
+        return;
+    }
+    gc()->playSound(kSoundWrong);
+    resetSolveAttempt();
+    hideUI();
+    popCustomMessage(MessageNode::nodeWithLocString("", "ResultWrong"), kWrongStay);
+    std::vector<int> hidden;
+    if (boardLayer_) {
+        stage::Array* cells = boardLayer_->getTileNodes();
+        for (std::size_t i = 0; cells && i < cells->count(); ++i) {
+            auto* cell = cells->at<TileNode>(i);
+            if (!cell || cell->getIsCursor()) continue;
+            cell->stopAllActions();
+            cell->setRotation(0);
+            TilePiece* tile = cell->getTile();
+            if (tile && tile->getIsPlayable() && !tile->getIsDisplayed())
+                hidden.push_back(static_cast<int>(i));
+        }
+    }
+    for (std::size_t k = 0; k < hidden.size(); ++k) {
+        const int index = hidden[k];
+        runAfterDelay(kFirstAnswerKey + kAnswerKeyInterval * static_cast<float>(k),
+                      [this, index] { displayNextSolveKey(index); });
+    }
+    runAfterDelay(
+        kFirstAnswerKey + kAnswerKeyInterval * static_cast<float>(hidden.size()) + kSendAfterAnswer,
+        [this] {
+            gc()->sendMove();
+            showIncorrectUGCMessage();
+        });
+}
+
+void GameScene::showCorrectUGCMessage() {
+    TOVIBridgeCpp::setBackButtonEnabled(true);
+    showUGCSummaryWithType(CustomSummaryCorrectGuess);
+}
+
+void GameScene::showIncorrectUGCMessage() {
+    TOVIBridgeCpp::setBackButtonEnabled(true);
+    showUGCSummaryWithType(CustomSummaryIncorrectGuess);
+}
+
+void GameScene::finishLightningMessage() {
+    showUGCSummaryWithType(gc()->checkWin() == kCustomPhraseSolved
+                               ? CustomSummaryOpponentGuessCorrect
+                               : CustomSummaryOpponentGuessIncorrect);
+}
+
+void GameScene::closeCustomSummary() {
+    if (stage::Node* summary = getChildByTag(kCustomSummaryTag))
+        summary->removeFromParentAndCleanup(true);
+    showCurrencyBarOnZ(kCurrencyTag);
+}
+
+void GameScene::showUGCSummaryWithType(int type) {
+    if (!hasScreen()) return;
+    TOVIBridgeCpp::updateTitleImageAsCustomGame(false);
+    hideCurrencyBar();
+    std::string player, opponent;
+    if (playerLayer_) {
+        if (playerLayer_->getCurrentPlayerNameLabel())
+            player = playerLayer_->getCurrentPlayerNameLabel()->getString();
+        if (playerLayer_->getOpponentNameLabel())
+            opponent = playerLayer_->getOpponentNameLabel()->getString();
+    }
+    TileBoard* board = gc()->getTileBoard();
+    Phrase* phrase = board ? board->getPhrase() : nullptr;
+    const std::string answer =
+        phrase && phrase->getAnswer() ? phrase->getAnswer()->getString() : std::string();
+    CustomSummaryLayer* summary = CustomSummaryLayer::layerWithType(type, player, opponent, answer);
+    if (!summary) {
+        stage::log("GameScene: the custom summary %d could not be made", type);
+        return;
+    }
+    switch (type) {
+        case CustomSummaryPhraseFromOpponent:
+        case CustomSummaryWatchOpponentGuess:
+            summary->setMainAction([this] {
+                closeCustomSummary();
+                endReplay();
+            });
+            break;
+        case CustomSummaryCorrectGuess:
+        case CustomSummaryIncorrectGuess:
+        case CustomSummaryGameOver:
+            summary->setMainAction([] { GameController::sharedGame()->playAgainPressed(); });
+            break;
+        default:
+            summary->setMainAction([this] {
+                showCurrencyBarOnZ(kCurrencyTag);
+                gc()->backButtonPressedFinishedTurn();
+            });
+            break;
+    }
+    summary->setResignAction([] { GameController::sharedGame()->resignGame(); });
+    summary->setGiftAction([this] { displayGiftingMenuLayerWithCurrencyBar(); });
+    if (type == CustomSummaryCorrectGuess) gc()->showSharePost(true);
+    if (stage::Node* old = getChildByTag(kCustomSummaryTag)) old->removeFromParentAndCleanup(true);
+    summary->setPosition(0, 0);
+    addChild(summary, kCustomSummaryZ, kCustomSummaryTag);
 }

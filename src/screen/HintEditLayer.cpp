@@ -73,6 +73,9 @@ bool HintEditLayer::init() {
     addChild(hintLabel_, 2);
     setBubbleSprite(ScreenArt::mirrorImage("ugc_popup_bg.png"));
     bubbleSprite_->setPosition(0, 75);
+    // Centred in the bubble however many lines the hint takes.
+    if (stage::LabelTTF* text = bubbleLabel_->getTextLabel())
+        text->setVerticalAlignment(stage::VerticalTextAlignment::Center);
     bubbleLabel_->setAnchorPoint(stage::Point(0.5f, 0.5f));
     bubbleLabel_->setPosition(0, 4);
     bubbleSprite_->addChild(bubbleLabel_, 1);

@@ -337,10 +337,12 @@ PrizesScene* runningStore() {
 }
 
 void showStoreOutOfCoins(PrizesScene* store) {
-    stage::RefPtr<PrizesScene> held(store);
+    // The scene holds the dialog: its action finds the scene again, holding none.
     store->displaySimpleConfirmationLayer(localized("InsufficientCoins"),
-                                          localized("OutOfCoinsForCategory"),
-                                          [held] { held->insufficientCoins(); });
+                                          localized("OutOfCoinsForCategory"), [] {
+                                              if (PrizesScene* s = PrizesScene::current())
+                                                  s->insufficientCoins();
+                                          });
 }
 
 }  // namespace

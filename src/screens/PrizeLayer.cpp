@@ -219,10 +219,12 @@ void PrizeTableLayerController::buyPrizeItem(const std::string& itemCode) {
 void PrizeTableLayerController::showInsufficientCoinsPopup() {
     PrizesScene* scene = PrizesScene::current();
     if (!scene) return;
-    stage::RefPtr<PrizesScene> held(scene);
+    // The scene holds the dialog: its action finds the scene again, holding none.
     scene->displaySimpleConfirmationLayer(localized("InsufficientCoins"),
-                                          localized("OutOfCoinsForPrize"),
-                                          [held] { held->insufficientCoins(); });
+                                          localized("OutOfCoinsForPrize"), [] {
+                                              if (PrizesScene* store = PrizesScene::current())
+                                                  store->insufficientCoins();
+                                          });
 }
 
 // --- the tab ---

@@ -100,8 +100,8 @@ const Row kRows[] = {
     {StyleRole::PlayedRound, "played round", kBold, 18, kWhite, kBlack, down1, noBox, false, C, -1},
     {StyleRole::FutureRound, "future round", kBold, 14, kWhite, kBlack, down1, noBox, false, C, -1},
     {StyleRole::Hint, "hint", kBold, 16, kWhite, kBlack, down1, noBox, false, C, -1},
-    {StyleRole::HintEdit, "hint edit", kBold, 10, kWhite, kBlack, none, noBox, false, C, -1},
-    {StyleRole::Bubble, "bubble", kBold, 16, kWhite, kBlack, none, {200, 80}, false, C, -1},
+    {StyleRole::HintEdit, "hint edit", kBold, 16, kWhite, kBlack, down1, noBox, false, C, -1},
+    {StyleRole::Bubble, "bubble", kBold, 16, kBlack, kWhite, none, {200, 80}, false, C, -1},
     {StyleRole::PickBanner, "pick banner", kBold, 12, kWhite, kBlack, none, {76, 60}, false, L, -1},
     {StyleRole::PickTile, "pick tile", kBold, 24, kBlack, kWhite, down1, noBox, false, C, -1},
 };

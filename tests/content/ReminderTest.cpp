@@ -51,7 +51,7 @@ TEST_F(ReminderTest, PresentationValuesAndDefaults) {
     EXPECT_FALSE(ReminderUtil::getCanTapToDismiss("FTUE_TapSpin"));
     EXPECT_TRUE(ReminderUtil::getShowSpinArrow("FTUE_SpinWheel"));
     EXPECT_TRUE(ReminderUtil::getIsHardCoded("FTUE_SelectSolve"));
-    EXPECT_FALSE(ReminderUtil::getIsHardCoded("FTUE_TapSpin"));  // key missing
+    EXPECT_FALSE(ReminderUtil::getIsHardCoded("FTUE_SpinWheel"));  // key missing
 
     host.texts["FTUE_TapSpin"] = "Tap SPIN!";
     EXPECT_EQ(ReminderUtil::getText("FTUE_TapSpin"), "Tap SPIN!");

@@ -262,7 +262,12 @@ TEST_F(CustomGameTest, BadChallengeTextsDoNotBreakTheRebuild) {
     struct Case {
         std::string answer;
         std::string hint;
-    } cases[] = {{std::string(10000, 'A'), std::string(10000, 'H')},
+    } cases[] = {{[] {  // 10,000 bytes; the 80 the board keeps fill its four rows
+                      std::string a;
+                      for (int i = 0; i < 5000; ++i) a += "\xC3\x89";
+                      return a;
+                  }(),
+                  std::string(10000, 'H')},
                  {"\xF0\x9F\x98\x80 42 #?! \xC3\x89T\xC3", "\xE2\x82\xAC\xE2"},
                  {"   ", ""}};
     for (const auto& c : cases) {
@@ -291,6 +296,45 @@ TEST_F(CustomGameTest, BadChallengeTextsDoNotBreakTheRebuild) {
         }
         ASSERT_EQ(host.moves.size(), 2u);
         creatorCloses();
+    }
+}
+
+TEST_F(CustomGameTest, PeerPhraseTheBoardCannotHoldIsRefused) {
+    struct Case {
+        const char* name;
+        std::string answer;
+        bool refused;
+    } cases[] = {
+        {"forty one-letter words",
+         [] {
+             std::string a;
+             for (int i = 0; i < 40; ++i) a += "A ";
+             return a;
+         }(),
+         true},
+        {"a long run of letters", std::string(10000, 'A'), true},
+        {"five ten-letter words", "ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ", true},
+        {"four ten-letter words", "ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        newMatch();
+        MoveText m;
+        m.userID = "1";
+        m.gameType = 1;
+        m.phrase = c.answer;
+        m.guesses = {{"", -1, 4}};
+        host.addMoveText(m.json(), 1);
+        host.turn = 2;
+        stage::LogCapture logs;
+        open(2);
+        EXPECT_EQ(logs.containsSubstring("its custom phrase needs"), c.refused);
+        EXPECT_EQ(scene->called("showUGCSummaryWithType(1)"), !c.refused);
+        if (c.refused) {
+            // As any unreadable move: nothing of it is built or offered.
+            EXPECT_EQ(gc()->getTileBoard(), nullptr);
+            EXPECT_EQ(gc()->getGameType(), VantorTypeRegular);
+        }
     }
 }
 

@@ -11,15 +11,20 @@
 #include "SampleContent.h"
 #include "ScreenDriver.h"
 #include "ScreenFixture.h"
+#include "base/Log.h"
 #include "content/MiscItemManager.h"
+#include "content/Phrase.h"
 #include "content/UGCHintItemManager.h"
 #include "core/Control.h"
+#include "core/Sprite.h"
+#include "game/BoardRows.h"
 #include "game/GameController.h"
 #include "game/SceneController.h"
 #include "game/TileBoard.h"
 #include "game/TilePiece.h"
 #include "records/MoveData.h"
 #include "screen/CustomSelectLayer.h"
+#include "screen/CustomSummaryLayer.h"
 #include "screen/GameScene.h"
 #include "screen/HintEditLayer.h"
 #include "screen/KeyboardLayer.h"
@@ -369,6 +374,20 @@ TEST_F(CustomPhraseScreenTest, CreatorWritesTheirOwnHint) {
     EXPECT_EQ(sent->getRoundPhrase()->getCatID(), -1);
 }
 
+TEST_F(CustomPhraseScreenTest, HintEditorPicture) {
+    open(1);
+    openHintList();
+    ASSERT_TRUE(tapRow(ugcTable(), 0, 1));
+    screen->advanceSeconds(0.6f);
+    typeKeys("OUR CAT");
+    // The cursor's blink is at its lit half.
+    TileNode* cursor = scene->getBoardLayer()->getCursorNode();
+    ASSERT_NE(cursor, nullptr);
+    if (!cursor->getStandardSprite()->isVisible()) screen->advanceSeconds(0.5f);
+    // The bubble echoes the hint above its bar, the typing keyboard below.
+    EXPECT_TRUE(screen->matchesReference(screen->capture(), "custom_hint_editor"));
+}
+
 // The creator's side done through the controller: the guesser's device is
 // what is watched here.
 class GuesserScreenTest : public CustomPhraseScreenTest {
@@ -383,6 +402,12 @@ protected:
     // The guesser opens it and the quick round starts.
     void startPicks() {
         open(2);
+        auto* summary =
+            dynamic_cast<CustomSummaryLayer*>(scene->getChildByTag(GameScene::kCustomSummaryTag));
+        ASSERT_NE(summary, nullptr);
+        ASSERT_EQ(summary->getType(), CustomSummaryPhraseFromOpponent);
+        screen->tap(summary->getMainButton());
+        EXPECT_EQ(scene->getChildByTag(GameScene::kCustomSummaryTag), nullptr);
         gc()->onReplayedEnded();
         screen->advanceSeconds(0.6f);
     }
@@ -442,6 +467,154 @@ TEST_F(GuesserScreenTest, PicksFillTheBannerAndSweepTheBoard) {
     EXPECT_NE(gc()->getPlayState(), PlayStateSolving);
     screen->advanceSeconds(0.5f);
     EXPECT_EQ(gc()->getPlayState(), PlayStateSolving);  // the solve opened at 1 s
+}
+
+TEST_F(GuesserScreenTest, WrongSolveShowsTheAnswerTileByTileThenSendsTheMove) {
+    challenge("BIG BAD WOLF");
+    startPicks();
+    for (const char* c : {"B", "G", "D", "W", "L"}) tapKey(scene->getGuessingKeyboardLayer(), c);
+    screen->advanceSeconds(0.6f);
+    for (const char* v : {"I", "A"}) tapKey(scene->getPowerupKeyboardLayer(), v);
+    screen->advanceSeconds(1.1f);
+    ASSERT_EQ(gc()->getPlayState(), PlayStateSolving);
+    host.clearCalls();
+    gc()->sendSolveAttempt();  // nothing typed: wrong
+    EXPECT_EQ(screen->sounds(), std::vector<int>{57});
+    EXPECT_NE(screen->findText("Wrong!", scene->getReplayNode()), nullptr);
+    // O and F are still hidden; each shows its letter in turn, 0.5 s apart
+    // from 1.5 s, and the move goes 2 s after the last.
+    TileBoardLayer* board = scene->getBoardLayer();
+    auto typed = [&](int column) { return cellAt(board, column, 2)->getDisplayedCharAsString(); };
+    screen->advanceSeconds(1.45f);
+    EXPECT_EQ(typed(4), "");
+    EXPECT_FALSE(screen->isShown(scene->getReplayNode()));  // the message went after 1 s
+    screen->advanceSeconds(0.1f);
+    EXPECT_EQ(typed(4), "O");
+    EXPECT_EQ(typed(6), "");
+    screen->advanceSeconds(0.5f);
+    EXPECT_EQ(typed(6), "F");
+    EXPECT_FALSE(gc()->getTileBoard()->isSolved());  // shown, not found
+    ASSERT_EQ(host.moves.size(), 1u);
+    screen->advanceSeconds(2.35f);  // 4.4 s
+    EXPECT_EQ(host.moves.size(), 1u);
+    screen->advanceSeconds(0.12f);  // 1.5 + 2 x 0.5 + 2 = 4.5 s, a frame late at most
+    ASSERT_EQ(host.moves.size(), 2u);
+    auto* summary =
+        dynamic_cast<CustomSummaryLayer*>(scene->getChildByTag(GameScene::kCustomSummaryTag));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->getType(), CustomSummaryIncorrectGuess);
+    EXPECT_EQ(host.count("setBackButtonEnabled"), 1u);
+}
+
+TEST_F(GuesserScreenTest, PicksThatFindThePhraseEndOnTheWinningScreen) {
+    challenge("TOO");
+    startPicks();
+    for (const char* c : {"T", "B", "C", "D", "F"}) tapKey(scene->getGuessingKeyboardLayer(), c);
+    screen->advanceSeconds(0.6f);
+    for (const char* v : {"O", "E"}) tapKey(scene->getPowerupKeyboardLayer(), v);
+    screen->advanceSeconds(1.1f);
+    ASSERT_EQ(host.moves.size(), 2u);  // sent as the reveal ends
+    EXPECT_EQ(scene->getChildByTag(GameScene::kCustomSummaryTag), nullptr);
+    stage::LogCapture logs;
+    screen->advanceSeconds(4.0f);
+    // The found board is offered for sharing (this host has no picture of it).
+    EXPECT_TRUE(logs.containsSubstring("nothing saved to share"));
+    auto* summary =
+        dynamic_cast<CustomSummaryLayer*>(scene->getChildByTag(GameScene::kCustomSummaryTag));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->getType(), CustomSummaryCorrectGuess);
+    EXPECT_FALSE(summary->getResignButton()->isEnabled());
+    host.clearCalls();
+    screen->tap(summary->getMainButton());
+    EXPECT_EQ(host.count("rematch"), 1u);
+}
+
+TEST_F(CustomPhraseScreenTest, EachSummaryScreenHasItsPictureTextAndButtons) {
+    enum Action { Finished, PlayAgain, Play };
+    struct Case {
+        int type;
+        int picture;  // 1 mirrored on the left, 2 on the right, 0 none
+        std::string text;
+        std::string caption;
+        bool resign;
+        Action action;
+    } cases[] = {
+        {0, 1, "Your phrase is on its way!", "FINISHED", true, Finished},
+        {1, 2, "Your opponent sent you a phrase", "PLAY", true, Play},
+        {2, 2, "You found it!", "PLAY AGAIN", false, PlayAgain},
+        {3, 1, "Not quite!", "PLAY AGAIN", false, PlayAgain},
+        {4, 1, "Guess \xEF\xBF\xBD CAF\xC3\x89 now", "PLAY", true, Play},
+        {5, 2, "They found your phrase", "FINISHED", true, Finished},
+        {6, 1, "They missed your phrase", "FINISHED", true, Finished},
+        {7, 1, "Their guess", "FINISHED", true, Finished},
+        {8, 2, "Challenge over", "PLAY AGAIN", false, PlayAgain},
+        {42, 0, "", "FINISHED", true, Finished},
+        {-1, 0, "", "FINISHED", true, Finished},
+    };
+    // The watch screen fills the host's format with the phrase, which came
+    // from the other device: invalid UTF-8 reaches the label mended.
+    host.texts["CustomWatchOpponentGuess"] = "Guess %s now";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        gc()->setCurrentGameId(0);
+        open(1);
+        TileBoard* board = boardOf("\xC3 CAF\xC3\x89");
+        Phrase* phrase = Phrase::phrase();
+        phrase->setAnswer(stage::String::create("\xC3 CAF\xC3\x89"));
+        board->setPhrase(phrase);
+        gc()->setTileBoard(board);
+        host.clearCalls();
+        scene->showUGCSummaryWithType(c.type);
+        screen->advance();
+        auto* summary =
+            dynamic_cast<CustomSummaryLayer*>(scene->getChildByTag(GameScene::kCustomSummaryTag));
+        ASSERT_NE(summary, nullptr);
+        EXPECT_EQ(scene->getCurrencyLayer()->getParent(), nullptr);
+        EXPECT_EQ(screen->text(summary->getChildByTag(CustomSummaryLayer::kTitleTag)),
+                  "Custom phrase");
+        auto* picture =
+            dynamic_cast<stage::Sprite*>(summary->getChildByTag(CustomSummaryLayer::kPictureTag));
+        if (c.picture == 0) {
+            EXPECT_EQ(picture, nullptr);
+        } else {
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ(picture->isFlipX(), c.picture == 1);
+            EXPECT_FLOAT_EQ(picture->getPositionX(), c.picture == 1 ? 80.0f : 240.0f);
+            EXPECT_FLOAT_EQ(picture->getPositionY(), 192.0f);
+        }
+        EXPECT_EQ(summary->getText() ? summary->getText()->getString() : std::string(), c.text);
+        EXPECT_EQ(summary->getMainButton()->getCurrentTitle(), c.caption);
+        EXPECT_EQ(summary->getResignButton()->isEnabled(), c.resign);
+        screen->tap(summary->getResignButton());
+        EXPECT_EQ(host.count("resignGame"), c.resign ? 1u : 0u);
+        screen->tap(summary->getMainButton());
+        switch (c.action) {
+            case Finished:
+                EXPECT_EQ(host.count("returnToGameList"), 1u);
+                EXPECT_EQ(scene->getCurrencyLayer()->getParent(), scene);
+                break;
+            case PlayAgain:
+                EXPECT_EQ(host.count("rematch"), 1u);
+                break;
+            case Play:
+                // The guesser's device: the summary makes way for the replay's end.
+                EXPECT_EQ(scene->getChildByTag(GameScene::kCustomSummaryTag), nullptr);
+                EXPECT_EQ(scene->getCurrencyLayer()->getParent(), scene);
+                break;
+        }
+    }
+}
+
+TEST_F(CustomPhraseScreenTest, SendGiftOpensTheGiftingMenuOverTheSummary) {
+    open(1);
+    scene->showUGCSummaryWithType(CustomSummaryTheirMove);
+    screen->advance();
+    auto* summary =
+        dynamic_cast<CustomSummaryLayer*>(scene->getChildByTag(GameScene::kCustomSummaryTag));
+    ASSERT_NE(summary, nullptr);
+    screen->tap(summary->getGiftButton());
+    screen->advance(10);
+    EXPECT_TRUE(scene->isGiftingMenuShowing());
 }
 
 // The pick banner alone: its prompt and tiles for each kind of update.
@@ -550,6 +723,35 @@ TEST_F(PickBannerTest, HintEditorKeepsWholeCharactersWithinThirtyBytes) {
         for (int i = 0; i < c.deletes; ++i) editor->deleteLetterFromHint();
         EXPECT_EQ(editor->getString(), c.hint);
         EXPECT_EQ(labelText(editor->getBubbleLabel()), c.hint);
+    }
+}
+
+// The rows the rules count for a phrase are the rows the board view lays out.
+TEST_F(PickBannerTest, RowsCountedForAPhraseAreTheBoardViewsRows) {
+    const char* phrases[] = {
+        "",
+        "A",
+        "GO HOME",
+        "BIG BAD WOLF",
+        "ROCK & ROLL",
+        "IT'S A DOG'S LIFE",
+        "ABCDEFGHIJ",
+        "ABCDEFGHIJK",
+        "ABCDEFGHI JKLMNOPQR",
+        "ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ",
+        "ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ A",
+        "A B C D E F G H I J K L M N O P Q R S T",
+        "A-B-C-D-E-F-G-H-I-J-K-L-M",
+        "ONE, TWO. THREE! FOUR? FIVE SIX SEVEN EIGHT",
+        "\xC3\x89T\xC3\x89 \xC3\x80 LA PLAGE",
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
+    };
+    for (const char* phrase : phrases) {
+        SCOPED_TRACE(phrase);
+        TileBoard* board = boardOf(phrase);
+        TileBoardLayer* layer = TileBoardLayer::layerWithBoard(board);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(BoardRows::rowsNeeded(board), static_cast<int>(layer->getTilePos().y) + 1);
     }
 }
 

@@ -757,7 +757,9 @@ TEST_F(SummaryScreen, PlayBeforeAReplayStartsIt) {
     game.screen->tap(actions()->getPlayButton());
     EXPECT_EQ(game.scene->getSummaryLayer(), nullptr);
     EXPECT_EQ(game.scene->getChildByTag(GameScene::kCurrencyTag), game.scene->getCurrencyLayer());
-    EXPECT_NE(game.scene->getChildByTag(GameScene::kReplayTouchTag), nullptr) << "the replay runs";
+    EXPECT_NE(game.scene->getReplayTouchLayer(), nullptr) << "the replay runs";
+    // The replay of a move with no guesses ends by itself.
+    ASSERT_TRUE(game.screen->advanceUntil([&] { return !game.scene->getReplayTouchLayer(); }, 600));
 }
 
 TEST_F(SummaryScreen, AReplayedWinMidMatchLeadsToTheNextCategory) {

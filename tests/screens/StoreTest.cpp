@@ -274,6 +274,109 @@ TEST(StoreScene, BackClosesTheStoresDialogThenReturnsToTheGame) {
     EXPECT_EQ(director()->getRunningScene(), game.scene);
 }
 
+TEST(StoreScene, TheCategoriesTabBuysAndUnlocksOnTheStoresOwnDialogs) {
+    struct Case {
+        const char* name;
+        const char* category;
+        long long coins;
+        bool prizes;        // five prizes to consume, no store item
+        std::string title;  // of the dialog; empty: not asserted
+        std::vector<std::string> purchases;
+        int sound;
+        int tabAfter;
+    };
+    const Case cases[] = {
+        {"for sale, coins enough",
+         "com.orvane.tovi.category.jobs",
+         1000,
+         false,
+         "",
+         {"purchaseCategory(com.orvane.tovi.categoryitem.jobs)"},
+         40,
+         IAPTypeCategories},
+        {"for sale, too few coins",
+         "com.orvane.tovi.category.jobs",
+         10,
+         false,
+         "Not enough coins",
+         {},
+         41,
+         IAPTypeCoins},
+        {"unlocked with prizes",
+         "com.orvane.tovi.category.animals",
+         0,
+         true,
+         "",
+         {},
+         69,
+         IAPTypeCategories},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuGame game;
+        game.host.coins = c.coins;
+        game.host.inventory.clear();
+        if (c.prizes)
+            game.host.prizesToConsume[c.category] =
+                std::vector<std::string>(5, "com.orvane.tovi.prize.paw_print");
+        openStore(game, IAPTypeCategories);
+        CategoryMoreLayer* layer = store()->getCategoryLayer();
+        ASSERT_NE(layer, nullptr);
+        CategoryMoreTableLayerController* list = layer->getTableController();
+        stage::Array* one = stage::Array::create();
+        one->addObject(CategoryManager::sharedManager()->getCategory(c.category));
+        list->setCategories(one);
+        list->setPackages(stage::Array::create());
+        list->updateTable();
+        game.host.clearCalls();
+        ASSERT_TRUE(game.tapRow(0, 1, list->getTableLayer()));
+        game.settle();
+        if (!c.prizes) {
+            // A price asks first, on the store's purchase or out-of-coins dialog.
+            SimpleConfirmationLayer* dialog = store()->getSimpleConfirmationLayer();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(dialog->getIsPrizesScene());
+            if (!c.title.empty()) {
+                EXPECT_EQ(dialog->getTitleLabel()->getString(), c.title);
+            }
+            game.host.clearCalls();
+            game.screen->tap(dialog->getYesButton() ? dialog->getYesButton()
+                                                    : dialog->getCancelButton());
+            game.settle();
+        } else {
+            EXPECT_EQ(game.host.callsNamed("unlockCategory").size(), 1u);
+        }
+        EXPECT_EQ(game.screen->purchases(), c.purchases);
+        EXPECT_EQ(game.screen->sounds(), std::vector<int>{c.sound});
+        EXPECT_EQ(store()->getSelectedTab(), c.tabAfter);
+        EXPECT_EQ(openTabs(), std::vector<int>{c.tabAfter});
+        EXPECT_EQ(store()->getSimpleConfirmationLayer(), nullptr);
+        if (c.tabAfter == IAPTypeCategories) {
+            EXPECT_NE(store()->getCategoryLayer(), layer) << "the tab is built again";
+        }
+    }
+}
+
+TEST(StoreScene, ShownAgainItDropsItsDialogAndOpensOnPrizes) {
+    MenuGame game;
+    openStore(game, IAPTypeCoins);
+    store()->displaySimpleConfirmationLayer("Title", "Text");
+    game.settle();
+    ASSERT_TRUE(store()->getIsShowingPopup());
+    store()->onPrizesSceneShown();
+    game.screen->advance();
+    EXPECT_EQ(store()->getSimpleConfirmationLayer(), nullptr);
+    EXPECT_FALSE(store()->getIsShowingPopup());
+    EXPECT_EQ(store()->getSelectedTab(), IAPTypePrizes);
+    EXPECT_EQ(openTabs(), std::vector<int>{IAPTypePrizes});
+    // A new dialog replaces an open one at once.
+    store()->displaySimpleConfirmationLayer("First", "One");
+    store()->displaySimpleConfirmationLayer("Second", "Two");
+    game.settle();
+    EXPECT_EQ(game.screen->findText("First"), nullptr);
+    EXPECT_EQ(store()->getSimpleConfirmationLayer()->getTitleLabel()->getString(), "Second");
+}
+
 // --- the prize list ---
 
 Prize* prize(const std::string& code) {
@@ -458,6 +561,13 @@ TEST(CoinPacks, TheBonusIsMeasuredAgainstTheWorstPackThatHasAPriceAndCoins) {
                       i + 1 == c.packs.size() ? StyleType::CapBottom : StyleType::CapMiddle);
         }
     }
+    // The host's text is a format: filled safely, never handed to printf.
+    game.host.texts["GetXFree"] = "%n%d%s";
+    catalogue->clear();
+    CoinPackItem* better = pack("better", 240, 2.0);
+    catalogue->add("worse", pack("worse", 100, 1.0));
+    catalogue->add("better", better);
+    EXPECT_EQ(CoinPackTableLayerController::controller()->subtitleFor(better), "%n20%s");
     catalogue->loadData();
 }
 

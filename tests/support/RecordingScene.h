@@ -130,7 +130,11 @@ public:
     void initReminderNode() override { rec("initReminderNode"); }
     void showTutorialIntro() override { rec("showTutorialIntro"); }
     void removeTutorialIntro() override { rec("removeTutorialIntro"); }
-    void tryShowReminder(const std::string& k) override { rec("tryShowReminder", k); }
+    // Records the request and shows nothing.
+    bool tryShowReminder(const std::string& k) override {
+        rec("tryShowReminder", k);
+        return false;
+    }
     void hideReminder() override { rec("hideReminder"); }
     bool canDismissPopups() override { return popupsToDismiss; }
     bool isGiftingMenuShowing() override { return giftingMenuShowing; }

@@ -341,5 +341,54 @@ TEST_F(SpriteTest, SpriteFromFileRectAndDisplayFrame) {
     EXPECT_TRUE(s->isFrameDisplayed(copy));
 }
 
+TEST_F(SpriteTest, ASpriteKeepsDrawingAfterItsSheetAndTextureAreUnloaded) {
+    loadSheet();
+    TextureCache* textures = TextureCache::sharedTextureCache();
+    Texture2D* sheet = textures->textureForKey("sheet.png");
+    ASSERT_NE(sheet, nullptr);
+    const int wide = sheet->getPixelsWide();
+    Sprite* s = Sprite::createWithSpriteFrameName("plain.png");
+    ASSERT_NE(s, nullptr);
+    s->retain();
+    const Rect source = frames()->spriteFrameByName("plain.png")->getRectInPixels();
+
+    // What a screen does when it leaves: frames, then the texture, go.
+    frames()->removeSpriteFramesFromFile("sheet.plist");
+    frames()->removeSpriteFramesFromTexture(sheet);
+    textures->removeTextureForKey("sheet.png");
+    AutoreleasePool::current().drain();
+    director()->purgeCachedData();
+    EXPECT_EQ(textures->textureForKey("sheet.png"), nullptr);
+
+    // The sprite still holds the texture: it draws from live pixels.
+    ASSERT_EQ(s->getTexture(), sheet);
+    EXPECT_EQ(s->getTexture()->getPixelsWide(), wide);
+    RecordingRenderer r;
+    s->visit(r, AffineTransform::identity());
+    ASSERT_EQ(r.count(RecordingRenderer::Call::Image), 1u);
+    EXPECT_EQ(r.calls[0].source, source);
+    s->release();
+}
+
+TEST_F(SpriteTest, ASpritePlacedByItsLowerLeftCornerKeepsItsAnchorForScaling) {
+    loadSheet();
+    Sprite* s = Sprite::createWithSpriteFrameName("plain.png");
+    ASSERT_NE(s, nullptr);
+    const Size size = s->getContentSize();
+    s->setAnchorPoint(Point(0.333f, 0.75f));
+    s->ignoreAnchorPointForPosition(true);
+    s->setPosition(Point(40, 60));
+    expectNear(s->boundingBox(), Rect(40, 60, size.width, size.height));
+    // Scaled, it shrinks about its anchor, which stays where the corner put it.
+    s->setScale(0.5f);
+    const Point anchorAt(40 + 0.333f * size.width, 60 + 0.75f * size.height);
+    const Point mapped = s->nodeToParentTransform().apply(s->getAnchorPointInPoints());
+    EXPECT_NEAR(mapped.x, anchorAt.x, 1e-3f);
+    EXPECT_NEAR(mapped.y, anchorAt.y, 1e-3f);
+    expectNear(s->boundingBox(),
+               Rect(anchorAt.x - 0.333f * size.width / 2, anchorAt.y - 0.75f * size.height / 2,
+                    size.width / 2, size.height / 2));
+}
+
 }  // namespace
 }  // namespace stage::test
