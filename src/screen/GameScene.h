@@ -419,6 +419,10 @@ public:
     virtual void advanceTutorialSolvePointer();
     // The action bar's tutorial steps: vowels, then the solve slider.
     void showActionBarTutorialSteps();
+    // The pointer sliding along the action bar's solve knob; then, once
+    // solving starts, back to its own bobbing.
+    void pointAtSolveSlider();
+    void restTutorialPointer();
     // The tutorial's automatic solve reads the solving position.
     virtual std::string getLetterForCurrentSolvingIndex();
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-// The round and game summary's tag on the scene.
-constexpr int kSummaryTag = 15;
 // The currency bar stays above the bonus round.
 constexpr int kCurrencyOverBonusZ = 30;
 

@@ -121,6 +121,7 @@ void GameScene::solvePuzzleInstant(bool instant) {
     if (!hasScreen_) return;
     GameController* c = gc();
     if (c->getInTutorial()) {
+        restTutorialPointer();
         tryShowReminder("FTUE_Solve");
         TOVIBridgeCpp::tallyoCount("ftue", "9_FTUE_Solve", "", "", "", "", "1", "", false, 0);
     }

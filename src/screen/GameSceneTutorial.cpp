@@ -3,6 +3,7 @@
 #include "base/Value.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/ReminderManager.h"
+#include "core/Action.h"
 #include "core/Director.h"
 #include "game/GameController.h"
 #include "screen/GameScene.h"
@@ -10,6 +11,7 @@
 #include "screen/LetterTile.h"
 #include "screen/ReminderNode.h"
 #include "screen/SelectionLayer.h"
+#include "screen/SolveSlider.h"
 #include "screens/TutorialIntroLayer.h"
 #include "ui/HoverIndicator.h"
 
@@ -26,6 +28,12 @@ void track(const std::string& step) {
 // How far above a solving key its pointer sits.
 constexpr float kSolvePointerRaiseTall = 70;
 constexpr float kSolvePointerRaiseShort = 15;
+// The pointer over the action bar's solve knob, and its slide along the track.
+constexpr float kSliderPointerRaise = 0.75f;
+constexpr float kSliderPointerWait = 0.2f;
+constexpr float kSliderPointerSlide = 160;
+constexpr float kSliderPointerSlideSeconds = 0.6f;
+constexpr float kSliderPointerRest = 0.75f;
 
 }  // namespace
 
@@ -121,6 +129,32 @@ void GameScene::showActionBarTutorialSteps() {
         track("5_FTUE_Vowels1");
     }
     if (tryShowReminder("FTUE_SelectSolve")) {
+        pointAtSolveSlider();
         track("8_FTUE_SelectSolve");
     }
+}
+
+void GameScene::pointAtSolveSlider() {
+    ReminderNode* node = getReminderNode();
+    SolveSlider* slider = selectionLayer_ ? selectionLayer_->getSolveSlider() : nullptr;
+    stage::Node* knob = slider ? slider->getSliderImage() : nullptr;
+    if (!node || !knob || !knob->getParent() || !node->getHoverIndicator()) return;
+    // Over the knob, then along the track the way the finger should go.
+    stage::Point at =
+        node->convertToNodeSpace(knob->getParent()->convertToWorldSpace(knob->getPosition()));
+    at.y += knob->boundingBox().size.height * kSliderPointerRaise;
+    node->showHoverIndicator(at);
+    HoverIndicator* pointer = node->getHoverIndicator();
+    pointer->stopAllActions();
+    pointer->runAction(stage::RepeatForever::create(stage::Sequence::create(
+        stage::MoveTo::create(0, at), stage::DelayTime::create(kSliderPointerWait),
+        stage::MoveBy::create(kSliderPointerSlideSeconds, stage::Point(kSliderPointerSlide, 0)),
+        stage::DelayTime::create(kSliderPointerRest))));
+}
+
+void GameScene::restTutorialPointer() {
+    ReminderNode* node = getReminderNode();
+    if (!node) return;
+    node->stopAllActions();
+    if (HoverIndicator* pointer = node->getHoverIndicator()) pointer->setAnimated();
 }

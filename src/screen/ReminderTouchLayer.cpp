@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/ReminderManager.h"
 #include "core/Touch.h"
 #include "game/GameController.h"
 #include "screen/GameScene.h"
@@ -16,6 +17,9 @@ namespace {
 GameController* gc() {
     return GameController::sharedGame();
 }
+
+// Once shown, no prompt is hidden by a tap any more.
+constexpr const char* kLastDismissableStep = "FTUE_SelectSolve";
 
 // Shown all the way up: a knob on a parked bar or a hidden keyboard takes no
 // drag.
@@ -37,6 +41,16 @@ bool onKnob(SolveSlider* slider, const stage::Point& at) {
     const float half = box.size.width / 2;
     const stage::Point centre(box.origin.x + half, box.origin.y + box.size.height / 2);
     return std::fabs(at.x - centre.x) <= half && std::fabs(at.y - centre.y) <= half;
+}
+
+// A tap would hide the tutorial's prompt now shown: the prompt allows it and
+// the solving step has not been reached (from there on prompts stay, and
+// taps go to the buttons under them).
+bool tapDismissesReminder(GameScene* scene) {
+    if (!gc()->getInTutorial()) return false;
+    const std::string& shown = scene->getCurrentReminderDisplayName();
+    return !shown.empty() && ReminderUtil::getCanTapToDismiss(shown) &&
+           !ReminderManager::sharedManager()->hasShownReminder(kLastDismissableStep);
 }
 
 }  // namespace
@@ -78,7 +92,8 @@ SolveSlider* ReminderTouchLayer::pulledSlider() const {
 bool ReminderTouchLayer::onTouchBegan(stage::Touch* touch) {
     GameScene* s = scene();
     // One finger at a time.
-    if (!s || !touch || cutsLosingSpin_ || isPullingIn_ || isPullingOut_) return false;
+    if (!s || !touch || cutsLosingSpin_ || dismissesReminder_ || isPullingIn_ || isPullingOut_)
+        return false;
     // While a losing spin's animation plays every touch is ours.
     if (s->isBusterLosing()) {
         cutsLosingSpin_ = true;
@@ -93,6 +108,9 @@ bool ReminderTouchLayer::onTouchBegan(stage::Touch* touch) {
                !(s->getConfirmSolveLayer() && s->getConfirmSolveLayer()->isVisible()) &&
                onKnob(s->getSolvingKeyboardLayer()->getSolveSlider(), at)) {
         isPullingOut_ = true;
+    } else if (tapDismissesReminder(s)) {
+        dismissesReminder_ = true;
+        return true;
     } else {
         return false;
     }
@@ -114,6 +132,11 @@ void ReminderTouchLayer::onTouchEnded(stage::Touch* touch) {
         if (s && s->isBusterLosing()) s->endLosingSpinEarly();
         return;
     }
+    if (dismissesReminder_) {
+        dismissesReminder_ = false;
+        if (s && tapDismissesReminder(s)) s->hideReminder();
+        return;
+    }
     SolveSlider* slider = pulledSlider();
     const bool in = isPullingIn_, out = isPullingOut_;
     disablePull();
@@ -131,6 +154,7 @@ void ReminderTouchLayer::onTouchEnded(stage::Touch* touch) {
 void ReminderTouchLayer::onTouchCancelled(stage::Touch* touch) {
     (void)touch;
     cutsLosingSpin_ = false;
+    dismissesReminder_ = false;
     SolveSlider* slider = pulledSlider();
     disablePull();
     if (slider) slider->resetSlider(false);

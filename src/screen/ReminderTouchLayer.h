@@ -13,7 +13,9 @@ class SolveSlider;
 // - a drag that starts on the action bar's solve knob (choosing an action)
 //   pulls it in, and one on the solving keyboard's cancel knob (solving,
 //   footer down) pulls it out; the finger's movement goes to the slider and
-//   the release decides.
+//   the release decides;
+// - in the tutorial, a tap on a prompt that allows it hides the prompt, until
+//   the solving step has been shown.
 class ReminderTouchLayer : public stage::Layer {
 public:
     static ReminderTouchLayer* create();
@@ -42,5 +44,6 @@ private:
     bool isPullingIn_ = false;
     bool isPullingOut_ = false;
     bool cutsLosingSpin_ = false;
+    bool dismissesReminder_ = false;
     stage::Point initialTouch_;
 };

@@ -20,9 +20,11 @@ protected:
 };
 
 TEST_F(ReminderTest, SampleRemindersUnlockInTheirOrder) {
+    // The tutorial's steps in the order a game meets them.
     const char* order[] = {"FTUE_Category",    "FTUE_TapSpin",     "FTUE_SpinWheel",
                            "FTUE_GuessLetter", "FTUE_GotLetter1",  "FTUE_Vowels1",
-                           "FTUE_Vowels2",     "FTUE_SelectSolve", "FTUE_Solving"};
+                           "FTUE_Vowels2",     "FTUE_SelectSolve", "FTUE_Solve",
+                           "FTUE_Solving",     "FTUE_SolveSubmit", "FTUE_YouWin"};
     for (const char* name : order) ASSERT_NE(manager->getReminderData(name), nullptr) << name;
     for (std::size_t i = 0; i < std::size(order); ++i) {
         for (std::size_t j = i + 1; j < std::size(order); ++j)

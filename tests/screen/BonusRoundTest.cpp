@@ -127,7 +127,7 @@ TEST_F(BonusRound, PrizeVaultsFollowTheSettingUnlessTheCatalogueIsSmall) {
         int setting;
         int prizeVaults;
     } cases[] = {
-        {"one of many", 5, 1, 1},
+        {"one of three", 3, 1, 1},
         {"three of three", 3, 3, 3},
         {"one prize, three asked", 1, 3, 1},
         {"two prizes, one asked", 2, 1, 2},

@@ -30,6 +30,7 @@
 #include "screen/KeyboardLayer.h"
 #include "screen/LetterTile.h"
 #include "screen/MessageNode.h"
+#include "screen/SummaryLayer.h"
 #include "screen/TileBoardLayer.h"
 #include "screens/CategoryRows.h"
 #include "screens/CategorySelectLayer.h"
@@ -596,11 +597,16 @@ TEST_F(CustomPhraseScreenTest, EachSummaryScreenHasItsPictureTextAndButtons) {
             case PlayAgain:
                 EXPECT_EQ(host.count("rematch"), 1u);
                 break;
-            case Play:
-                // The guesser's device: the summary makes way for the replay's end.
-                EXPECT_EQ(scene->getChildByTag(GameScene::kCustomSummaryTag), nullptr);
-                EXPECT_EQ(scene->getCurrencyLayer()->getParent(), scene);
+            case Play: {
+                // The guesser's device: the summary makes way for the replay's
+                // end, which the controller answers; this fixture's game is an
+                // ordinary one and not the player's turn, so the turn's summary
+                // takes the same place.
+                stage::Node* next = scene->getChildByTag(GameScene::kCustomSummaryTag);
+                EXPECT_EQ(dynamic_cast<CustomSummaryLayer*>(next), nullptr);
+                EXPECT_NE(dynamic_cast<SummaryLayer*>(next), nullptr);
                 break;
+            }
         }
     }
 }

@@ -13,12 +13,15 @@
 #include "game/SceneController.h"
 #include "game/TilePiece.h"
 #include "records/MoveData.h"
+#include "records/Scoreboard.h"
+#include "screen/ActionLayer.h"
 #include "screen/GameScene.h"
 #include "screen/KeyboardLayer.h"
 #include "screen/LetterTile.h"
 #include "screen/SelectionLayer.h"
 #include "screen/SolveConfirmationLayer.h"
 #include "screen/SolveSlider.h"
+#include "screen/SummaryLayer.h"
 #include "screen/TileBoardLayer.h"
 #include "ui/StyledLabelTTF.h"
 
@@ -139,6 +142,26 @@ struct SolveGame {
     bool wiggles(std::size_t cell) const {
         const float r = cells()[cell]->getRotation();
         return r != 0 && r >= -12 && r <= 12;
+    }
+    // The answer submitted: the keyboard, the bar and the footer are gone, so
+    // nothing can be typed or sent twice.
+    void expectControlsAway() const {
+        EXPECT_FALSE(scene->isKeyboardNodeVisible());
+        EXPECT_FALSE(screen->isShown(scene->getSelectionLayer()));
+        EXPECT_FALSE(scene->getConfirmSolveLayer()->isVisible());
+        EXPECT_FLOAT_EQ(scene->getConfirmSolveLayer()->getPositionY(), -40.0f);
+    }
+    // Types the keys and sends them with the footer's Submit.
+    void submit(const std::vector<const char*>& keys) {
+        for (const char* key : keys) tapKey(key);
+        screen->advanceSeconds(0.51f);
+        screen->tap(scene->getConfirmSolveLayer()->getSubmitButton());
+    }
+    std::string summaryCaption() const {
+        SummaryLayer* summary = scene->getSummaryLayer();
+        return summary ? summary->getActionLayer()->getPlayButton()->getTitleForState(
+                             stage::kControlStateNormal)
+                       : std::string("(no summary)");
     }
     // Solving from the bar's slider, the keys live.
     void startSolving() {
@@ -393,6 +416,7 @@ TEST(Solving, SubmitRightShowsTheCorrectResultThenTheWonRound) {
         g.screen->advanceSeconds(0.51f);
         g.game->host.clearCalls();
         g.screen->tap(g.scene->getConfirmSolveLayer()->getSubmitButton());
+        g.expectControlsAway();
         const std::vector<int> sounds = g.screen->sounds();
         ASSERT_GE(sounds.size(), 2u);
         EXPECT_EQ(sounds[0], 41);
@@ -424,12 +448,65 @@ TEST(Solving, SubmitWrongShowsTheWrongResultThenTheTurnsEnd) {
         g.screen->advanceSeconds(0.51f);
         g.game->host.clearCalls();
         g.screen->tap(g.scene->getConfirmSolveLayer()->getSubmitButton());
+        g.expectControlsAway();
         EXPECT_EQ(g.screen->sounds(), (std::vector<int>{41, 57}));
         EXPECT_NE(g.screen->findText("ResultWrong", g.scene->getReplayNode()), nullptr);
         EXPECT_TRUE(g.scene->endings.empty());
         g.screen->advanceSeconds(0.16f);
         EXPECT_EQ(g.scene->endings, (std::vector<std::string>{"showEndTurnSummary"}));
         EXPECT_EQ(g.game->host.sentMoves.size(), 1u) << "the turn is sent";
+    }
+}
+
+TEST(Solving, ARightSolveEndsInTheWonRoundsSummaryWithTheMainButtonOfTheMatch) {
+    struct Case {
+        const char* what;
+        bool tall;
+        unsigned round;
+        int mine, theirs;
+        const char* caption;
+    } cases[] = {
+        {"the first round", true, 1, 0, 0, "FinishedBtnUpper"},
+        {"the first round, short screen", false, 1, 0, 0, "FinishedBtnUpper"},
+        {"the last round, the match won", true, 3, 900, 100, "BonusBtnUpper"},
+        {"the last round, the match lost", false, 3, 100, 900, "PlayAgainUpper"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SolveGame g(c.tall, "DON'T GO, BO!");
+        Scoreboard* board = Scoreboard::scoreboard(3);
+        board->addPointsToCurrentUserTotal(c.mine);
+        board->addPointsToOpponentTotal(c.theirs);
+        gc()->setScoreboard(board);
+        gc()->setCurrentRound(c.round);
+        g.reveal("O");
+        g.startSolving();
+        g.submit({"D", "N", "T", "G", "B"});
+        ASSERT_NE(g.screen->findText("ResultCorrect", g.scene->getReplayNode()), nullptr);
+        g.screen->advanceSeconds(1.2f);
+        ASSERT_EQ(g.scene->endings, (std::vector<std::string>{"showWinRound"}));
+        EXPECT_NE(g.screen->findText("MessageYouWon2", g.scene->getReplayNode()), nullptr);
+        g.screen->advanceSeconds(4.9f);
+        EXPECT_EQ(g.scene->getSummaryLayer(), nullptr) << "five seconds of the won round";
+        g.screen->advanceSeconds(0.15f);
+        ASSERT_NE(g.scene->getSummaryLayer(), nullptr);
+        EXPECT_EQ(g.summaryCaption(), c.caption);
+    }
+}
+
+TEST(Solving, AWrongSolveEndsInTheTurnsSummaryTwoSecondsAfterThePop) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.name);
+        SolveGame g(k.tall, "DON'T GO, BO!");
+        g.reveal("O");
+        g.startSolving();
+        g.submit({"D", "N", "T", "G", "P"});
+        ASSERT_NE(g.screen->findText("ResultWrong", g.scene->getReplayNode()), nullptr);
+        g.screen->advanceSeconds(0.15f + 1.95f);
+        EXPECT_EQ(g.scene->getSummaryLayer(), nullptr);
+        g.screen->advanceSeconds(0.1f);
+        ASSERT_NE(g.scene->getSummaryLayer(), nullptr);
+        EXPECT_EQ(g.summaryCaption(), "FinishedBtnUpper");
     }
 }
 

@@ -15,13 +15,19 @@
 #include "core/Texture.h"
 #include "game/GameController.h"
 #include "game/SceneController.h"
+#include "game/TileBoard.h"
+#include "records/MoveData.h"
+#include "screen/ActionLayer.h"
 #include "screen/GameScene.h"
 #include "screen/KeyboardLayer.h"
 #include "screen/LetterTile.h"
 #include "screen/ReminderNode.h"
 #include "screen/SelectionLayer.h"
+#include "screen/SolveConfirmationLayer.h"
+#include "screen/SolveSlider.h"
 #include "screen/SpinnerLayer.h"
 #include "screen/SpinnerTableLayer.h"
+#include "screen/SummaryLayer.h"
 #include "screens/CategorySelectLayer.h"
 #include "screens/TutorialIntroLayer.h"
 #include "ui/HoverIndicator.h"
@@ -237,6 +243,59 @@ TEST(TutorialReminders, ANewReminderReplacesTheShownOneAndHidingClearsIt) {
     EXPECT_FALSE(t.node()->isVisible());
     EXPECT_TRUE(t.node()->getChildren().empty());
     EXPECT_FALSE(t.scene->tryShowReminder("FTUE_TapSpin")) << "shown once";
+}
+
+TEST(TutorialReminders, ATapHidesAPromptThatAllowsItUntilTheSolvingStep) {
+    struct Case {
+        const char* name;
+        std::string key;
+        bool solvingStepShown;
+        bool hidden;
+    } cases[] = {
+        {"a prompt that allows it", "FTUE_Category", false, true},
+        {"a prompt that does not", "FTUE_TapSpin", false, false},
+        {"a prompt that allows it, after the solving step", "FTUE_YouWin", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TutorialOnScreen t;
+        t.scene->removeTutorialIntro();
+        if (c.solvingStepShown) reminders()->markReminderAsShown("FTUE_SelectSolve");
+        t.scene->showReminder(c.key);
+        t.screen->advanceSeconds(0.5f);
+        t.screen->tap(stage::Point(30, 30));
+        EXPECT_EQ(t.scene->getCurrentReminderDisplayName().empty(), c.hidden);
+        EXPECT_EQ(t.node()->isVisible(), !c.hidden);
+    }
+}
+
+TEST(TutorialReminders, AfterTheSolvingStepAPromptLetsTapsThroughToTheButtonsUnderIt) {
+    TutorialOnScreen t;
+    t.scene->removeTutorialIntro();
+    t.scene->removeChildByTag(GameScene::kCategoryMenuTag, true);
+    t.scene->showSelection();
+    t.screen->advance();
+    reminders()->markReminderAsShown("FTUE_SelectSolve");
+    t.scene->showReminder("FTUE_YouWin");  // one a tap could hide before
+    t.screen->advanceSeconds(0.5f);
+    t.screen->tap(t.scene->getSelectionLayer()->getSpinButton());
+    EXPECT_NE(t.scene->getChildByTag(GameScene::kWheelTag), nullptr) << "Spin took the tap";
+}
+
+TEST(TutorialReminders, TheTapThatHidesAPromptReachesNothingUnderIt) {
+    TutorialOnScreen t;
+    t.screen->tap(t.intro()->getContinueButton());
+    t.screen->advanceSeconds(1);
+    ASSERT_EQ(t.scene->getCurrentReminderDisplayName(), "FTUE_Category");
+    TableLayer* list = t.scene->getCategoryLayer()->getTableController()->getTableLayer();
+    const stage::Point first = t.screen->worldCentre(
+        list->blockForRow(CategorySelectTableLayerController::kListSection, 1));
+    t.screen->tap(first);
+    t.screen->advanceSeconds(0.5f);
+    EXPECT_TRUE(t.scene->getCurrentReminderDisplayName().empty());
+    EXPECT_NE(t.scene->getCategoryLayer(), nullptr) << "no category chosen";
+    t.screen->tap(first);
+    EXPECT_TRUE(t.screen->advanceUntil([&] { return !t.scene->getCategoryLayer(); }, 120));
 }
 
 // --- arrows from the data ---
@@ -615,7 +674,7 @@ bool flickTheWheel(ScreenDriver& screen, GameScene* scene) {
 
 }  // namespace
 
-TEST(TutorialByTouches, FromTheIntroToTheSolveStepWithItsStepsInOrder) {
+TEST(TutorialByTouches, FromTheIntroToItsEndWithItsStepsInOrderAndNoMoveSent) {
     for (const ScreenKind& kind : kScreenKinds) {
         SCOPED_TRACE(kind.name);
         TutorialOnScreen t(kind.tall);
@@ -681,13 +740,109 @@ TEST(TutorialByTouches, FromTheIntroToTheSolveStepWithItsStepsInOrder) {
             [&] { return gc()->getPlayState() == PlayStateChoosingAction; }, 10 * 60));
         EXPECT_EQ(scene->getCurrentReminderDisplayName(), "FTUE_SelectSolve");
 
-        EXPECT_EQ(
-            ftueEvents(screen),
-            (std::vector<std::string>{
-                ftue("accept"), ftue("1_FTUE_Category"), ftue("2_FTUE_TapSpin"),
-                ftue("3_FTUE_SpinWheel"), ftue("4_FTUE_GotConsonant"), ftue("5_FTUE_Vowels1"),
-                ftue("6_FTUE_Vowels2"), ftue("7_FTUE_GotVowel"), ftue("8_FTUE_SelectSolve")}));
+        // The pointer slides along the solve knob the way the finger goes.
+        SolveSlider* slider = bar->getSolveSlider();
+        const stage::Point knob = screen.worldCentre(slider->getSliderImage());
+        HoverIndicator* pointer = t.node()->getHoverIndicator();
+        ASSERT_TRUE(screen.isShown(pointer));
+        screen.advance();
+        EXPECT_NEAR(screen.worldPosition(pointer).x, knob.x, 1.0f);
+        EXPECT_GT(screen.worldPosition(pointer).y, knob.y);
+        screen.advanceSeconds(0.85f);
+        EXPECT_NEAR(screen.worldPosition(pointer).x, knob.x + 160, 1.0f);
+
+        // Drag the knob all the way: solving, the pointer over the key of the
+        // next letter (R and O are on the board: C).
+        const int finger = screen.press(knob);
+        for (int i = 0; i < 10; ++i) screen.moveBy(finger, stage::Point(18, 0));
+        screen.release(finger);
+        ASSERT_EQ(gc()->getPlayState(), PlayStateSolving);
+        EXPECT_EQ(scene->getCurrentReminderDisplayName(), "FTUE_Solve");
+        screen.advanceSeconds(0.6f);
+        KeyboardLayer* solving = scene->getSolvingKeyboardLayer();
+        LetterTile* c = solving->getLetterTileByChar("C");
+        ASSERT_TRUE(screen.isShown(pointer));
+        EXPECT_NEAR(screen.worldPosition(pointer).x, screen.worldPosition(c).x, 1.0f);
+        EXPECT_NEAR(screen.worldPosition(pointer).y,
+                    screen.worldPosition(c).y + (kind.tall ? 70 : 15), 6.0f);
+
+        // Only the next letter is taken; then the game types the rest, 1 s
+        // after the first and every 0.5 s after that.
+        MoveData* move = gc()->getCurrentMoveData();
+        screen.tap(solving->getLetterTileByChar("K"));
+        EXPECT_EQ(move->getSolveAttempt(), "");
+        screen.tap(c);
+        EXPECT_EQ(move->getSolveAttempt(), "C");
+        EXPECT_EQ(scene->getCurrentReminderDisplayName(), "FTUE_Solving");
+        screen.tap(solving->getLetterTileByChar("K"));
+        EXPECT_EQ(move->getSolveAttempt(), "C") << "keys are the game's now";
+        struct Typed {
+            float at;  // seconds after the first letter
+            const char* attempt;
+        } typed[] = {{0.9f, "C"},   {1.1f, "CK"},   {1.45f, "CK"},
+                     {1.6f, "CKA"}, {2.1f, "CKAN"}, {3.6f, "CKANDLL"}};
+        float now = 1.0f / 30;  // the two taps' frames
+        for (const Typed& when : typed) {
+            screen.advanceSeconds(when.at - now);
+            now = when.at;
+            EXPECT_EQ(move->getSolveAttempt(), when.attempt) << when.at << " s";
+        }
+
+        // The footer: Submit wins the round without a move.
+        SolveConfirmationLayer* footer = scene->getConfirmSolveLayer();
+        ASSERT_TRUE(screen.advanceUntil(
+            [&] { return scene->getCurrentReminderDisplayName() == "FTUE_SolveSubmit"; }, 60));
+        screen.advanceSeconds(0.5f);
+        screen.tap(footer->getSubmitButton());
+        EXPECT_TRUE(scene->getCurrentReminderDisplayName().empty());
+        EXPECT_TRUE(gc()->getTileBoard()->isSolved());
+
+        // The winning summary, then Continue ends the tutorial.
+        ASSERT_TRUE(
+            screen.advanceUntil([&] { return scene->getSummaryLayer() != nullptr; }, 10 * 60));
+        SummaryLayer* summary = scene->getSummaryLayer();
+        EXPECT_EQ(scene->getCurrentReminderDisplayName(), "FTUE_YouWin");
+        EXPECT_EQ(t.host.count("trackFinishTutorial"), 1u);
+        ReflectionControlButton* next = summary->getActionLayer()->getPlayButton();
+        ASSERT_NE(next, nullptr);
+        ASSERT_TRUE(screen.advanceUntil([&] { return screen.isShown(next); }, 5 * 60));
+        screen.advanceSeconds(1);
+        screen.tap(next);
+        EXPECT_GE(t.host.count("returnToGameList"), 1u) << "the tutorial dismissed";
+        EXPECT_FALSE(gc()->getInTutorial());
+        screen.advance();
+        EXPECT_FALSE(SceneController::sharedController()->isGameSceneRunning());
+        EXPECT_EQ(stage::TextureCache::sharedTextureCache()->textureForKey("atlas_ftue_01.png"),
+                  nullptr)
+            << "the tutorial's sheet unloaded";
+        EXPECT_FALSE(stage::SpriteFrameCache::sharedSpriteFrameCache()->hasSpriteFrame(
+            "ftue_asset_Buster_popin.png"));
+
+        EXPECT_EQ(ftueEvents(screen),
+                  (std::vector<std::string>{
+                      ftue("accept"), ftue("1_FTUE_Category"), ftue("2_FTUE_TapSpin"),
+                      ftue("3_FTUE_SpinWheel"), ftue("4_FTUE_GotConsonant"), ftue("5_FTUE_Vowels1"),
+                      ftue("6_FTUE_Vowels2"), ftue("7_FTUE_GotVowel"), ftue("8_FTUE_SelectSolve"),
+                      ftue("9_FTUE_Solve"), ftue("10_FTUE_Solving"), ftue("11_FTUE_SolveSubmit"),
+                      ftue("12_FTUE_YouWin")}));
         EXPECT_TRUE(screen.purchases().empty());
+        EXPECT_TRUE(screen.sentMoves().empty());
+
+        // A second run, skipped at its intro: every prompt may show again,
+        // and the tutorial ends at once.
+        gc()->refreshWithGame(-1);
+        screen.advance();
+        scene = SceneController::sharedController()->getGameScene();
+        EXPECT_FALSE(reminders()->hasShownReminder("FTUE_Category"));
+        t.scene = scene;
+        ASSERT_NE(t.intro(), nullptr);
+        t.host.clearCalls();
+        screen.tap(t.intro()->getSkipButton());
+        EXPECT_EQ(ftueEvents(screen), (std::vector<std::string>{ftue("skip")}));
+        EXPECT_FALSE(gc()->getInTutorial());
+        EXPECT_FALSE(SceneController::sharedController()->isGameSceneRunning());
+        EXPECT_EQ(stage::TextureCache::sharedTextureCache()->textureForKey("atlas_ftue_01.png"),
+                  nullptr);
         EXPECT_TRUE(screen.sentMoves().empty());
     }
 }

@@ -11,9 +11,11 @@
 #include "core/Sprite.h"
 #include "game/GameController.h"
 #include "game/SceneController.h"
+#include "screen/ActionLayer.h"
 #include "screen/CurrencyLayer.h"
 #include "screen/GameScene.h"
 #include "screen/PlayerLayer.h"
+#include "screen/SummaryLayer.h"
 #include "screens/AcceptedGiftsConfirmationLayer.h"
 #include "screens/GiftingMenuLayer.h"
 #include "screens/PrizesScene.h"
@@ -88,6 +90,30 @@ TEST(GiftingMenu, OpensOverTheSummaryWithTheCoinsAboveAndPopsOutTakingThemAway) 
     EXPECT_FALSE(game.scene->isShowingGiftingMenuLayer());
     EXPECT_EQ(game.scene->getCurrencyLayer()->getParent(), nullptr);
     EXPECT_FALSE(GameController::sharedGame()->getIsBackButtonArrow());
+}
+
+TEST(GiftingMenu, TheSummarysSendGiftOpensItAndItsRowsTakeTheTouches) {
+    MenuGame game;
+    game.scene->hideCategorySelection();
+    game.scene->showSummaryWithType(SummaryTurnEnded);
+    game.screen->advanceSeconds(1);
+    SummaryLayer* summary = game.scene->getSummaryLayer();
+    ASSERT_NE(summary, nullptr);
+    stage::ControlButton* sendGift = summary->getActionLayer()->getHelpButton();
+    ASSERT_NE(sendGift, nullptr);
+    game.screen->tap(sendGift);
+    game.settle();
+    GiftingMenuLayer* menu = game.scene->getGiftingMenuLayer();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(game.screen->isShown(menu));
+    EXPECT_EQ(game.scene->getCurrencyLayer()->getZOrder(), GameScene::kGiftingCurrencyZ);
+    game.host.coins = 0;
+    ASSERT_TRUE(game.tapRow(0, 2, menu->getTableController()->getTableLayer()));
+    game.settle();
+    ASSERT_NE(game.scene->getSimpleConfirmationLayer(), nullptr);
+    EXPECT_EQ(game.scene->getSimpleConfirmationLayer()->getDescriptionLabel()->getString(),
+              "You need more coins for this gift");
+    EXPECT_EQ(game.scene->getSummaryLayer(), summary) << "the summary stays under the menu";
 }
 
 TEST(GiftingMenu, DoesNothingInTheTutorial) {
