@@ -1,7 +1,8 @@
 // The wheel's per-frame cost and the fast-forward tap: a spinning frame of an
 // 18-block strip (physics, endless rebuild, drum effect) with the null
 // renderer, and the rest of a spin from 2500 points a second run inside the
-// tap. Run by hand:
+// tap; and the whole wheel screen (board shrunk under its frame, header, the
+// spinning wheel) updated and drawn at 640 x 1008. Run by hand:
 //   bench_screen --benchmark_filter=Wheel
 #include <benchmark/benchmark.h>
 
@@ -10,10 +11,13 @@
 
 #include "DemoScenes.h"
 #include "InProcessHost.h"
+#include "cairo/CairoRenderer.h"
 #include "core/Stage.h"
+#include "game/DisplaySettings.h"
 #include "game/GameController.h"
 #include "game/ProtoSpinnerManager.h"
 #include "game/SceneController.h"
+#include "game/TileBoard.h"
 #include "screen/GameScene.h"
 #include "screen/SpinnerLayer.h"
 #include "screen/SpinnerTableLayer.h"
@@ -131,5 +135,54 @@ void BM_WheelFastForwardFrom2500(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WheelFastForwardFrom2500)->Unit(benchmark::kMicrosecond);
+
+// The game screen with the wheel slid in over the board, spinning at full
+// speed, each frame updated and drawn.
+void BM_WheelScreenFrameDrawn(benchmark::State& state) {
+    InProcessHost host;
+    ScopedHost use(host);
+    host.recordCalls = false;
+    demo::Display display;  // 640 x 1008, content scale 2, tall
+    if (!demo::setUpDisplay(display, TOVI_GENERATED_ASSETS)) std::abort();
+    DisplaySettings::init();  // row heights from the loaded sheets
+    sampleWheels();
+    GameController* gc = GameController::sharedGame();
+    gc->setInTutorial(false);
+    gc->setIsIphone5(true);
+    gc->setIsNewRound(false);
+    gc->setCurrentRound(1);
+    GameScene* scene = GameScene::create();
+    TileBoard* board = TileBoard::board();
+    stage::Array* tiles = stage::Array::create();
+    TileBoard::cutAnswerIntoTiles("HAPPY BIRTHDAY TO YOU", tiles);
+    board->setTiles(tiles);
+    gc->setTileBoard(board);
+    scene->loadWithBoard(board);
+    SceneController::sharedController()->setGameScene(scene);
+    stage::Director* d = stage::Director::sharedDirector();
+    d->runWithScene(scene);
+    d->mainLoop(0);
+    gc->setPlayState(PlayStateWheelShown);
+    scene->scrollInSpinner();
+    for (int i = 0; i < 60; ++i) d->mainLoop(kFrame);  // slid in, the frame faded in
+    auto* wheel = dynamic_cast<SpinnerLayer*>(scene->getChildByTag(GameScene::kWheelTag));
+    if (!wheel) std::abort();
+    SpinnerTableLayer* strip = wheel->getStrip();
+    if (strip->getContentSize().height <= 0) std::abort();
+    stage::CairoRenderer renderer;
+    d->setRenderer(&renderer);
+    float speed = 2500;
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % 300 == 0) speed = -speed;
+        strip->setVelocity(stage::Point(0, speed));
+        d->mainLoop(kFrame);
+    }
+    state.counters["pixels"] = static_cast<double>(renderer.width()) * renderer.height();
+    d->setRenderer(nullptr);
+    SceneController::sharedController()->setGameScene(nullptr);
+    d->end();
+}
+BENCHMARK(BM_WheelScreenFrameDrawn)->Unit(benchmark::kMillisecond);
 
 }  // namespace

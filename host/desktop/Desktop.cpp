@@ -64,6 +64,13 @@ bool start(const StartOptions& options) {
         stage::log("desktop: refused frame size %dx%d", options.width, options.height);
         return false;
     }
+    if (!options.contentDir.empty()) {
+        // Before the launch: the managers read their files as they are made.
+        stage::FileUtils* files = stage::FileUtils::sharedFileUtils();
+        std::vector<std::string> paths = files->getSearchPaths();
+        paths.push_back(options.contentDir);
+        files->setSearchPaths(paths);
+    }
     AppDelegate::applicationDidFinishLaunching(float(options.width), float(options.height));
     useGeneratedArt(options.generatedAssets, director()->getContentScaleFactor());
     stage::FileUtils* files = stage::FileUtils::sharedFileUtils();
@@ -188,7 +195,9 @@ bool findControl(const std::string& name, stage::Rect& box, bool forTouch) {
     SceneController* sc = SceneController::sharedController();
     if (!node && sc->isGameSceneRunning()) node = findGameControl(sc->getGameScene(), name);
     if (!node || !stage::probe::isShown(node)) return false;
-    if (forTouch && !gameControlTakesTouches(node)) return false;
+    if (forTouch && !(sc->isGameSceneRunning() ? gameControlTakesTouches(sc->getGameScene(), node)
+                                               : gameControlTakesTouches(node)))
+        return false;
     box = stage::probe::worldBox(node);
     return true;
 }

@@ -21,6 +21,9 @@ struct StartOptions {
     int width = 640;  // frame in pixels
     int height = 1008;
     std::string generatedAssets;  // the build's generated art (sd/ and hd/)
+    // The app's own files the library opens by name (the tutorial's
+    // reminders), as a phone's app bundle holds them; none when empty.
+    std::string contentDir;
     std::string title = "tovi";
     bool window = true;  // false: frames are drawn off screen only
 };

@@ -43,15 +43,14 @@ JNIEXPORT jint JNI_OnLoad(JavaVM*, void*) {
     return JNI_VERSION_1_4;
 }
 
-JNIEXPORT jboolean JNICALL Java_com_orvane_desktop_DesktopPlatform_start(JNIEnv* env, jclass,
-                                                                         jint width, jint height,
-                                                                         jstring generatedAssets,
-                                                                         jstring title,
-                                                                         jboolean window) {
+JNIEXPORT jboolean JNICALL Java_com_orvane_desktop_DesktopPlatform_start(
+    JNIEnv* env, jclass, jint width, jint height, jstring generatedAssets, jstring contentDir,
+    jstring title, jboolean window) {
     desktop::StartOptions o;
     o.width = width;
     o.height = height;
     o.generatedAssets = text(env, generatedAssets);
+    o.contentDir = text(env, contentDir);
     o.title = text(env, title);
     o.window = window;
     return guarded(

@@ -1,10 +1,14 @@
 #include "screen/GameControls.h"
 
+#include <cmath>
+
 #include "core/Control.h"
+#include "game/GameController.h"
 #include "screen/ActionLayer.h"
 #include "screen/GameScene.h"
 #include "screen/KeyboardLayer.h"
 #include "screen/LetterTile.h"
+#include "screen/PowerupLayer.h"
 #include "screen/SelectionLayer.h"
 #include "screen/SolveConfirmationLayer.h"
 #include "screen/SolveSlider.h"
@@ -93,6 +97,18 @@ stage::Node* summaryButton(GameScene* scene, const std::string& which) {
     return nullptr;
 }
 
+stage::Node* pickerButton(GameScene* scene, const std::string& which) {
+    PowerupLayer* picker = scene->getPowerupLayer();
+    if (!picker) return nullptr;
+    if (which == "bomb") return picker->getBombButton();
+    if (which == "eliminate") return picker->getEliminateButton();
+    if (which == "educate") return picker->getCorrectButton();
+    if (which == "spin_again") return picker->getSpinAgainButton();
+    if (which == "use") return picker->getUseButton();
+    if (which == "cancel") return picker->getCancelButton();
+    return nullptr;
+}
+
 }  // namespace
 
 bool gameControlTakesTouches(stage::Node* node) {
@@ -101,6 +117,27 @@ bool gameControlTakesTouches(stage::Node* node) {
     if (auto* control = dynamic_cast<stage::Control*>(node))
         return control->isEnabled() && control->isTouchEnabled();
     return node != nullptr;
+}
+
+bool gameControlTakesTouches(GameScene* scene, stage::Node* node) {
+    if (!gameControlTakesTouches(node)) return false;
+    if (!scene) return true;
+    auto atRest = [](stage::Node* n, const stage::Point& place) {
+        return n && n->numberOfRunningActions() == 0 &&
+               std::fabs(n->getPositionX() - place.x) < 0.5f &&
+               std::fabs(n->getPositionY() - place.y) < 0.5f;
+    };
+    const int state = GameController::sharedGame()->getPlayState();
+    SelectionLayer* bar = scene->getSelectionLayer();
+    if (bar && bar->getSolveSlider() && node == bar->getSolveSlider()->getSliderImage())
+        return state == PlayStateChoosingAction && atRest(bar, scene->shownPosition());
+    KeyboardLayer* keys = scene->getSolvingKeyboardLayer();
+    if (keys && keys->getSolveSlider() && node == keys->getSolveSlider()->getSliderImage()) {
+        SolveConfirmationLayer* footer = scene->getConfirmSolveLayer();
+        return state == PlayStateSolving && !(footer && footer->isVisible()) &&
+               atRest(scene->getKeyboardNode(), scene->shownPosition());
+    }
+    return true;
 }
 
 stage::Node* findGameControl(GameScene* scene, const std::string& name) {
@@ -116,6 +153,7 @@ stage::Node* findGameControl(GameScene* scene, const std::string& name) {
         return keyOn(scene->getSolvingKeyboardLayer(), name.substr(19));
     if (startsWith(name, "category_menu.category_")) return categoryRow(scene, name.substr(23));
     if (startsWith(name, "summary.")) return summaryButton(scene, name.substr(8));
+    if (startsWith(name, "power_up_picker.")) return pickerButton(scene, name.substr(16));
     if (name == "solve_keyboard.cancel_knob" || startsWith(name, "solve_footer."))
         return solveControl(scene, name);
     return nullptr;

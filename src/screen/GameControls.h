@@ -18,6 +18,7 @@ class GameScene;
 //   solve_footer.submit  solve_footer.cancel
 //   category_menu.category_N   the N-th offered category's row (1 is the first)
 //   summary.resign  summary.main  summary.gift   the summary's buttons
+//   power_up_picker.bomb  .eliminate  .educate  .spin_again  .use  .cancel
 //
 // A name finds the node wherever it is; whether it is shown (and so can be
 // touched) is the caller's question. Unknown names and controls the screen
@@ -28,3 +29,6 @@ stage::Node* findGameControl(GameScene* scene, const std::string& name);
 // touches on, the wheel's strip once the wheel has let go of it. Other nodes
 // (the board, a screen) always.
 bool gameControlTakesTouches(stage::Node* node);
+// The same on the game screen, where a slider's knob takes a drag only in
+// its play state with its bar or keyboard at rest.
+bool gameControlTakesTouches(GameScene* scene, stage::Node* node);

@@ -87,6 +87,11 @@ void GameScene::scrollInSpinner() {
     }
     if (stage::Node* board = getBoardLayer()) {
         board->stopAllActions();
+        // Shrunk about its lower-left corner: about the layer's centre the
+        // tall screen's place would put the board above the top edge rather
+        // than in its frame (0.24 w + 0.52 w / 2 = w / 2). At scale 1 the
+        // pivot changes nothing.
+        board->setAnchorPoint(stage::Point(0, 0));
         if (tall) {
             board->runAction(stage::Spawn::create(
                 stage::MoveTo::create(kSlideSeconds, stage::Point(0.24f * win.width, 281)),

@@ -81,7 +81,8 @@ bool SpinnerLayer::init() {
     strip_->setShouldScissor(true);
     addChild(strip_, 0, kStripTag);
 
-    Sprite* cover = ScreenArt::sprite("spinner_cover_bg.png");
+    // The sheet holds the cover's left half; the mirror image draws it whole.
+    Node* cover = ScreenArt::mirrorImage("spinner_cover_bg.png");
     cover->setPosition(
         Point(cover->getContentSize().width / 2, cover->getContentSize().height / 2));
     addChild(cover, 10, kCoverTag);

@@ -3,14 +3,18 @@
 #include <cmath>
 
 #include "SampleContent.h"
+#include "bridge/RandomSource.h"
 #include "game/GameController.h"
 #include "game/SceneController.h"
 #include "screen/GameScene.h"
 #include "screen/TileBoardLayer.h"
 
-MatchOnScreen::MatchOnScreen(ScreenDriver::Options options) {
+MatchOnScreen::MatchOnScreen(ScreenDriver::Options options, long seed) {
     serveSampleContent(host, sampleContentDir());
     screen = std::make_unique<ScreenDriver>(host, options);
+    // The same categories, phrases and draws every run.
+    GameController::sharedGame();
+    RandomSource::shared().seed(seed);
 }
 
 MatchOnScreen::~MatchOnScreen() {

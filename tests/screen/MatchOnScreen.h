@@ -18,7 +18,8 @@ struct MatchOnScreen {
     std::unique_ptr<ScreenDriver> screen;
     GameScene* scene = nullptr;
 
-    explicit MatchOnScreen(ScreenDriver::Options options = {});
+    // The game's random draws (categories offered, phrases) start from `seed`.
+    explicit MatchOnScreen(ScreenDriver::Options options = {}, long seed = 7);
     ~MatchOnScreen();
     void add(const MoveText& move) { host.addMoveText(move.json(), std::stoll(move.userID)); }
     // Opens the game as `user` with the turn where `turn` says; one frame.

@@ -28,6 +28,7 @@
 #include "screen/MessageNode.h"
 #include "screen/PlayersInfoLayer.h"
 #include "screen/RoundSummaryLayer.h"
+#include "screen/SolveConfirmationLayer.h"
 #include "screen/SummaryLayer.h"
 #include "ui/ReflectionControlButton.h"
 #include "ui/StyledLabelTTF.h"
@@ -442,6 +443,21 @@ TEST_F(SummaryScreen, TheTurnLabelStaysWithinTwoHundredFortyPointsAndPulsesAbout
     }
 }
 
+TEST_F(SummaryScreen, APeersNameIsShownAsItIsAndNeverReadAsAFormat) {
+    struct Case {
+        const char* name;
+        const char* shown;
+    } cases[] = {{"%s%d%n%@", "It's %s%d%n%@'s turn"}, {"Zo\xC3", "It's Zo\xEF\xBF\xBD's turn"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.host.displayNames[kOpponent] = c.name;
+        apply({1, {{100, 200}}, 0, 0, false, false, false});
+        show(SummaryTurnEnded);
+        EXPECT_EQ(turnText(), c.shown);
+        game.scene->removeChildByTag(GameScene::kSummaryTag, true);
+    }
+}
+
 TEST_F(SummaryScreen, AnImpressiveSolveOffersTheSharePostOutsideTheTutorial) {
     struct Case {
         const char* what;
@@ -732,7 +748,7 @@ TEST_F(SummaryScreen, BonusAfterAWonMatchOpensTheBonusRoundInPlaceOfTheSummary) 
     EXPECT_NE(game.scene->getChildByTag(GameScene::kBonusTag), nullptr);
 }
 
-TEST_F(SummaryScreen, PlayStartsTheReplayAndAReplayedWinMidMatchLeadsToTheNextCategory) {
+TEST_F(SummaryScreen, PlayBeforeAReplayStartsIt) {
     apply({2, {kTheirsWon, {300, 450}}, 0, 900});
     MoveData* move = MoveData::moveDataWithUserID("2002");
     game.scene->loadSummaryWithReplay(move);
@@ -744,7 +760,9 @@ TEST_F(SummaryScreen, PlayStartsTheReplayAndAReplayedWinMidMatchLeadsToTheNextCa
     EXPECT_NE(game.scene->getReplayTouchLayer(), nullptr) << "the replay runs";
     // The replay of a move with no guesses ends by itself.
     ASSERT_TRUE(game.screen->advanceUntil([&] { return !game.scene->getReplayTouchLayer(); }, 600));
+}
 
+TEST_F(SummaryScreen, AReplayedWinMidMatchLeadsToTheNextCategory) {
     apply({2, {kTheirsWon}, 0, 900});
     show(SummaryOpponentWonRound);
     game.screen->tap(actions()->getPlayButton());
@@ -802,9 +820,14 @@ TEST_F(SummaryScreen, AnEndedTurnShowsItsSummaryTwoSecondsLaterWithTheWheelGone)
     apply({1, {{300, 0}}, 0, 0, false, false, false});
     game.scene->addChild(stage::Node::create(), GameScene::kWheelTag, GameScene::kWheelTag);
     game.scene->showKeyboard();
+    game.scene->scrollInSolveConfirm();
+    game.screen->advanceSeconds(0.6f);
+    ASSERT_TRUE(game.screen->isShown(game.scene->getConfirmSolveLayer()));
     game.scene->hideUI();
     EXPECT_FALSE(game.scene->isKeyboardNodeVisible());
     EXPECT_FALSE(game.scene->getSelectionLayer()->isVisible());
+    EXPECT_FALSE(game.scene->getConfirmSolveLayer()->isVisible());
+    EXPECT_FLOAT_EQ(game.scene->getConfirmSolveLayer()->getPositionY(), -40);
     game.scene->showEndTurnSummary();
     game.screen->advanceSeconds(1.95f);
     EXPECT_EQ(game.scene->getSummaryLayer(), nullptr);

@@ -110,6 +110,36 @@ std::string View::board() const {
     return out;
 }
 
+void setUpHost(MatchHost& host, const GameFile& file) {
+    host.gameId = file.gameId;
+    host.gameData = file.gameData;
+    host.player1 = file.player1;
+    host.player2 = file.player2;
+    host.creatorId = file.player1;
+    host.users.clear();
+    host.users[file.player1] = MatchHost::User{};
+    host.users[file.player2] = MatchHost::User{};
+    host.displayNames = {{file.player1, "Player 1"}, {file.player2, "Player 2"}};
+}
+
+void listUpTo(MatchHost& host, const GameFile& game, std::size_t count, bool last) {
+    host.moves.clear();
+    for (std::size_t i = 0; i < count; ++i)
+        host.addMoveText(game.moves[i].data, game.moves[i].sender);
+    host.gameOver = last && game.over;
+    host.resignedUser = last ? game.resigned : 0;
+    host.result = MatchHost::Result::None;
+    host.winner = 0;
+    host.sentMoves.clear();
+    for (auto& u : host.users) u.second.clientData.clear();
+    if (last) {
+        host.turn = game.turn;
+    } else {
+        long long sender = game.moves[count - 1].sender;
+        host.turn = sender == game.player2 ? game.player1 : game.player2;
+    }
+}
+
 std::string defaultContentDir() {
     return sampleContentDir();
 }
@@ -141,24 +171,7 @@ struct Explainer::Impl {
         delete pool;
     }
 
-    // The host as it stood with the first `count` entries listed.
-    void listUpTo(std::size_t count, bool last) {
-        host.moves.clear();
-        for (std::size_t i = 0; i < count; ++i)
-            host.addMoveText(game.moves[i].data, game.moves[i].sender);
-        host.gameOver = last && game.over;
-        host.resignedUser = last ? game.resigned : 0;
-        host.result = MatchHost::Result::None;
-        host.winner = 0;
-        host.sentMoves.clear();
-        for (auto& u : host.users) u.second.clientData.clear();
-        if (last) {
-            host.turn = game.turn;
-        } else {
-            long long sender = game.moves[count - 1].sender;
-            host.turn = sender == game.player2 ? game.player1 : game.player2;
-        }
-    }
+    void listUpTo(std::size_t count, bool last) { matchtool::listUpTo(host, game, count, last); }
 
     // A device opening the game afresh, watching any replay to its end.
     View open(long long user) {
@@ -290,15 +303,7 @@ Report Explainer::Impl::explain(const GameFile& file) {
     game = file;
     Report report;
     report.game = file;
-    host.gameId = file.gameId;
-    host.gameData = file.gameData;
-    host.player1 = file.player1;
-    host.player2 = file.player2;
-    host.creatorId = file.player1;
-    host.users.clear();
-    host.users[file.player1] = MatchHost::User{};
-    host.users[file.player2] = MatchHost::User{};
-    host.displayNames = {{file.player1, "Player 1"}, {file.player2, "Player 2"}};
+    setUpHost(host, file);
     gc()->resetMatchState();
 
     View previous = view(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,14 @@ struct Guess {
     bool bombed = false;  // a letter under the other player's bomb
 };
 
+// The real scene's header after a move, player 1 first (with --pictures).
+struct Header {
+    bool shown = false;
+    long long first = 0, second = 0;  // the round's points
+    long long firstTotal = 0, secondTotal = 0;
+    std::string picture;  // the PNG's file name
+};
+
 struct MoveReport {
     int index = 0;
     long long sender = 0;
@@ -53,6 +62,7 @@ struct MoveReport {
     int roundWon = 0;  // the round the move won, or 0
     bool hasViews = false;
     View mover, other;  // the mover's device after sending; the other's after the replay
+    Header header;      // the mover's device on the real scene
     std::vector<std::string> errors;
     std::vector<std::string> notes;
 };
@@ -91,6 +101,12 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// The host as one of the game's devices finds it: the game's players and data,
+// and the list up to `count` entries (`last`: the whole stored game, with its
+// turn and end; otherwise the turn after the last listed sender).
+void setUpHost(MatchHost& host, const GameFile& game);
+void listUpTo(MatchHost& host, const GameFile& game, std::size_t count, bool last);
 
 std::string toText(const Report& report);
 std::string toJson(const Report& report);

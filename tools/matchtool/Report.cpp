@@ -119,6 +119,13 @@ std::string toText(const Report& r) {
             out << "  scores " << scores(m.other) << "\n";
             out << "  board " << m.other.board() << (m.other.solved ? " (solved)" : "") << "\n";
         }
+        if (m.header.shown) {
+            const Header& h = m.header;
+            out << "  header round " << h.first << ":" << h.second << ", totals " << h.firstTotal
+                << ":" << h.secondTotal;
+            if (!h.picture.empty()) out << "; picture " << h.picture;
+            out << "\n";
+        }
         for (const std::string& e : m.errors) out << "  ERROR " << e << "\n";
         for (const std::string& n : m.notes) out << "  note " << n << "\n";
     }
@@ -172,6 +179,14 @@ std::string toJson(const Report& r) {
             viewJson(out, m.mover);
             out += ",\"other_device\":";
             viewJson(out, m.other);
+        }
+        if (m.header.shown) {
+            const Header& h = m.header;
+            out += ",\"header\":{\"player1_round\":" + std::to_string(h.first) +
+                   ",\"player2_round\":" + std::to_string(h.second) +
+                   ",\"player1_total\":" + std::to_string(h.firstTotal) +
+                   ",\"player2_total\":" + std::to_string(h.secondTotal) +
+                   ",\"picture\":" + quoted(h.picture) + "}";
         }
         textsJson(out, "errors", m.errors);
         textsJson(out, "notes", m.notes);

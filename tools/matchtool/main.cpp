@@ -10,12 +10,13 @@
 #include <sstream>
 
 #include "MatchTool.h"
+#include "Pictures.h"
 #include "base/Log.h"
 
 namespace {
 
 const char* kHelp =
-    "usage: matchtool [--json] [--content DIR] GAME.json\n"
+    "usage: matchtool [--json] [--content DIR] [--pictures DIR] GAME.json\n"
     "\n"
     "Rebuilds the game with the real controller as each of the two devices\n"
     "would, and explains it move by move: the mover, every guess with its\n"
@@ -27,6 +28,10 @@ const char* kHelp =
     "\n"
     "  --json         JSON instead of text\n"
     "  --content DIR  the content set the host serves (default: the sample set)\n"
+    "  --pictures DIR rebuild each move on the real game scene headless as the\n"
+    "                 mover's device opens it, write its screen (board and\n"
+    "                 header) as DIR/move-NNN.png and check the header against\n"
+    "                 the controller's scoreboard\n"
     "\n"
     "GAME.json, as the host stores a game (and the desktop host exports it):\n"
     "  {\"game_id\": 42, \"game_data\": \"{\\\"game_lang\\\":\\\"en\\\"}\",\n"
@@ -46,11 +51,14 @@ int main(int argc, char** argv) {
     bool json = false;
     std::string content = matchtool::defaultContentDir();
     std::string path;
+    std::string pictures;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--json")) {
             json = true;
         } else if (!std::strcmp(argv[i], "--content") && i + 1 < argc) {
             content = argv[++i];
+        } else if (!std::strcmp(argv[i], "--pictures") && i + 1 < argc) {
+            pictures = argv[++i];
         } else if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
             std::fputs(kHelp, stdout);
             return 0;
@@ -72,7 +80,12 @@ int main(int argc, char** argv) {
     }
     std::stringstream text;
     text << in.rdbuf();
+    if (!pictures.empty() && !matchtool::picturesAvailable()) {
+        std::fputs("matchtool: this build draws no pictures (build it with the tests)\n", stderr);
+        return 2;
+    }
     matchtool::Report report;
+    std::string pictureError;
     // Some catalogue readers print what they read; only the explanation goes out.
     std::fflush(stdout);
     const int savedOut = dup(1);
@@ -81,8 +94,18 @@ int main(int argc, char** argv) {
     {
         // The controller's own log lines stay out of the explanation.
         stage::LogCapture quiet;
-        matchtool::Explainer explainer(content);
-        report = explainer.explain(text.str());
+        {
+            matchtool::Explainer explainer(content);
+            report = explainer.explain(text.str());
+        }
+        // The explainer is gone: the real scene takes the shared controller.
+        if (report.readable && !pictures.empty()) {
+            matchtool::PictureOptions options;
+            options.dir = pictures;
+            if (!matchtool::drawPictures(content, options, report, pictureError)) {
+                report.errors.push_back(pictureError);
+            }
+        }
     }
     std::fflush(stdout);
     if (savedOut >= 0) dup2(savedOut, 1);

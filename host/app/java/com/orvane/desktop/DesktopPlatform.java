@@ -19,7 +19,8 @@ public final class DesktopPlatform {
 
     // The application's start-up with this frame in pixels; false when no
     // window can open (no display) or the art is missing.
-    public static native boolean start(int width, int height, String generatedAssets, String title, boolean window);
+    public static native boolean start(int width, int height, String generatedAssets, String contentDir, String title,
+        boolean window);
     // The library's and the host's random draws from this seed (scripted runs).
     public static native void seedRandom(long seed);
     // One frame; false once the window was asked to close.

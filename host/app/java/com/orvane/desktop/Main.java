@@ -161,7 +161,8 @@ public final class Main implements Host.Shell {
         VantorJNIBridge.setStorageDir(storage.toString());
         VantorJNIBridge.setIsIphone5(options.tall);
         int width = 640, height = options.tall ? 1008 : 832;
-        if (!DesktopPlatform.start(width, height, options.art.toString(), "tovi", options.window)) {
+        if (!DesktopPlatform.start(width, height, options.art.toString(), options.content.toString(), "tovi",
+                options.window)) {
             Log.line("the window did not open (no display?)");
             return false;
         }

@@ -13,16 +13,19 @@ import java.util.regex.Pattern;
 //
 //   new game | resume | custom phrase | tutorial | switch player
 //   category N | spin | key X | buy vowel X | power bomb|eliminate|educate|spin again
-//   solve WORDS | pass | back | wait SECONDS | expect shown NAME | screenshot NAME
+//   solve LETTERS | pass | summary main|resign|gift | back | wait SECONDS
+//   expect shown NAME | screenshot NAME
 //
-// A script with a bad step does not start; a step whose control is not on the
-// screen stops the script with a message naming the control.
+// "solve" slides the knob, types the letters (spaces are only for reading:
+// the letters of the open tiles, in order, as a player types them) and
+// submits. A script with a bad step does not start; a step whose control is
+// not on the screen (within 30 s) stops the script with a message naming it.
 public final class Script {
     // One thing the runner does: a tap on a named control, a flick on one,
-    // the back key, frames to wait, a check that a control is shown, a
-    // screenshot.
+    // a sideways slide of one (a slider's knob, by `frames` points), the back
+    // key, frames to wait, a check that a control is shown, a screenshot.
     public static final class Action {
-        public enum Kind { TAP, FLICK, BACK, WAIT, EXPECT, SCREENSHOT }
+        public enum Kind { TAP, FLICK, SLIDE, BACK, WAIT, EXPECT, SCREENSHOT }
 
         public final Kind kind;
         public final String name;
@@ -36,7 +39,8 @@ public final class Script {
 
         @Override
         public String toString() {
-            return kind.name().toLowerCase(Locale.ROOT) + (name == null ? "" : " " + name) + (kind == Kind.WAIT ? " " + frames : "");
+            return kind.name().toLowerCase(Locale.ROOT) + (name == null ? "" : " " + name)
+                + (kind == Kind.WAIT || kind == Kind.SLIDE ? " " + frames : "");
         }
     }
 
@@ -60,6 +64,10 @@ public final class Script {
     // long spin of the wheel takes that long to come to rest.
     static final int LOOK_FRAMES = 1800;
     static final int FLICK_FRAMES = 15;
+    // A slider's knob is slid this far right (its whole track and more),
+    // over SLIDE_FRAMES frames.
+    static final int SLIDE_POINTS = 180;
+    static final int SLIDE_FRAMES = 10;
     static final float FLICK_STEP = 2600f / 60f;
 
     private final List<Step> steps = new ArrayList<>();
@@ -140,14 +148,23 @@ public final class Script {
                     return "'power' needs bomb, eliminate, educate or spin again, not '" + rest + "'";
                 a.add(tap("action_bar.power_up"));
                 a.add(tap("power_up_picker." + p.replace(' ', '_')));
+                a.add(tap("power_up_picker.use"));
                 return null;
             }
             case "solve": {
                 String w = rest.toUpperCase(Locale.ROOT).replaceAll("\\s+", " ");
                 if (!WORDS.matcher(w).matches()) return "'solve' needs words of letters A to Z, not '" + rest + "'";
-                a.add(tap("action_bar.solve"));
+                // The knob slid all the way, the letters typed, then Submit.
+                a.add(new Action(Action.Kind.SLIDE, "action_bar.solve_knob", SLIDE_POINTS));
                 for (char c : w.toCharArray()) if (c != ' ') a.add(tap("solve_keyboard.key_" + c));
-                a.add(tap("solve_keyboard.submit"));
+                a.add(tap("solve_footer.submit"));
+                return null;
+            }
+            case "summary": {
+                String b = rest.toLowerCase(Locale.ROOT);
+                if (!b.equals("main") && !b.equals("resign") && !b.equals("gift"))
+                    return "'summary' needs main, resign or gift, not '" + rest + "'";
+                a.add(tap("summary." + b));
                 return null;
             }
             case "wait": {
@@ -208,6 +225,8 @@ public final class Script {
         private float[] releaseAt;
         private int flickFrame = -1;
         private float[] flickAt;
+        private int slideFrame = -1, slideBy;
+        private float[] slideAt;
         private final List<Path> shots = new ArrayList<>();
 
         public Runner(Script script, Screen screen) {
@@ -239,6 +258,14 @@ public final class Script {
             done = true;
             message = "script line " + step.line + " (" + step.text + "): " + why;
             Log.line(message);
+            // What the screen showed when the script stopped, for whoever reads the message.
+            Path shot = screen.screenshotDir().resolve("failed.png");
+            try {
+                Files.createDirectories(shot.getParent());
+                if (screen.screenshot(shot)) Log.line("the screen at the stop: " + shot);
+            } catch (java.io.IOException e) {
+                Log.line("cannot save " + shot + ": " + e.getMessage());
+            }
         }
 
         public void tick() {
@@ -257,6 +284,13 @@ public final class Script {
                 if (flickFrame >= FLICK_FRAMES) flickFrame = -1;
                 return;
             }
+            if (slideFrame >= 0) {
+                slideFrame++;
+                float x = slideAt[0] + slideBy * Math.min(slideFrame, SLIDE_FRAMES) / (float) SLIDE_FRAMES;
+                screen.touch(slideFrame <= SLIDE_FRAMES ? DesktopPlatform.TOUCH_MOVED : DesktopPlatform.TOUCH_ENDED, x, slideAt[1]);
+                if (slideFrame > SLIDE_FRAMES) slideFrame = -1;
+                return;
+            }
             if (wait > 0) {
                 wait--;
                 return;
@@ -270,7 +304,7 @@ public final class Script {
             if (actionIndex == 0 && lookFrames == 0) Log.line("script line " + step.line + ": " + step.text);
             Action a = step.actions.get(actionIndex);
             float[] at = null;
-            if (a.kind == Action.Kind.TAP || a.kind == Action.Kind.FLICK) {
+            if (a.kind == Action.Kind.TAP || a.kind == Action.Kind.FLICK || a.kind == Action.Kind.SLIDE) {
                 // A control may still be on its way in (a sliding bar, a wheel
                 // taking touches after its slide): look again next frame.
                 at = screen.touchTarget(a.name);
@@ -287,6 +321,13 @@ public final class Script {
                 stepIndex++;
             }
             switch (a.kind) {
+                case SLIDE:
+                    screen.touch(DesktopPlatform.TOUCH_BEGAN, at[0], at[1]);
+                    slideAt = at;
+                    slideBy = a.frames;
+                    slideFrame = 0;
+                    wait = SETTLE_FRAMES;
+                    break;
                 case TAP:
                 case FLICK: {
                     screen.touch(DesktopPlatform.TOUCH_BEGAN, at[0], at[1]);

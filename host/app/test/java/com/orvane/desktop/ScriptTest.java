@@ -50,11 +50,12 @@ public final class ScriptTest {
                 {"spin", "tap action_bar.spin; flick wheel.strip"},
                 {"key r", "tap keyboard.key_R"},
                 {"buy vowel E", "tap action_bar.buy_vowel; tap keyboard.key_E"},
-                {"power bomb", "tap action_bar.power_up; tap power_up_picker.bomb"},
-                {"power spin again", "tap action_bar.power_up; tap power_up_picker.spin_again"},
-                {"solve ROCK AND", "tap action_bar.solve; tap solve_keyboard.key_R; tap solve_keyboard.key_O; "
+                {"power bomb", "tap action_bar.power_up; tap power_up_picker.bomb; tap power_up_picker.use"},
+                {"power spin again", "tap action_bar.power_up; tap power_up_picker.spin_again; tap power_up_picker.use"},
+                {"solve ROCK AND", "slide action_bar.solve_knob 180; tap solve_keyboard.key_R; tap solve_keyboard.key_O; "
                     + "tap solve_keyboard.key_C; tap solve_keyboard.key_K; tap solve_keyboard.key_A; "
-                    + "tap solve_keyboard.key_N; tap solve_keyboard.key_D; tap solve_keyboard.submit"},
+                    + "tap solve_keyboard.key_N; tap solve_keyboard.key_D; tap solve_footer.submit"},
+                {"summary Main", "tap summary.main"},
                 {"pass", "tap action_bar.pass"},
                 {"back", "back"},
                 {"wait 2", "wait 120"},
@@ -73,6 +74,7 @@ public final class ScriptTest {
                 {"category 100", "script line 1: 'category' needs a category number from 1 to 99, not '100'"},
                 {"key", "script line 1: 'key' needs one letter A to Z, not ''"},
                 {"key RS", "script line 1: 'key' needs one letter A to Z, not 'RS'"},
+                {"summary play", "script line 1: 'summary' needs main, resign or gift, not 'play'"},
                 {"key É", "script line 1: 'key' needs one letter A to Z, not 'É'"},
                 {"buy vowel R", "script line 1: 'buy' is 'buy vowel' and one of A E I O U, not 'vowel R'"},
                 {"buy coins", "script line 1: 'buy' is 'buy vowel' and one of A E I O U, not 'coins'"},
@@ -103,7 +105,8 @@ public final class ScriptTest {
             Script.Runner r = run(s, screen, 4000);
             Check.truth(r.finished() && r.failed(), "stopped as failed");
             Check.equal("script line 2 (spin): no such control 'action_bar.spin' on this screen", r.message(), "message");
-            Check.equal(List.of("touch 0 160,200", "touch 2 160,200"), screen.events, "only the lobby tap happened");
+            Check.equal(List.of("touch 0 160,200", "touch 2 160,200", "shot failed.png"), screen.events,
+                "only the lobby tap happened, then the screen was kept");
         });
 
         c.test("a tap waits for a control still on its way in, and a flick spins downward, released moving", () -> {
@@ -123,6 +126,15 @@ public final class ScriptTest {
             for (int i = 1; i <= Script.FLICK_FRAMES; i++)
                 expected.add("touch " + (i < Script.FLICK_FRAMES ? 1 : 2) + " 160," + (int) (300 - i * Script.FLICK_STEP));
             Check.equal(expected, screen.events, "tap, then the flick once the strip is shown");
+
+            FakeScreen bar = new FakeScreen(Map.of("action_bar.solve_knob", new float[] {74, 200, 44, 40},
+                "solve_keyboard.key_A", new float[] {30, 100, 30, 30}, "solve_footer.submit", new float[] {240, 60, 100, 44}));
+            Script.Runner s = run(Script.parse("solve A\n"), bar, 2000);
+            Check.truth(s.finished() && !s.failed(), s.message());
+            List<String> slide = new ArrayList<>(List.of("touch 0 74,200"));
+            for (int i = 1; i <= Script.SLIDE_FRAMES; i++) slide.add("touch 1 " + (74 + Script.SLIDE_POINTS * i / Script.SLIDE_FRAMES) + ",200");
+            slide.add("touch 2 " + (74 + Script.SLIDE_POINTS) + ",200");
+            Check.equal(slide, bar.events.subList(0, slide.size()), "the knob slid right, released at its end");
         });
 
         c.test("a run taps at the control's centre, waits in frames, checks and shoots in order", () -> {
