@@ -373,6 +373,14 @@ public:
     virtual void displayAnswerAndSend();
     // The tile's own letter typed into it, not counted as found.
     virtual void displayNextSolveKey(int index);
+    // The author watches the guesser's quick round (the replayed move):
+    // the picks 0.5 s apart under the locked banner, the board's reveal, then
+    // the attempt or the gave-up message.
+    virtual void closeSummaryAndReplayLightning();
+    virtual void replayLightningRound();
+    virtual void replayLightningLetter(GuessData* guess);
+    virtual void replayLightningReveal();
+    virtual void showTheyGaveUpMessage();
     // The animation of a losing spin (-1, -2) or a won round (3, 8).
     virtual void playBusterAnimation(int kind);
     void cleanupBusterAnimation(int sheet);
@@ -514,6 +522,13 @@ private:
     stage::RefPtr<stage::Layer> simpleConfirmationLayer_;
     // Shows a made dialog in place of any open one.
     void presentSimpleConfirmation(SimpleConfirmationLayer* layer);
+    // A centre message of a custom-phrase game popped on the replay node,
+    // removed after `stay` seconds.
+    void popCustomMessage(MessageNode* message, float stay);
+    // The same after `wait` seconds, with the sound as it pops.
+    void popCustomMessageAfter(MessageNode* message, float wait, int sound, float stay);
+    // Every board cell shows its picture again, 0.05 s after the one before.
+    void sweepBoardPictures();
     // Solving (GameSceneSolve.cpp): the footer and the touch layer are
     // children from buildScreen on.
     void buildSolveControls();
@@ -529,9 +544,6 @@ private:
     stage::RefPtr<stage::Node> fastForwardButton_;  // made once
     // The next tile a typed or replayed solve key fills.
     std::size_t solvingIndex_ = 0;
-    // A centre message of a custom-phrase game popped on the replay node,
-    // removed after `stay` seconds.
-    void popCustomMessage(MessageNode* message, float stay);
     // Tutorial (GameSceneTutorial.cpp): the reminder node is a child while set.
     stage::RefPtr<stage::Node> reminderNode_;
     std::string currentReminderName_;

@@ -13,6 +13,8 @@
 #include "game/TileBoard.h"
 #include "game/TilePiece.h"
 #include "records/GameData.h"
+#include "records/GuessData.h"
+#include "records/MoveData.h"
 #include "screen/CustomSelectLayer.h"
 #include "screen/CustomSummaryLayer.h"
 #include "screen/GameLayers.h"
@@ -164,16 +166,7 @@ void GameScene::startLightningRound() {
 void GameScene::revealLightningPicks() {
     if (!hasScreen()) return;
     hideUI();
-    if (boardLayer_) {
-        float delay = 0;
-        for (stage::Ref* ref : *boardLayer_->getTileNodes()) {
-            auto* cell = static_cast<TileNode*>(ref);
-            cell->runAction(
-                stage::Sequence::create(stage::DelayTime::create(delay),
-                                        stage::CallFunc::create([cell] { cell->updateImage(); })));
-            delay += kRevealStep;
-        }
-    }
+    sweepBoardPictures();
     runAfterDelay(kRevealEnd, [] { GameController::sharedGame()->revealEnded(); });
 }
 
@@ -205,6 +198,21 @@ void GameScene::popCustomMessage(MessageNode* message, float stay) {
     replayNode_->runAction(
         stage::Sequence::create(popIn(), stage::DelayTime::create(stay),
                                 stage::CallFunc::create([this] { removeReplayNode(); })));
+}
+
+void GameScene::popCustomMessageAfter(MessageNode* message, float wait, int sound, float stay) {
+    if (!hasScreen()) return;
+    replayNode_->stopAllActions();
+    replayNode_->removeAllChildren();
+    replayNode_->setPosition(160, tall() ? 170.0f : 135.0f);
+    replayNode_->setScale(0);
+    replayNode_->setVisible(true);
+    if (message) replayNode_->addChild(message, 1);
+    replayNode_->runAction(stage::Sequence::create(
+        stage::DelayTime::create(wait),
+        stage::CallFunc::create([sound] { GameController::sharedGame()->playSound(sound); }),
+        popIn(), stage::DelayTime::create(stay),
+        stage::CallFunc::create([this] { removeReplayNode(); })));
 }
 
 void GameScene::displayNextSolveKey(int index) {
@@ -299,8 +307,14 @@ void GameScene::showUGCSummaryWithType(int type) {
         case CustomSummaryPhraseFromOpponent:
         case CustomSummaryWatchOpponentGuess:
             summary->setMainAction([this] {
-                closeCustomSummary();
-                endReplay();
+                // The author watches the guesser's round; the guesser plays it.
+                const long long author = TOVIBridgeCpp::getPlayer1UserId(gc()->getCurrentGameId());
+                if (author == TOVIBridgeCpp::getCurrentUserId()) {
+                    closeSummaryAndReplayLightning();
+                } else {
+                    closeCustomSummary();
+                    endReplay();
+                }
             });
             break;
         case CustomSummaryCorrectGuess:
@@ -321,4 +335,97 @@ void GameScene::showUGCSummaryWithType(int type) {
     if (stage::Node* old = getChildByTag(kCustomSummaryTag)) old->removeFromParentAndCleanup(true);
     summary->setPosition(0, 0);
     addChild(summary, kCustomSummaryZ, kCustomSummaryTag);
+}
+
+// --- the author watches the guesser ---
+
+namespace {
+
+constexpr float kIntroWait = 1.0f;
+constexpr float kIntroStay = 1.2f;
+constexpr int kSoundIntro = 55;
+constexpr float kFirstPick = 3.2f;
+constexpr float kPickInterval = 0.5f;
+constexpr float kRevealAfterPicks = 1.0f;
+constexpr float kSolveAfterReveal = 1.0f;
+constexpr float kGaveUpAfterReveal = 1.5f;
+constexpr float kEndAfterGaveUp = 2.0f;
+constexpr float kGaveUpStay = 1.2f;
+constexpr int kSoundGaveUp = 48;
+
+}  // namespace
+
+void GameScene::sweepBoardPictures() {
+    if (!boardLayer_) return;
+    float delay = 0;
+    for (stage::Ref* ref : *boardLayer_->getTileNodes()) {
+        auto* cell = static_cast<TileNode*>(ref);
+        cell->runAction(
+            stage::Sequence::create(stage::DelayTime::create(delay),
+                                    stage::CallFunc::create([cell] { cell->updateImage(); })));
+        delay += kRevealStep;
+    }
+}
+
+void GameScene::closeSummaryAndReplayLightning() {
+    closeCustomSummary();
+    replayLightningRound();
+}
+
+void GameScene::replayLightningRound() {
+    if (!hasScreen()) return;
+    stage::RefPtr<MoveData> move(getReplayData());
+    if (!move) {
+        stage::log("GameScene::replayLightningRound: no move to replay");
+        endReplay();
+        return;
+    }
+    TOVIBridgeCpp::updateTitleImageAsCustomGame(true);
+    if (playerLayer_) playerLayer_->setVisible(false);
+    if (stage::Node* old = getChildByTag(kPickBannerTag)) old->removeFromParentAndCleanup(true);
+    if (CustomSelectLayer* banner = CustomSelectLayer::node()) {
+        const stage::Size win = stage::Director::sharedDirector()->getWinSize();
+        banner->setPosition(win.width / 2, tall() ? 478.0f : 390.0f);
+        banner->setMessageText(localized("OpponentGuessing"));
+        banner->setLockMessage(true);
+        addChild(banner, kPickBannerZ, kPickBannerTag);
+    }
+    popCustomMessageAfter(MessageNode::nodeWithLocString("MessageTheyReplay", "MessageTheyReplay2"),
+                          kIntroWait, kSoundIntro, kIntroStay);
+    // Every letter guess of the move is a pick; the banner shows the first seven.
+    std::vector<stage::RefPtr<GuessData>> picks;
+    for (stage::Ref* ref : *move->getGuesses()) {
+        auto* guess = dynamic_cast<GuessData*>(ref);
+        if (guess && guess->getGuessType() == GuessLetter) picks.emplace_back(guess);
+    }
+    for (std::size_t i = 0; i < picks.size(); ++i) {
+        stage::RefPtr<GuessData> pick = picks[i];
+        runAfterDelay(kFirstPick + kPickInterval * static_cast<float>(i),
+                      [this, pick] { replayLightningLetter(pick.get()); });
+    }
+    const float reveal =
+        kFirstPick + kPickInterval * static_cast<float>(picks.size()) + kRevealAfterPicks;
+    runAfterDelay(reveal, [this] { replayLightningReveal(); });
+    if (!move->getSolveAttempt().empty()) {
+        runAfterDelay(reveal + kSolveAfterReveal, [this, move] { replaySolveAttempt(move.get()); });
+        return;
+    }
+    runAfterDelay(reveal + kGaveUpAfterReveal, [this] {
+        if (gc()->checkWin() != kCustomPhraseSolved) showTheyGaveUpMessage();
+    });
+    runAfterDelay(reveal + kGaveUpAfterReveal + kEndAfterGaveUp, [this] { endReplay(); });
+}
+
+void GameScene::replayLightningLetter(GuessData* guess) {
+    if (guess) updateMessageWithLetter(guess->getLetter(), false, 0);
+}
+
+void GameScene::replayLightningReveal() {
+    sweepBoardPictures();
+}
+
+void GameScene::showTheyGaveUpMessage() {
+    popCustomMessage(MessageNode::nodeWithLocString("MessageTheyPassed", "MessageGaveUp"),
+                     kGaveUpStay);
+    gc()->playSound(kSoundGaveUp);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MatchHost.h"
+#include "MoveText.h"
 #include "SampleContent.h"
 #include "ScreenDriver.h"
 #include "ScreenFixture.h"
@@ -30,6 +31,7 @@
 #include "screen/KeyboardLayer.h"
 #include "screen/LetterTile.h"
 #include "screen/MessageNode.h"
+#include "screen/SolveConfirmationLayer.h"
 #include "screen/SummaryLayer.h"
 #include "screen/TileBoardLayer.h"
 #include "screens/CategoryRows.h"
@@ -409,7 +411,6 @@ protected:
         ASSERT_EQ(summary->getType(), CustomSummaryPhraseFromOpponent);
         screen->tap(summary->getMainButton());
         EXPECT_EQ(scene->getChildByTag(GameScene::kCustomSummaryTag), nullptr);
-        gc()->onReplayedEnded();
         screen->advanceSeconds(0.6f);
     }
     void tapKey(KeyboardLayer* keyboard, const std::string& letter) {
@@ -588,6 +589,7 @@ TEST_F(CustomPhraseScreenTest, EachSummaryScreenHasItsPictureTextAndButtons) {
         EXPECT_EQ(summary->getResignButton()->isEnabled(), c.resign);
         screen->tap(summary->getResignButton());
         EXPECT_EQ(host.count("resignGame"), c.resign ? 1u : 0u);
+        stage::LogCapture logs;
         screen->tap(summary->getMainButton());
         switch (c.action) {
             case Finished:
@@ -598,10 +600,11 @@ TEST_F(CustomPhraseScreenTest, EachSummaryScreenHasItsPictureTextAndButtons) {
                 EXPECT_EQ(host.count("rematch"), 1u);
                 break;
             case Play: {
-                // The guesser's device: the summary makes way for the replay's
-                // end, which the controller answers; this fixture's game is an
-                // ordinary one and not the player's turn, so the turn's summary
-                // takes the same place.
+                // The author's device with no move to watch: the custom
+                // summary makes way, the replay ends at once and the
+                // controller's answer (this game is an ordinary one and not
+                // the player's turn: the turn's summary) takes its place.
+                EXPECT_TRUE(logs.containsSubstring("no move to replay"));
                 stage::Node* next = scene->getChildByTag(GameScene::kCustomSummaryTag);
                 EXPECT_EQ(dynamic_cast<CustomSummaryLayer*>(next), nullptr);
                 EXPECT_NE(dynamic_cast<SummaryLayer*>(next), nullptr);
@@ -621,6 +624,221 @@ TEST_F(CustomPhraseScreenTest, SendGiftOpensTheGiftingMenuOverTheSummary) {
     screen->tap(summary->getGiftButton());
     screen->advance(10);
     EXPECT_TRUE(scene->isGiftingMenuShowing());
+}
+
+// The author's device after the guesser played: the watch screen, Play,
+// the picks under the locked banner, the reveal, then the attempt or the
+// gave-up message, and the closing move with the winner.
+class AuthorScreenTest : public GuesserScreenTest {
+protected:
+    CustomSummaryLayer* summary() const {
+        return dynamic_cast<CustomSummaryLayer*>(
+            scene->getChildByTag(GameScene::kCustomSummaryTag));
+    }
+    // The guesser's move as the other device wrote it.
+    void guesserMove(const std::vector<std::string>& picks, const std::string& attempt,
+                     bool endsRound) {
+        MoveText m;
+        m.userID = "2";
+        m.gameType = 1;
+        m.solveAttempt = attempt;
+        m.endsRound = endsRound;
+        for (const std::string& p : picks) m.guesses.push_back({p, 0, 0});
+        host.addMoveText(m.json(), 2);
+        host.turn = 1;
+    }
+    // Opens the author's device on the watch screen and presses Play.
+    void watch() {
+        open(1);
+        ASSERT_NE(summary(), nullptr);
+        ASSERT_EQ(summary()->getType(), CustomSummaryWatchOpponentGuess);
+        host.clearCalls();
+        screen->tap(summary()->getMainButton());
+    }
+};
+
+TEST_F(AuthorScreenTest, AuthorWatchesTheGuessAndTheHostHasTheWinner) {
+    struct Case {
+        const char* name;
+        std::string answer;
+        std::vector<std::string> picks;
+        std::string attempt;
+        bool endsRound;
+        bool gaveUp;  // the gave-up message
+        long long winner;
+        int screenAfter;
+    } cases[] = {
+        {"gave up",
+         "BIG BAD WOLF",
+         {"B", "G", "D", "W", "L", "I", "A"},
+         "",
+         false,
+         true,
+         1,
+         CustomSummaryOpponentGuessIncorrect},
+        {"wrong attempt",
+         "BIG BAD WOLF",
+         {"B", "G", "D", "W", "L", "I", "A"},
+         "UF",
+         false,
+         false,
+         1,
+         CustomSummaryOpponentGuessIncorrect},
+        {"found by the picks",
+         "TOO",
+         {"T", "B", "C", "D", "F", "O", "E"},
+         "",
+         true,
+         false,
+         2,
+         CustomSummaryOpponentGuessCorrect},
+    };
+    host.texts["CustomWatchOpponentGuess"] = "Watch them guess %s";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.moves.clear();
+        host.result = MatchHost::Result::None;
+        host.winner = 0;
+        host.gameOver = false;
+        host.turn = 1;
+        gc()->setCurrentGameId(0);
+        challenge(c.answer);
+        guesserMove(c.picks, c.attempt, c.endsRound);
+        open(2);  // the guesser's device left the game
+        watch();
+        // The watch screen named the phrase; now the banner is locked.
+        CustomSelectLayer* banner = scene->getPickBanner();
+        ASSERT_NE(banner, nullptr);
+        EXPECT_EQ(labelText(banner->getMessage()), "Your opponent is guessing");
+        EXPECT_FALSE(scene->getPlayerLayer()->isVisible());
+        screen->advanceSeconds(1.05f);
+        EXPECT_EQ(screen->sounds(), std::vector<int>{55});
+        EXPECT_NE(screen->findText("Watch", scene->getReplayNode()), nullptr);
+        // Pick i at 3.2 + 0.5 i.
+        screen->advanceSeconds(2.2f);  // 3.25 s
+        EXPECT_EQ(banner->filledLetters(), c.picks[0]);
+        screen->advanceSeconds(0.5f);  // 3.75 s
+        EXPECT_EQ(banner->filledLetters(), c.picks[0] + c.picks[1]);
+        screen->advanceSeconds(2.5f);  // 6.25 s: the seventh
+        std::string all;
+        for (const std::string& p : c.picks) all += p;
+        EXPECT_EQ(banner->filledLetters(), all);
+        EXPECT_EQ(labelText(banner->getMessage()), "Your opponent is guessing");
+        // The reveal at 3.2 + 3.5 + 1 = 7.7 s sweeps the board.
+        TileBoardLayer* board = scene->getBoardLayer();
+        const std::vector<std::string> before = boardPicture(board);
+        screen->advanceSeconds(1.5f);  // 7.75 s
+        const std::vector<std::string> after = boardPicture(board);
+        EXPECT_NE(before, after);
+        if (c.gaveUp) {
+            screen->advanceSeconds(1.5f);  // 9.25 s
+            EXPECT_NE(screen->findText("They passed", scene->getReplayNode()), nullptr);
+            EXPECT_EQ(screen->sounds().back(), 48);
+        }
+        ASSERT_TRUE(
+            screen->advanceUntil([&] { return host.result != MatchHost::Result::None; }, 900));
+        EXPECT_EQ(host.result, MatchHost::Result::GameOver);
+        EXPECT_EQ(host.winner, c.winner);
+        screen->advance();
+        ASSERT_NE(summary(), nullptr);
+        EXPECT_EQ(summary()->getType(), c.screenAfter);
+    }
+}
+
+// The whole challenge by touches from the guesser's picks: the solve typed
+// on the solving keyboard (Back takes a letter off, Resign brings up the
+// footer), then the author's device watches and closes the match.
+TEST_F(AuthorScreenTest, GuesserSolvesByTouchesAndTheAuthorClosesTheMatch) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;  // "BACK" for the Back key
+        int guesserScreen;
+        int authorScreen;
+        long long winner;
+    } cases[] = {
+        {"right",
+         {"U", "BACK", "O", "F"},
+         CustomSummaryCorrectGuess,
+         CustomSummaryOpponentGuessCorrect,
+         2},
+        {"wrong", {"U", "F"}, CustomSummaryIncorrectGuess, CustomSummaryOpponentGuessIncorrect, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.moves.clear();
+        host.result = MatchHost::Result::None;
+        host.winner = 0;
+        host.gameOver = false;
+        host.turn = 1;
+        gc()->setCurrentGameId(0);
+        challenge("BIG BAD WOLF");
+        startPicks();
+        for (const char* l : {"B", "G", "D", "W", "L"})
+            tapKey(scene->getGuessingKeyboardLayer(), l);
+        screen->advanceSeconds(0.6f);
+        for (const char* l : {"I", "A"}) tapKey(scene->getPowerupKeyboardLayer(), l);
+        screen->advanceSeconds(1.1f);
+        ASSERT_EQ(gc()->getPlayState(), PlayStateSolving);
+        screen->advanceSeconds(0.6f);
+        KeyboardLayer* solving = scene->getSolvingKeyboardLayer();
+        ASSERT_TRUE(screen->isShown(solving));
+        auto button = [&](const std::string& title) -> stage::ControlButton* {
+            for (stage::Node* child : solving->getKeyboardNode()->getChildren()) {
+                auto* b = dynamic_cast<stage::ControlButton*>(child);
+                if (b && !dynamic_cast<LetterTile*>(child) && b->getCurrentTitle() == title)
+                    return b;
+            }
+            return nullptr;
+        };
+        for (const std::string& key : c.keys) {
+            if (key == "BACK") {
+                ASSERT_NE(button("BACK"), nullptr);
+                screen->tap(button("BACK"));
+            } else {
+                tapKey(solving, key);
+            }
+        }
+        ASSERT_NE(button("RESIGN"), nullptr);
+        screen->tap(button("RESIGN"));
+        screen->advanceSeconds(0.6f);
+        screen->tap(scene->getConfirmSolveLayer()->getSubmitButton());
+        ASSERT_TRUE(screen->advanceUntil(
+            [&] { return summary() && summary()->getType() == c.guesserScreen; }, 900));
+        ASSERT_EQ(host.moves.size(), 2u);
+        stage::RefPtr<MoveData> sent(lastSent());
+        ASSERT_NE(sent, nullptr);
+        EXPECT_EQ(sent->getSolveAttempt(), c.keys.size() == 4 ? "OF" : "UF");
+        EXPECT_EQ(host.result, MatchHost::Result::None);
+
+        watch();
+        ASSERT_TRUE(
+            screen->advanceUntil([&] { return host.result != MatchHost::Result::None; }, 900));
+        EXPECT_EQ(host.result, MatchHost::Result::GameOver);
+        EXPECT_EQ(host.winner, c.winner);
+        screen->advance();
+        ASSERT_NE(summary(), nullptr);
+        EXPECT_EQ(summary()->getType(), c.authorScreen);
+    }
+}
+
+TEST_F(AuthorScreenTest, PeerMoveWithTwelvePicksFillsSevenTilesAndKeepsItsTimeline) {
+    challenge("BIG BAD WOLF");
+    guesserMove({"B", "G", "D", "W", "L", "I", "A", "C", "H", "K", "M", "N"}, "", false);
+    open(2);
+    watch();
+    CustomSelectLayer* banner = scene->getPickBanner();
+    ASSERT_NE(banner, nullptr);
+    screen->advanceSeconds(9.0f);  // the twelfth pick at 3.2 + 5.5 = 8.7 s
+    EXPECT_EQ(banner->filledLetters(), "BGDWLIA");
+    EXPECT_EQ(banner->getNodePosition(), CustomSelectLayer::kTiles);
+    // The reveal waits for all twelve: 3.2 + 6 + 1 = 10.2 s.
+    const std::vector<std::string> before = boardPicture(scene->getBoardLayer());
+    screen->advanceSeconds(1.1f);  // 10.1 s
+    EXPECT_EQ(boardPicture(scene->getBoardLayer()), before);
+    screen->advanceSeconds(0.7f);  // 10.8 s
+    EXPECT_NE(boardPicture(scene->getBoardLayer()), before);
+    ASSERT_TRUE(screen->advanceUntil([&] { return host.result != MatchHost::Result::None; }, 900));
+    EXPECT_EQ(host.winner, 1);
 }
 
 // The pick banner alone: its prompt and tiles for each kind of update.
