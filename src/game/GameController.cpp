@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -118,7 +117,9 @@ GameController::MatchState GameController::MatchState::openedAfter(const MatchSt
 }
 
 bool GameController::init() {
-    RandomSource::shared().seed(static_cast<long>(std::time(nullptr)));
+    // From the host's generator: different every match on a phone, the same
+    // every run under a host that repeats its draws (tests, scripted runs).
+    RandomSource::shared().seed(static_cast<long>(TOVIBridgeCpp::getRandomInt()));
     FTUEMusicId_ = -1;
     didWarnMemory_ = false;
     TOVIGameHooks hooks;

@@ -265,16 +265,20 @@ public final class EndToEndTest {
             }
         });
 
-        c.test("a match script plays by the named controls and stops at the first one the screens lack, naming it", () -> {
+        c.test("the match script plays a whole three-round match, hot seat, to its stored end", () -> {
             Path other = Files.createTempDirectory(work, "db").resolve("tovi.db");
             Process p = child(other, Files.readString(content.resolve("../../host/scripts/match.txt")));
-            List<String> lines = readUntil(p, "script line");  // the first step
-            lines.addAll(readUntil(p, "no such control"));
+            List<String> lines = readUntil(p, "script finished");
             drain(p);
-            Check.equal(1, p.waitFor(), "the script failed");
-            Check.truth(lines.get(lines.size() - 1).contains(
-                "script line 8 (power bomb): no such control 'power_up_picker.bomb' on this screen"), lines.get(lines.size() - 1));
-            Check.truth(lines.stream().anyMatch(l -> l.contains("script line 7: buy vowel E")), "the steps before it were played");
+            Check.equal(0, p.waitFor(), "the script ran to its end");
+            // Four turns sent, then the game over sent by the device that watched the last one.
+            Check.equal(5L, lines.stream().filter(l -> l.contains("hot seat:")).count(), "the seat changed after every sent move");
+            try (GameService s = new GameService(other)) {
+                GameService.Game g = s.game(1);
+                Check.truth(g != null && g.over && !g.draw, "the game is over, not drawn");
+                Check.equal(2L, g.winner, "Bob won two rounds of three");
+                Check.equal(5, s.moves(1).size(), "four turns and the closing entry");
+            }
         });
 
         main.stop();
