@@ -33,7 +33,6 @@ constexpr const char* kRowId = "TableBlockCategoryAll";
 constexpr const char* kHeaderBackground = "lobby_tab_blue_bg.png";
 constexpr const char* kCancelBackground = "menu_button_long_red_up.png";
 constexpr const char* kTabFrame = "store_tab_left_on.png";
-constexpr unsigned kListSection = 0;
 constexpr unsigned kCancelSection = 1;
 constexpr float kSideMarginShare = 0.02f;
 constexpr float kOverlayTopMargin = -30;

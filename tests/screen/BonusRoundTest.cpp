@@ -159,8 +159,9 @@ TEST_F(BonusRound, PrizeVaultsFollowTheSettingUnlessTheCatalogueIsSmall) {
             EXPECT_EQ(withPrize, c.prizeVaults);
             EXPECT_EQ(codes.size(), static_cast<std::size_t>(withPrize)) << "no prize twice";
         });
-        if (c.prizeVaults == 1 || c.prizeVaults == 2)
+        if (c.prizeVaults == 1 || c.prizeVaults == 2) {
             EXPECT_EQ(prizeSlots.size(), 3u) << "the shuffle moves prizes to every vault";
+        }
     }
 }
 
@@ -190,7 +191,9 @@ TEST_F(BonusRound, CoinVaultsHoldMultiplesOfFiveFromTheMinimumToBelowTheMaximum)
                 seen.insert(coins);
             }
         });
-        if (c.highest - c.lowest >= 20) EXPECT_GE(seen.size(), 4u) << "the draws spread";
+        if (c.highest - c.lowest >= 20) {
+            EXPECT_GE(seen.size(), 4u) << "the draws spread";
+        }
     }
 }
 
@@ -419,8 +422,8 @@ TEST_F(BonusRound, APrizePictureFallsBackFromSheetToCacheFileToStandInToPlacehol
         ASSERT_TRUE(standIn);
         if (c.standInMissing) frames->removeSpriteFrameByName("prize_item_temp_sm.png");
         HostPrizeGood prize = prizeGood(0);
-        prize.assetNameSmall.reset();
-        if (c.asset) prize.assetNameSmall = c.asset;
+        prize.assetNameSmall =
+            c.asset ? std::optional<std::string>(std::string(c.asset)) : std::nullopt;
         usePrizes(game.host, {prize});
         useSettings(1, 25, 150);
         BonusLayer* bonus = showBonus(game);
