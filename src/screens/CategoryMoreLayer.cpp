@@ -22,6 +22,7 @@
 #include "ui/Create.h"
 #include "ui/StyledLabelTTF.h"
 #include "ui/Styles.h"
+#include "ui/TableLayer.h"
 
 using stage::Point;
 using stage::Size;
@@ -47,12 +48,6 @@ std::string localized(const std::string& key) {
 GameScene* runningGameScene() {
     SceneController* controller = SceneController::sharedController();
     return controller->isGameSceneRunning() ? controller->getGameScene() : nullptr;
-}
-
-template <class Row>
-Row* reuse(TableLayer* table, const char* id) {
-    if (auto* row = dynamic_cast<Row*>(table->dequeueReusableContentWithIdentifier(id))) return row;
-    return Row::blockWithReuseIdentifier(id);
 }
 
 }  // namespace
@@ -146,7 +141,7 @@ float CategoryMoreTableLayerController::marginForPath(TableLayer*, unsigned sect
 TableContent* CategoryMoreTableLayerController::blockForRow(TableLayer* table, unsigned section,
                                                             unsigned row) {
     if (section == kCancelSection) {
-        auto* block = reuse<TableBlockSimple>(table, kHeaderId);
+        auto* block = reusableRow<TableBlockSimple>(table, kHeaderId);
         if (!block) return nullptr;
         block->setFontStyle(Styles::fontStyle(StyleRole::RedButtonFont));
         block->setText(localized("Cancel"));
@@ -155,7 +150,7 @@ TableContent* CategoryMoreTableLayerController::blockForRow(TableLayer* table, u
         return block;
     }
     if (row == 0) {
-        auto* block = reuse<TableBlockSimple>(table, kHeaderId);
+        auto* block = reusableRow<TableBlockSimple>(table, kHeaderId);
         if (!block) return nullptr;
         block->setFontStyle(Styles::fontStyle(StyleRole::HeaderFont));
         block->setText(localized("CategoryUnlock"));
@@ -163,7 +158,7 @@ TableContent* CategoryMoreTableLayerController::blockForRow(TableLayer* table, u
         block->addBGImage(stage::Scale9Sprite::createWithSpriteFrameName(kHeaderBackground));
         return block;
     }
-    auto* block = reuse<TableBlockCategoryAll>(table, kRowId);
+    auto* block = reusableRow<TableBlockCategoryAll>(table, kRowId);
     if (!block) return nullptr;
     const unsigned index = row - 1;
     if (index < categoryCount()) {

@@ -19,6 +19,7 @@
 #include "screens/CategoryRows.h"
 #include "ui/Create.h"
 #include "ui/Styles.h"
+#include "ui/TableLayer.h"
 
 using stage::Point;
 using stage::Size;
@@ -58,12 +59,6 @@ std::string localized(const std::string& key) {
 
 GameScene* gameScene() {
     return SceneController::sharedController()->getGameScene();
-}
-
-template <class Row>
-Row* reuse(TableLayer* table, const char* id) {
-    if (auto* row = dynamic_cast<Row*>(table->dequeueReusableContentWithIdentifier(id))) return row;
-    return Row::blockWithReuseIdentifier(id);
 }
 
 }  // namespace
@@ -173,7 +168,7 @@ float CategorySelectTableLayerController::marginForPath(TableLayer* table, unsig
 }
 
 TableContent* CategorySelectTableLayerController::categoryRow(TableLayer* table, unsigned row) {
-    auto* block = reuse<TableBlockCategory>(table, kCategoryId);
+    auto* block = reusableRow<TableBlockCategory>(table, kCategoryId);
     if (!block) return nullptr;
     Category* category = getCategoryByRow(row);
     block->setCategory(category);
@@ -188,7 +183,7 @@ TableContent* CategorySelectTableLayerController::categoryRow(TableLayer* table,
 TableContent* CategorySelectTableLayerController::blockForRow(TableLayer* table, unsigned section,
                                                               unsigned row) {
     if (section == kSwapSection) {
-        auto* block = reuse<TableBlockCategoryShuffle>(table, kSwapId);
+        auto* block = reusableRow<TableBlockCategoryShuffle>(table, kSwapId);
         if (!block) return nullptr;
         block->setFontStyle(Styles::fontStyle(StyleRole::GreenButtonFont));
         block->setText(localized("CategoryListSwap"));
@@ -199,7 +194,7 @@ TableContent* CategorySelectTableLayerController::blockForRow(TableLayer* table,
         return block;
     }
     if (row == 0) {
-        auto* block = reuse<TableBlockSimple>(table, kHeaderId);
+        auto* block = reusableRow<TableBlockSimple>(table, kHeaderId);
         if (!block) return nullptr;
         block->setFontStyle(Styles::fontStyle(StyleRole::HeaderFont));
         block->setText(localized("CategoryListChoose"));
@@ -207,7 +202,7 @@ TableContent* CategorySelectTableLayerController::blockForRow(TableLayer* table,
         return block;
     }
     if (isFirstRound() && row == 1) {
-        auto* block = reuse<TableBlockCreateCustom>(table, kCreateCustomId);
+        auto* block = reusableRow<TableBlockCreateCustom>(table, kCreateCustomId);
         if (!block) return nullptr;
         block->setCoinCost(0);
         block->setText(localized("CategoryListCreate"));
@@ -216,7 +211,7 @@ TableContent* CategorySelectTableLayerController::blockForRow(TableLayer* table,
         return block;
     }
     if (isCategoryRow(row)) return categoryRow(table, row);
-    auto* block = reuse<TableBlockUnlockCategory>(table, kUnlockId);
+    auto* block = reusableRow<TableBlockUnlockCategory>(table, kUnlockId);
     if (!block) return nullptr;
     block->setFontStyle(Styles::fontStyle(StyleRole::UnlockFont));
     block->setText(localized("CategoryListUnlock"));

@@ -87,12 +87,6 @@ StyleType::FontStyle priceStyle() {
     return style;
 }
 
-template <class Row>
-Row* reuse(TableLayer* table, const char* id) {
-    if (auto* row = dynamic_cast<Row*>(table->dequeueReusableContentWithIdentifier(id))) return row;
-    return Row::blockWithReuseIdentifier(id);
-}
-
 int costOf(MiscItem* item) {
     return item ? static_cast<int>(item->getCost()) : -1;
 }
@@ -204,7 +198,7 @@ float CategoryUGCTableLayerController::marginForPath(TableLayer* table, unsigned
 TableContent* CategoryUGCTableLayerController::blockForRow(TableLayer* table, unsigned section,
                                                            unsigned row) {
     if (section == kSwapSection) {
-        auto* block = reuse<TableBlockCategoryShuffle>(table, kSwapId);
+        auto* block = reusableRow<TableBlockCategoryShuffle>(table, kSwapId);
         if (!block) return nullptr;
         block->setFontStyle(Styles::fontStyle(StyleRole::GreenButtonFont));
         block->setText(localized("UGCListSwap"));
@@ -214,7 +208,7 @@ TableContent* CategoryUGCTableLayerController::blockForRow(TableLayer* table, un
         return block;
     }
     if (section == kCancelSection) {
-        auto* block = reuse<TableBlockSimple>(table, kHeaderId);
+        auto* block = reusableRow<TableBlockSimple>(table, kHeaderId);
         if (!block) return nullptr;
         block->setFontStyle(Styles::fontStyle(StyleRole::RedButtonFont));
         block->setText(localized("OutOfTokensCancel"));
@@ -223,7 +217,7 @@ TableContent* CategoryUGCTableLayerController::blockForRow(TableLayer* table, un
         return block;
     }
     if (row == 0) {
-        auto* block = reuse<TableBlockSimple>(table, kHeaderId);
+        auto* block = reusableRow<TableBlockSimple>(table, kHeaderId);
         if (!block) return nullptr;
         block->setFontStyle(Styles::fontStyle(StyleRole::HeaderFont));
         block->setText(localized("UGCListSelect"));
@@ -232,7 +226,7 @@ TableContent* CategoryUGCTableLayerController::blockForRow(TableLayer* table, un
         return block;
     }
     if (row == kWriteOwnRow) {
-        auto* block = reuse<TableBlockCreateCustom>(table, kCreateCustomId);
+        auto* block = reusableRow<TableBlockCreateCustom>(table, kCreateCustomId);
         if (!block) return nullptr;
         block->setText(localized("CategoryListCreate"));
         block->setSubtitle(localized("CategoryListSub"));
@@ -241,7 +235,7 @@ TableContent* CategoryUGCTableLayerController::blockForRow(TableLayer* table, un
         block->setCapType(StyleType::CapMiddle);
         return block;
     }
-    auto* block = reuse<TableBlockCategoryUGC>(table, kHintId);
+    auto* block = reusableRow<TableBlockCategoryUGC>(table, kHintId);
     if (!block) return nullptr;
     const unsigned index = row - kFirstHintRow;
     block->setUGCHintItem(index < hintCount() ? hints_->at<UGCHintItem>(index) : nullptr);

@@ -14,6 +14,7 @@
 #include "screens/StoreRows.h"
 #include "ui/Create.h"
 #include "ui/Styles.h"
+#include "ui/TableLayer.h"
 #include "ui/TouchPriority.h"
 
 using stage::Point;
@@ -27,12 +28,6 @@ constexpr const char* kHeaderBackground = "lobby_tab_blue_bg.png";
 constexpr const char* kTabFrame = "store_tab_left_on.png";
 constexpr float kSideMarginShare = 0.02f;
 constexpr float kSectionMarginShare = 0.03f;
-
-template <class Row>
-Row* reuse(TableLayer* table, const char* id) {
-    if (auto* row = dynamic_cast<Row*>(table->dequeueReusableContentWithIdentifier(id))) return row;
-    return Row::blockWithReuseIdentifier(id);
-}
 
 // Coins per unit of price; none for a pack that is free, gives nothing or
 // has a price that is not a number.
@@ -130,7 +125,7 @@ float CoinPackTableLayerController::marginForPath(TableLayer* table, unsigned se
 
 TableContent* CoinPackTableLayerController::blockForRow(TableLayer* table, unsigned, unsigned row) {
     if (row == 0) {
-        auto* block = reuse<TableBlockSimple>(table, kHeaderId);
+        auto* block = reusableRow<TableBlockSimple>(table, kHeaderId);
         if (!block) return nullptr;
         block->setFontStyle(Styles::fontStyle(StyleRole::HeaderFont));
         block->setText(TOVIBridgeCpp::getLocalizationOverrideFor("SelectCoinPackage"));
@@ -138,7 +133,7 @@ TableContent* CoinPackTableLayerController::blockForRow(TableLayer* table, unsig
         block->addBGImage(stage::Scale9Sprite::createWithSpriteFrameName(kHeaderBackground));
         return block;
     }
-    auto* block = reuse<TableBlockCoinPack>(table, kRowId);
+    auto* block = reusableRow<TableBlockCoinPack>(table, kRowId);
     if (!block || row - 1 >= packCount()) return block;
     CoinPackItem* pack = packs_->at<CoinPackItem>(row - 1);
     block->setCoinInfo(pack);

@@ -19,6 +19,7 @@
 #include "screens/StoreRows.h"
 #include "ui/Create.h"
 #include "ui/Styles.h"
+#include "ui/TableLayer.h"
 #include "ui/TouchPriority.h"
 
 using stage::Point;
@@ -35,12 +36,6 @@ constexpr float kSectionMarginShare = 0.03f;
 
 std::string localized(const std::string& key) {
     return TOVIBridgeCpp::getLocalizationOverrideFor(key);
-}
-
-template <class Row>
-Row* reuse(TableLayer* table, const char* id) {
-    if (auto* row = dynamic_cast<Row*>(table->dequeueReusableContentWithIdentifier(id))) return row;
-    return Row::blockWithReuseIdentifier(id);
 }
 
 // The name of the first of the prize's categories the catalogue knows.
@@ -127,7 +122,7 @@ float GiftingTableLayerController::marginForPath(TableLayer* table, unsigned sec
 
 TableContent* GiftingTableLayerController::blockForRow(TableLayer* table, unsigned, unsigned row) {
     if (row == 0) {
-        auto* block = reuse<TableBlockSimple>(table, kHeaderId);
+        auto* block = reusableRow<TableBlockSimple>(table, kHeaderId);
         if (!block) return nullptr;
         block->setFontStyle(Styles::fontStyle(StyleRole::HeaderFont));
         block->setText(localized("SendGift"));
@@ -135,7 +130,7 @@ TableContent* GiftingTableLayerController::blockForRow(TableLayer* table, unsign
         block->addBGImage(stage::Scale9Sprite::createWithSpriteFrameName(kHeaderBackground));
         return block;
     }
-    auto* block = reuse<TableBlockGifting>(table, kRowId);
+    auto* block = reusableRow<TableBlockGifting>(table, kRowId);
     if (!block || row - 1 >= giftCount()) return block;
     GiftItem* gift = gifts_->at<GiftItem>(row - 1);
     stage::log("I found the giftItem: %s", gift->getPrizeCode().c_str());

@@ -18,6 +18,7 @@
 #include "ui/Create.h"
 #include "ui/StyledLabelTTF.h"
 #include "ui/Styles.h"
+#include "ui/TableLayer.h"
 #include "ui/TouchPriority.h"
 
 using stage::Point;
@@ -43,12 +44,6 @@ std::string localized(const std::string& key) {
 float frameHeight(const char* name) {
     stage::Sprite* frame = stage::Sprite::createWithSpriteFrameName(name);
     return frame ? frame->getContentSize().height : 0;
-}
-
-template <class Row>
-Row* reuse(TableLayer* table, const char* id) {
-    if (auto* row = dynamic_cast<Row*>(table->dequeueReusableContentWithIdentifier(id))) return row;
-    return Row::blockWithReuseIdentifier(id);
 }
 
 }  // namespace
@@ -126,7 +121,7 @@ float PrizeTableLayerController::marginForPath(TableLayer* table, unsigned, BoxE
 
 TableContent* PrizeTableLayerController::blockForRow(TableLayer* table, unsigned, unsigned row) {
     if (row == 0) {
-        auto* block = reuse<TableBlockSimple>(table, kHeaderId);
+        auto* block = reusableRow<TableBlockSimple>(table, kHeaderId);
         if (!block) return nullptr;
         block->setFontStyle(Styles::fontStyle(StyleRole::HeaderFont));
         block->setText(localized("PRIZES"));
@@ -134,7 +129,7 @@ TableContent* PrizeTableLayerController::blockForRow(TableLayer* table, unsigned
         block->addBGImage(stage::Scale9Sprite::createWithSpriteFrameName(kHeaderBackground));
         return block;
     }
-    auto* block = reuse<TableBlockPrize>(table, kRowId);
+    auto* block = reusableRow<TableBlockPrize>(table, kRowId);
     if (!block || row - 1 >= prizeCount()) return block;
     Prize* prize = prizes_->at<Prize>(row - 1);
     block->setText(prize->locFor(TOVIBridgeCpp::getCurrUILanguageID()));

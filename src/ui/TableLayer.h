@@ -105,3 +105,11 @@ protected:
     int lastBuilt_ = -1;
     float lastRecycledY_ = 0;
 };
+
+// A row of type Row for `id`: one from the table's queue of rows scrolled
+// away, else a new one.
+template <class Row>
+Row* reusableRow(TableLayer* table, const char* id) {
+    if (auto* row = dynamic_cast<Row*>(table->dequeueReusableContentWithIdentifier(id))) return row;
+    return Row::blockWithReuseIdentifier(id);
+}
