@@ -31,7 +31,6 @@ constexpr const char* kSwapId = "TableBlockCategoryShuffle";
 constexpr const char* kSwapBackground = "menu_button_long_green_up.png";
 constexpr float kHintLineSpacing = 4;
 constexpr float kCoinSpacing = 8;
-// The window starts this far below the top of the currency bar.
 
 GameController* gc() {
     return GameController::sharedGame();
@@ -52,21 +51,6 @@ std::string gameLanguage() {
     return language && !language->getString().empty() ? language->getString() : "en";
 }
 
-StyleType::FontStyle font(const char* face, float size, Color3B colour) {
-    StyleType::FontStyle style;
-    style.font = face;
-    style.fontSize = size;
-    style.textColor = colour;
-    style.hAlignment = StyleType::kAlignLeft;
-    return style;
-}
-
-StyleType::FontStyle fitted(StyleType::FontStyle style, float w, float h) {
-    style.dimensions = Size(w, h);
-    style.fitToBox = true;
-    return style;
-}
-
 stage::Node* arrow() {
     if (stage::Sprite* sprite = stage::Sprite::createWithSpriteFrameName(CategoryRows::kArrow))
         return sprite;
@@ -75,10 +59,8 @@ stage::Node* arrow() {
 }
 
 StyleType::FontStyle priceStyle() {
-    StyleType::FontStyle style = font(Styles::kBold, 16, Color3B{0, 0, 0});
-    style.shadowColor = Color3B{255, 255, 255};
-    style.shadowOffset = Point(0, 1);
-    return style;
+    return CategoryRows::shadowed(CategoryRows::font(Styles::kBold, 16, Color3B{0, 0, 0}),
+                                  Color3B{255, 255, 255}, Point(0, 1));
 }
 
 int costOf(MiscItem* item) {
@@ -110,7 +92,7 @@ StyleType::RelativeContainerStyle TableBlockCategoryUGC::getRelativeContainerSty
 
 const StyleType::FontStyle& TableBlockCategoryUGC::getTextFontStyle(unsigned index) const {
     static const StyleType::FontStyle hint =
-        fitted(font(Styles::kBold, 16, Color3B{0, 0, 0}), 150, 100);
+        CategoryRows::fitted(CategoryRows::font(Styles::kBold, 16, Color3B{0, 0, 0}), 150, 100);
     static const StyleType::FontStyle subtitle = CategoryRows::subtitleStyle();
     if (index == 0) return hint;
     if (index == 1) return subtitle;
