@@ -7,7 +7,9 @@
 #include "base/Array.h"
 #include "base/Dictionary.h"
 #include "base/Ref.h"
+#include "bridge/GameOverState.h"
 #include "game/PowerUps.h"
+#include "game/WinCode.h"
 #include "records/MoveData.h"
 
 namespace cwjson {
@@ -114,7 +116,7 @@ public:
     void updateOpponentRoundScoreInScene();
     void addLoseTurnMove();
     void addBankruptMove();
-    int checkWin();
+    WinCode checkWin();
     void solvePuzzle() { solvePuzzleInstant(false); }
     void solvePuzzleInstant(bool instant);
     void appendSolveAttempt(const std::string& key);
@@ -129,7 +131,7 @@ public:
     // Sending and ending.
     void sendMove();
     void tallyoSendMove();
-    int getReadyToSendGameOverState(std::int64_t gameId);
+    GameOverState getReadyToSendGameOverState(std::int64_t gameId);
     void resignGame();
     void playAgainPressed();
     void backButtonPressedFinishedTurn();

@@ -440,7 +440,7 @@ void GameController::onReplayedEnded() {
     }
 
     if (!match_.isUsersTurn || match_.gameEnded || sending) {
-        if (checkWin() != 0) {
+        if (checkWin() != WinNone) {
             match_.scoreboard->awardPointsToRoundWinner(static_cast<int>(r),
                                                         match_.isCurrentUserReplay);
             match_.currentRound = std::min(r + 1, maxRounds);
@@ -456,13 +456,13 @@ void GameController::onReplayedEnded() {
         return;
     }
 
-    int c = checkWin();
-    if (c != 0 && !match_.inTutorial && match_.currentMoveData->takenAnyActions() &&
+    WinCode c = checkWin();
+    if (c != WinNone && !match_.inTutorial && match_.currentMoveData->takenAnyActions() &&
         match_.currentMoveData->getEndsRound()) {
         // The restored turn is the user's own finished round whose send did
         // not reach the host: the round is the user's, and the move goes again.
         endRoundWon();
-    } else if (c != 0) {
+    } else if (c != WinNone) {
         match_.scoreboard->awardPointsToRoundWinner(static_cast<int>(r),
                                                     match_.isCurrentUserReplay);
         if (r >= maxRounds) {
