@@ -9,6 +9,7 @@
 
 #include "ScreenFixture.h"
 #include "base/FileUtils.h"
+#include "bridge/ProtoDataType.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "core/Director.h"
 #include "core/Label.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/Value.h"
+#include "bridge/ProtoDataType.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/Phrase.h"
 #include "game/GameController.h"
@@ -22,8 +23,9 @@ SampleWheelsAfter::~SampleWheelsAfter() {
     ScopedHost use(sample);
     ProtoSpinnerManager* m = ProtoSpinnerManager::sharedManager();
     m->init();
-    m->generateProtoSpinnersWithJson(TOVIBridgeCpp::getProtoDataForType(2));
-    m->generateProtoSpinnerBlocksWithJson(TOVIBridgeCpp::getProtoDataForType(3));
+    m->generateProtoSpinnersWithJson(TOVIBridgeCpp::getProtoDataForType(ProtoTypeSpinner));
+    m->generateProtoSpinnerBlocksWithJson(
+        TOVIBridgeCpp::getProtoDataForType(ProtoTypeSpinnerBlock));
     m->addBlocksToSpinners();
 }
 

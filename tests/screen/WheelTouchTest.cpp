@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ScreenFixture.h"
+#include "bridge/ProtoDataType.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "core/Director.h"
 #include "core/Renderer.h"
