@@ -690,6 +690,8 @@ void GameController::onReplayedEnded() {
             match_.scoreboard->awardPointsToRoundWinner(static_cast<int>(r),
                                                         match_.isCurrentUserReplay);
             match_.currentRound = std::min(r + 1, maxRounds);
+            // The header under the summary shows the award too.
+            pushBothRoundScores();
         }
         if (s) {
             if (match_.gameType == VantorTypeRegular) {
