@@ -552,7 +552,7 @@ CarriedRebuild* GameController::findCarriedRebuild(std::int64_t gameId, int coun
         for (int index = 0; index < covered; ++index) {
             const CarriedRebuild::Entry& entry = kept->entries[static_cast<std::size_t>(index)];
             if (TOVIBridgeCpp::getHostUserIdForMoveInGame(gameId, index) != entry.mover ||
-                TOVIBridgeCpp::getDataForMoveInGame(gameId, index) != entry.text)
+                !TOVIBridgeCpp::isDataForMoveInGame(gameId, index, entry.text))
                 return nullptr;
         }
         return kept.get();
