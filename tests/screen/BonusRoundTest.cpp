@@ -11,6 +11,7 @@
 #include "ScreenFixture.h"
 #include "base/Dictionary.h"
 #include "base/FileUtils.h"
+#include "bridge/ProtoDataType.h"
 #include "bridge/RandomSource.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/PrizeManager.h"
@@ -33,10 +34,6 @@ namespace {
 
 using stage::Point;
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 // The sample settings and prizes again after a test, for the tests that run
 // after it in the same process.
 class BonusRound : public ::testing::Test {
@@ -46,7 +43,7 @@ protected:
         ScopedHost use(sample);
         ProtoGlobalManager::sharedManager()->setProtoKeyMap(stage::Dictionary::create());
         ProtoGlobalManager::sharedManager()->generateProtosWithJson(
-            TOVIBridgeCpp::getProtoDataForType(1));
+            TOVIBridgeCpp::getProtoDataForType(ProtoTypeGlobal));
         PrizeManager::sharedManager()->reset();
     }
 };

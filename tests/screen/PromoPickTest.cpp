@@ -9,6 +9,7 @@
 
 #include "ScreenFixture.h"
 #include "base/FileUtils.h"
+#include "bridge/ProtoDataType.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "core/Director.h"
 #include "core/Label.h"
@@ -30,10 +31,6 @@
 namespace {
 
 using stage::Point;
-
-GameController* gc() {
-    return GameController::sharedGame();
-}
 
 stage::SpriteFrameCache* frames() {
     return stage::SpriteFrameCache::sharedSpriteFrameCache();
@@ -77,20 +74,6 @@ void useWheelOfPromotions() {
     m->generateProtoSpinnerBlocksWithJson(R"({"protos":[)" + block + "," + other + "]}");
     m->addBlocksToSpinners();
 }
-
-// The sample wheels again once a test has replaced them, for the tests that
-// run after it in the same process.
-struct SampleWheelsAfter {
-    ~SampleWheelsAfter() {
-        SampleContentHost sample;
-        ScopedHost use(sample);
-        ProtoSpinnerManager* m = ProtoSpinnerManager::sharedManager();
-        m->init();
-        m->generateProtoSpinnersWithJson(TOVIBridgeCpp::getProtoDataForType(2));
-        m->generateProtoSpinnerBlocksWithJson(TOVIBridgeCpp::getProtoDataForType(3));
-        m->addBlocksToSpinners();
-    }
-};
 
 PromoPickLayer* pickOn(GameScene* scene) {
     return dynamic_cast<PromoPickLayer*>(scene->getChildByTag(GameScene::kPickPointsTag));
