@@ -48,6 +48,8 @@ public:
     // Tags in the container.
     static constexpr int kPowerupKeyTag = 29;
     static constexpr int kSubmitKeyTag = 99;
+    // The vowel keyboard's Cancel, back to the action bar.
+    static constexpr int kCancelKeyTag = 98;
 
     static KeyboardLayer* keyboardWithType(int keyboardType);
     virtual bool initWithType(int keyboardType);
