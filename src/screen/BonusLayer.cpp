@@ -155,12 +155,12 @@ void BonusLayer::populateLocks() {
         lock->setScale(kVaultScale);
         if (slots[i] < prizeVaults && !pool.empty()) {
             const std::size_t at = random.pick(pool.size());
-            lock->setPrize(dynamic_cast<Prize*>(catalogue->objectAtIndex(pool[at])));
+            lock->setPrize(dynamic_cast<Prize*>(catalogue->objectAtIndex(std::size_t(pool[at]))));
             pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(at));
         }
         if (!lock->getPrize()) lock->setCoins(coinAmount(minimum, maximum, random.nextLong()));
-        lock->setPosition((i % kVaultsPerRow) * kVaultSpacingX - kVaultSpacingX,
-                          (i / kVaultsPerRow) * kVaultSpacingY + kVaultRowY);
+        lock->setPosition(float(i % kVaultsPerRow) * kVaultSpacingX - kVaultSpacingX,
+                          float(i / kVaultsPerRow) * kVaultSpacingY + kVaultRowY);
         lockArray_->addObject(lock);
         addChild(lock, kVaultZ, kVaultTag + i);
     }
@@ -168,7 +168,7 @@ void BonusLayer::populateLocks() {
 
 LockNode* BonusLayer::lockAt(int index) const {
     if (!lockArray_ || index < 0 || index >= static_cast<int>(lockArray_->count())) return nullptr;
-    return dynamic_cast<LockNode*>(lockArray_->objectAtIndex(index));
+    return dynamic_cast<LockNode*>(lockArray_->objectAtIndex(std::size_t(index)));
 }
 
 BonusConfirmNode* BonusLayer::getConfirmNode() const {

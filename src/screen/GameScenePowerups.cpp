@@ -74,7 +74,7 @@ void GameScene::displayPowerupLayer(int origin) {
     picker->setTouchEnabled(true);
     picker->resetDescription();
     originPowerupMenu_ = origin;
-    for (int type : {PowerUpBomb, PowerUpEducate, PowerUpEliminate, PowerUpSpinAgain})
+    for (PowerUpType type : {PowerUpBomb, PowerUpEducate, PowerUpEliminate, PowerUpSpinAgain})
         picker->enableButtonType(type);
     picker->updateCurrentPlayerCoins();
     picker->setVisible(true);

@@ -137,8 +137,8 @@ void PromoPickLayer::populateLocks() {
     for (int i = 0; i < kVaultCount; ++i) {
         PromoLockNode* lock = PromoLockNode::nodeWithID(this, i);
         if (!lock) continue;
-        lock->setPosition((i % kVaultsPerRow) * kVaultSpacingX - kVaultSpacingX,
-                          (i / kVaultsPerRow) * kVaultSpacingY + kVaultRowY);
+        lock->setPosition(float(i % kVaultsPerRow) * kVaultSpacingX - kVaultSpacingX,
+                          float(i / kVaultsPerRow) * kVaultSpacingY + kVaultRowY);
         lockArray_->addObject(lock);
         addChild(lock, kVaultZ, kVaultTag + i);
     }
@@ -146,7 +146,7 @@ void PromoPickLayer::populateLocks() {
 
 PromoLockNode* PromoPickLayer::lockAt(int index) const {
     if (!lockArray_ || index < 0 || index >= static_cast<int>(lockArray_->count())) return nullptr;
-    return dynamic_cast<PromoLockNode*>(lockArray_->objectAtIndex(index));
+    return dynamic_cast<PromoLockNode*>(lockArray_->objectAtIndex(std::size_t(index)));
 }
 
 std::vector<int> PromoPickLayer::candidateValues(int max) {

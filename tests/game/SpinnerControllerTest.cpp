@@ -411,7 +411,7 @@ TEST_F(SpinnerControllerTest, PromotionCountsAsOnScreenNextToACustomBlockAcrossB
     useWheels({{1, {9, 1, 2, 3}}},
               {custom(9, "Cola"), {1, "number", 100}, {2, "number", 200}, {3, "number", 300}});
     struct Case {
-        int row;
+        std::size_t row;
         bool onScreen;
         std::vector<std::string> events;
     } cases[] = {

@@ -122,7 +122,7 @@ TEST_F(Picker, WhatIsAvailableDecidesTheButtonsAndTheSelection) {
         PowerupLayer* p = picker();
         const PowerUpType order[] = {PowerUpSpinAgain, PowerUpEducate, PowerUpEliminate,
                                      PowerUpBomb};
-        for (int i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < 4; ++i) {
             SCOPED_TRACE(i);
             stage::ControlButton* button = p->buttonForType(order[i]);
             EXPECT_EQ(button->isEnabled(), c.enabled[i]);
@@ -594,13 +594,14 @@ TEST_F(Picker, EliminateStrikesWrongLettersHalfASecondApart) {
             at = checks[i];
             EXPECT_EQ(struck(), i) << "at " << at << " s";
             if (i > 0) {
-                LetterTile* last = key(letters[i - 1]);
+                const std::string& struckLetter = letters[std::size_t(i - 1)];
+                LetterTile* last = key(struckLetter);
                 EXPECT_FALSE(last->isEnabled());
-                EXPECT_TRUE(gc()->getTileBoard()->isLetterUsed(letters[i - 1]));
+                EXPECT_TRUE(gc()->getTileBoard()->isLetterUsed(struckLetter));
                 bool burst = false;
                 for (stage::Node* child : last->getChildren())
                     burst |= dynamic_cast<stage::ParticleSystem*>(child) != nullptr;
-                EXPECT_TRUE(burst) << "particles on " << letters[i - 1];
+                EXPECT_TRUE(burst) << "particles on " << struckLetter;
             }
         }
         EXPECT_EQ(countSound(61), 3);
