@@ -74,8 +74,9 @@ void GameScene::displayPowerupLayer(int origin) {
     picker->setTouchEnabled(true);
     picker->resetDescription();
     originPowerupMenu_ = origin;
+    // The picker takes the type codes as int.
     for (PowerUpType type : {PowerUpBomb, PowerUpEducate, PowerUpEliminate, PowerUpSpinAgain})
-        picker->enableButtonType(type);
+        picker->enableButtonType(static_cast<int>(type));
     picker->updateCurrentPlayerCoins();
     picker->setVisible(true);
     picker->updateCostLabels();

@@ -411,7 +411,7 @@ TEST_F(SpinnerControllerTest, PromotionCountsAsOnScreenNextToACustomBlockAcrossB
     useWheels({{1, {9, 1, 2, 3}}},
               {custom(9, "Cola"), {1, "number", 100}, {2, "number", 200}, {3, "number", 300}});
     struct Case {
-        std::size_t row;
+        int row;
         bool onScreen;
         std::vector<std::string> events;
     } cases[] = {
@@ -423,7 +423,7 @@ TEST_F(SpinnerControllerTest, PromotionCountsAsOnScreenNextToACustomBlockAcrossB
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         FakeView* v = wheel();
-        auto* data = v->controller->getWheelBlocks()->at<WheelBlockData>(c.row);
+        auto* data = v->controller->getWheelBlocks()->at<WheelBlockData>(std::size_t(c.row));
         EXPECT_EQ(v->controller->isPromoOnScreen(data), c.onScreen);
         host.calls.clear();
         land(v, c.row);
