@@ -120,8 +120,8 @@ TEST_F(Picker, WhatIsAvailableDecidesTheButtonsAndTheSelection) {
         game.scene->showSelection();
         openFromBar();
         PowerupLayer* p = picker();
-        const PowerUpType order[] = {PowerUpSpinAgain, PowerUpEducate, PowerUpEliminate,
-                                     PowerUpBomb};
+        // The picker takes the type codes as int.
+        const int order[] = {PowerUpSpinAgain, PowerUpEducate, PowerUpEliminate, PowerUpBomb};
         for (std::size_t i = 0; i < 4; ++i) {
             SCOPED_TRACE(i);
             stage::ControlButton* button = p->buttonForType(order[i]);
@@ -166,7 +166,7 @@ TEST_F(Picker, OpensOverTheScreenWithPricesAndTheCoinsAndTakesEveryTouch) {
     EXPECT_EQ(game.screen->sounds(), (std::vector<int>{65}));
     EXPECT_EQ(game.screen->text(p->getCurrentPlayerCoinsLabel()), "1000");
     struct Price {
-        PowerUpType type;
+        int type;
         const char* text;
     } prices[] = {{PowerUpSpinAgain, "20"},
                   {PowerUpEducate, "40"},
