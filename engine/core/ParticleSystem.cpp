@@ -16,6 +16,9 @@ namespace {
 constexpr unsigned int kMaxParticlesAllowed = 10000;
 constexpr float kStartSizeEqualToEndSize = -1;
 constexpr float kStartRadiusEqualToEndRadius = -1;
+// "emitterType" of an emitter file.
+constexpr int kEmitterGravity = 0;  // particles fly under gravity and speed
+constexpr int kEmitterRadius = 1;   // particles circle the source
 
 float num(Dictionary* d, const char* key, float fallback = 0) {
     auto* s = d->get<String>(key);
@@ -162,7 +165,7 @@ bool ParticleSystem::initWithDictionary(Dictionary* d, const std::string& dirnam
     endSpinVar_ = num(d, "rotationEndVariance");
 
     int type = static_cast<int>(num(d, "emitterType"));
-    if (type == 0) {
+    if (type == kEmitterGravity) {
         mode_ = Mode::Gravity;
         gravity_ = Point(num(d, "gravityx"), num(d, "gravityy"));
         speed_ = num(d, "speed");
@@ -171,7 +174,7 @@ bool ParticleSystem::initWithDictionary(Dictionary* d, const std::string& dirnam
         radialAccelVar_ = num(d, "radialAccelVariance");
         tangentialAccel_ = num(d, "tangentialAcceleration");
         tangentialAccelVar_ = num(d, "tangentialAccelVariance");
-    } else if (type == 1) {
+    } else if (type == kEmitterRadius) {
         mode_ = Mode::Radius;
         startRadius_ = num(d, "maxRadius");
         startRadiusVar_ = num(d, "maxRadiusVariance");

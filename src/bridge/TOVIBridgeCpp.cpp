@@ -118,17 +118,18 @@ bool TOVIBridgeCpp::saveGameStateLocally(long long gameId, const std::string& st
 }
 
 bool TOVIBridgeCpp::sendMoveWithData(long long gameId, const std::string& moveData) {
-    int state = gHooks.readyToSendGameOverState ? gHooks.readyToSendGameOverState(gameId) : 0;
+    GameOverState state =
+        gHooks.readyToSendGameOverState ? gHooks.readyToSendGameOverState(gameId) : GameOverNone;
     switch (state) {
-        case 2:
+        case GameOverPlayer1Won:
             return host()->sendGameOverMove(getPlayer1UserId(gameId), std::string(), std::string());
-        case 3: {
+        case GameOverPlayer2Won: {
             long long me = getCurrentUserId();
             long long winner =
                 getPlayer1UserId(gameId) != me ? me : getOpponentServerIDForGame(gameId);
             return host()->sendGameOverMove(winner, std::string(), std::string());
         }
-        case 1:
+        case GameOverDraw:
             return host()->sendDrawMove(std::string(), std::string());
         default:
             return host()->sendMove(moveData, std::string());

@@ -10,6 +10,7 @@
 #include "base/Array.h"
 #include "base/Dictionary.h"
 #include "base/Ref.h"
+#include "bridge/GameOverState.h"
 
 namespace stage {
 class Node;
@@ -19,8 +20,8 @@ class Node;
 // once it exists; until then a game is never over, the tutorial flag is left
 // alone and the screen is not tall.
 struct TOVIGameHooks {
-    // 1 draw, 2 the creator won, 3 the other player won, else not over.
-    std::function<int(long long gameId)> readyToSendGameOverState;
+    // A GameOverState; unknown values are ordinary moves.
+    std::function<GameOverState(long long gameId)> readyToSendGameOverState;
     std::function<void(bool inTutorial)> setInTutorial;
     std::function<bool()> isIphone5;
 };

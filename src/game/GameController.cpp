@@ -11,6 +11,7 @@
 #include "base/Scheduler.h"
 #include "base/Value.h"
 #include "bridge/PlayerNotifications.h"
+#include "bridge/ProtoDataType.h"
 #include "bridge/RandomSource.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/CategoryItemManager.h"
@@ -153,6 +154,7 @@ void GameController::setLastValueCustomBlock(ProtoSpinnerBlock* block) {
 
 void GameController::resetMatchState() {
     match_ = MatchState::openedAfter(MatchState());
+    forgetCarriedRebuilds();
 }
 
 GameScene* GameController::scene() const {
@@ -184,10 +186,11 @@ void GameController::tryInitializingMainGameManagers() {
 
 void GameController::initializeMainGameManagers() {
     ProtoGlobalManager::sharedManager()->generateProtosWithJson(
-        TOVIBridgeCpp::getProtoDataForType(1));
+        TOVIBridgeCpp::getProtoDataForType(ProtoTypeGlobal));
     ProtoSpinnerManager* spinners = ProtoSpinnerManager::sharedManager();
-    spinners->generateProtoSpinnersWithJson(TOVIBridgeCpp::getProtoDataForType(2));
-    spinners->generateProtoSpinnerBlocksWithJson(TOVIBridgeCpp::getProtoDataForType(3));
+    spinners->generateProtoSpinnersWithJson(TOVIBridgeCpp::getProtoDataForType(ProtoTypeSpinner));
+    spinners->generateProtoSpinnerBlocksWithJson(
+        TOVIBridgeCpp::getProtoDataForType(ProtoTypeSpinnerBlock));
     spinners->addBlocksToSpinners();
     initializeEconomyManagers();
     MasteryController::sharedManager();

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/Array.h"
 #include "base/Dictionary.h"
 #include "base/Ref.h"
+#include "bridge/GameOverState.h"
 #include "game/PowerUps.h"
+#include "game/WinCode.h"
 #include "records/MoveData.h"
 
 namespace cwjson {
@@ -23,6 +26,7 @@ class PowerLetterTile;
 class ProtoSpinnerBlock;
 class Scoreboard;
 class TileBoard;
+struct CarriedRebuild;
 
 // What the keyboard and buttons currently mean; the host reads it as an int.
 typedef int PlayState;
@@ -73,6 +77,9 @@ public:
 
     // No match open, as at start-up; the catalogues, once loaded, stay.
     void resetMatchState();
+    // Opening a game again after new moves applies only those when the scene
+    // takes a carried rebuild; this drops what is kept for that.
+    void forgetCarriedRebuilds() { carriedRebuilds_.clear(); }
 
     // Saved state.
     std::string getMoveDataString();
@@ -114,7 +121,7 @@ public:
     void updateOpponentRoundScoreInScene();
     void addLoseTurnMove();
     void addBankruptMove();
-    int checkWin();
+    WinCode checkWin();
     void solvePuzzle() { solvePuzzleInstant(false); }
     void solvePuzzleInstant(bool instant);
     void appendSolveAttempt(const std::string& key);
@@ -129,7 +136,7 @@ public:
     // Sending and ending.
     void sendMove();
     void tallyoSendMove();
-    int getReadyToSendGameOverState(std::int64_t gameId);
+    GameOverState getReadyToSendGameOverState(std::int64_t gameId);
     void resignGame();
     void playAgainPressed();
     void backButtonPressedFinishedTurn();
@@ -367,4 +374,9 @@ private:
         int solveSlots = 0;
     };
     MatchState match_;
+    // Per game and device user, the rebuild up to the moves before the last
+    // (GameControllerReplay.cpp); outlives openings.
+    std::vector<std::shared_ptr<CarriedRebuild>> carriedRebuilds_;
+    CarriedRebuild* findCarriedRebuild(std::int64_t gameId, int count,
+                                       const std::vector<int>& skipped);
 };

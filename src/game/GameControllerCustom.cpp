@@ -95,7 +95,7 @@ void GameController::sendCustomSolveAttempt() {
     match_.currentMoveData->setEndsRound(true);
     if (s) {
         s->showWinParticles();
-        if (!didWarnMemory_) s->playBusterAnimation(3);
+        if (!didWarnMemory_) s->playBusterAnimation(GameScene::kBusterWin);
     }
     sendMove();
     if (s)

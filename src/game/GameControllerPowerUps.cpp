@@ -205,7 +205,7 @@ void GameController::addEducateMove(const std::string& letter) {
     // so that the other device scores it the same.
     const int value = match_.lastValue >= 1 ? match_.lastValue : 0;
     match_.currentMoveData->addGuess(GuessData::GuessDataWithData(letter, value, GuessEducate));
-    if (checkWin() != 0) endRoundWon();
+    if (checkWin() != WinNone) endRoundWon();
 }
 
 void GameController::addEliminateMove(const std::string& letter) {

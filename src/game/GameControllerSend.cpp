@@ -61,8 +61,8 @@ void GameController::tallyoSendMove() {
             track("round_stats", "round_rollup", "letters_played", roundLabel(), "", "",
                   decimal(letters), "");
         }
-        int code = checkWin();
-        if (code == 1 || code == 4 || code == 5) {
+        WinCode code = checkWin();
+        if (code == WinRound || code == WinPlayer1Won || code == WinPlayer2Won) {
             track("round_stats", "round_rollup", "turns", roundLabel(), "", "",
                   decimal(TOVIBridgeCpp::getNumberOfMovesInGame(match_.currentGameId)), "");
         }
@@ -71,21 +71,21 @@ void GameController::tallyoSendMove() {
     }
 }
 
-int GameController::getReadyToSendGameOverState(std::int64_t gameId) {
+GameOverState GameController::getReadyToSendGameOverState(std::int64_t gameId) {
     (void)gameId;
-    if (!scene()) return 0;
+    if (!scene()) return GameOverNone;
     switch (checkWin()) {
-        case 2:
+        case WinDraw:
             // Only the device that closes the match sends the draw. The move
             // that levels the totals goes out as an ordinary move with its
             // text, so that the other device replays it and the list keeps it.
-            return match_.gameOverReady ? 1 : 0;
-        case 4:
-            return 2;
-        case 5:
-            return 3;
+            return match_.gameOverReady ? GameOverDraw : GameOverNone;
+        case WinPlayer1Won:
+            return GameOverPlayer1Won;
+        case WinPlayer2Won:
+            return GameOverPlayer2Won;
         default:
-            return 0;
+            return GameOverNone;
     }
 }
 

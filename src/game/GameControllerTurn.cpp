@@ -178,7 +178,7 @@ void GameController::pressedKey(LetterTile* tile) {
 void GameController::onGuessResult(const std::string& letter, int value, bool found) {
     match_.currentMoveData->addGuess(GuessData::GuessDataWithData(letter, value));
     match_.currentMoveData->setLastSpinValue(kWheelNone);
-    if (found && checkWin() != 0) endRoundWon();
+    if (found && checkWin() != WinNone) endRoundWon();
 }
 
 // The user's action finished the round's puzzle.
@@ -286,28 +286,28 @@ void GameController::addBankruptMove() {
     match_.currentMoveData->addGuess(GuessData::GuessDataWithType(GuessBankrupt));
 }
 
-int GameController::checkWin() {
-    if (!match_.tileBoard) return 0;
+WinCode GameController::checkWin() {
+    if (!match_.tileBoard) return WinNone;
     bool solved = match_.tileBoard->isSolved();
     if (match_.gameType == VantorTypeCustomPhrase) {
         if (isPlayer1() && TOVIBridgeCpp::getNumberOfMovesInGame(match_.currentGameId) > 1) {
-            return solved ? 5 : 4;
+            return solved ? WinPlayer2Won : WinPlayer1Won;
         }
-        return 0;
+        return WinNone;
     }
     int user = match_.scoreboard ? match_.scoreboard->getCurrentUserPointTotal() : 0;
     int opponent = match_.scoreboard ? match_.scoreboard->getOpponentPointTotal() : 0;
     if (match_.gameOverReady) {
         bool p1 = isPlayer1();
-        if (user > opponent) return p1 ? 4 : 5;
-        if (user == opponent) return 2;
-        return p1 ? 5 : 4;
+        if (user > opponent) return p1 ? WinPlayer1Won : WinPlayer2Won;
+        if (user == opponent) return WinDraw;
+        return p1 ? WinPlayer2Won : WinPlayer1Won;
     }
-    if (!solved) return 0;
-    if (!match_.gameEnded) return 1;
-    if (user > opponent) return 3;
-    if (user == opponent) return 2;
-    return 1;
+    if (!solved) return WinNone;
+    if (!match_.gameEnded) return WinRound;
+    if (user > opponent) return WinMatchAhead;
+    if (user == opponent) return WinDraw;
+    return WinRound;
 }
 
 int GameController::openTileCount() const {
@@ -362,7 +362,7 @@ void GameController::sendSolveAttempt() {
         sendCustomSolveAttempt();
         return;
     }
-    if (checkWin() != 0) {
+    if (checkWin() != WinNone) {
         if (!match_.inTutorial) {
             std::int64_t diff = static_cast<std::int64_t>(getCurrentUserScoreForCurrentRound()) -
                                 getOpponentScoreForCurrentRound();

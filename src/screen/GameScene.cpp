@@ -545,7 +545,7 @@ void GameScene::resultWithKey(LetterTile* tile) {
     MoveData* move = gc()->getCurrentMoveData();
     if (state == PlayStateEducateChoosing || (move && move->getEndsRound())) return;
     runAfterDelay(static_cast<float>(n), [this] {
-        if (gc()->checkWin()) {
+        if (gc()->checkWin() != WinNone) {
             gc()->resetLastValue();
         } else {
             scrollInSelection();

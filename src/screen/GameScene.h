@@ -140,6 +140,11 @@ public:
     // (removing or resetting the scene cancels it).
     virtual void runAfterDelay(float seconds, std::function<void()> callback);
 
+    // Whether an opening may carry the game's last rebuild forward instead of
+    // replaying every move into this scene: the scene then gets only the new
+    // moves' calls. This scene draws the board from those calls, so it may not.
+    virtual bool takesCarriedRebuild() const { return false; }
+
     // Board and rounds.
     virtual void reset();
     virtual void loadWithBoard(TileBoard* board);
@@ -381,8 +386,10 @@ public:
     virtual void replayLightningLetter(GuessData* guess);
     virtual void replayLightningReveal();
     virtual void showTheyGaveUpMessage();
-    // The animation of a losing spin (-1, -2) or a won round (3, 8).
+    // The animation of a losing spin (kWheelBankrupt, kWheelLoseTurn) or a won round.
     virtual void playBusterAnimation(int kind);
+    static constexpr int kBusterWin = 3;      // the user won the round
+    static constexpr int kBusterTheyWon = 8;  // the opponent won the round
     void cleanupBusterAnimation(int sheet);
     void purgeAllBusterAnimation();
     // The custom-phrase creator with the chosen hint (none for a typed hint).
@@ -405,8 +412,6 @@ public:
     CustomSelectLayer* getPickBanner() const;
     // The custom summary off the scene, the currency bar back.
     void closeCustomSummary();
-    // checkWin's answer when the author's phrase was found.
-    static constexpr int kCustomPhraseSolved = 5;
 
     // Tutorial and reminders (GameSceneTutorial.cpp).
     static constexpr int kTutorialIntroTag = 346;

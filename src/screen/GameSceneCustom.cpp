@@ -272,9 +272,8 @@ void GameScene::showIncorrectUGCMessage() {
 }
 
 void GameScene::finishLightningMessage() {
-    showUGCSummaryWithType(gc()->checkWin() == kCustomPhraseSolved
-                               ? CustomSummaryOpponentGuessCorrect
-                               : CustomSummaryOpponentGuessIncorrect);
+    showUGCSummaryWithType(gc()->checkWin() == WinPlayer2Won ? CustomSummaryOpponentGuessCorrect
+                                                             : CustomSummaryOpponentGuessIncorrect);
 }
 
 void GameScene::closeCustomSummary() {
@@ -411,7 +410,7 @@ void GameScene::replayLightningRound() {
         return;
     }
     runAfterDelay(reveal + kGaveUpAfterReveal, [this] {
-        if (gc()->checkWin() != kCustomPhraseSolved) showTheyGaveUpMessage();
+        if (gc()->checkWin() != WinPlayer2Won) showTheyGaveUpMessage();
     });
     runAfterDelay(reveal + kGaveUpAfterReveal + kEndAfterGaveUp, [this] { endReplay(); });
 }

@@ -170,7 +170,7 @@ void GameScene::educateCorrectTile(const std::string& letter) {
     hideUI();
     runAfterDelay(static_cast<float>(tiles) + kEducateExtraSeconds, [this] {
         GameController* g = gc();
-        if (g->checkWin() != 0) return;
+        if (g->checkWin() != WinNone) return;
         if (originPowerupMenu_ != PowerupOriginKeyboard) {
             scrollInSelection();
             return;

@@ -36,7 +36,6 @@ constexpr int kSoundSolving = 50;
 constexpr int kSoundTheySolved = 52;
 constexpr int kSoundTheyWon = 68;
 constexpr int kSoundYourTurn = 58;
-constexpr int kBusterTheyWon = 8;
 
 // The timeline, in seconds.
 constexpr float kFastForwardFade = 0.2f;
@@ -212,7 +211,7 @@ void GameScene::replayGuesses() {
 
     if (!move->getSolveAttempt().empty()) {
         runAfterDelay(t, [this, move] { replaySolveAttempt(move.get()); });
-    } else if (c->checkWin() != 0) {
+    } else if (c->checkWin() != WinNone) {
         runAfterDelay(t, [this] { replayTheyWonByGuessing(); });
         runAfterDelay(t + kEndAfterWonByGuessing, [this] { endReplay(); });
     } else {
@@ -321,7 +320,7 @@ void GameScene::replaySolveWithKey(const std::string& key) {
 void GameScene::replaySolveResult() {
     if (!hasScreen()) return;
     GameController* c = gc();
-    bool correct = c->checkWin() != 0;
+    bool correct = c->checkWin() != WinNone;
     if (c->getGameType() == VantorTypeCustomPhrase) {
         // Wrong as soon as one playable tile is not right.
         correct = true;
@@ -367,7 +366,7 @@ void GameScene::endReplay() {
     if (hasScreen()) {
         // A wrong attempt's typed letters go with the replay; a right one's
         // stay for the round's end.
-        if (boardLayer_ && c->checkWin() == 0) boardLayer_->resetSolveAttempt();
+        if (boardLayer_ && c->checkWin() == WinNone) boardLayer_->resetSolveAttempt();
         // The header ends on the scoreboard's numbers, whatever its counts
         // made of the flying rewards.
         c->updateCurrentUserRoundScoreInScene();

@@ -200,9 +200,9 @@ BusterKind busterKind(int kind) {
             return {1, {180, 80}, {180, 80}, 0.04f, 72};
         case kWheelLoseTurn:
             return {2, {160, 175}, {160, 185}, 0.04f, 71};
-        case 3:
+        case GameScene::kBusterWin:
             return {3, {160, 280}, {160, 280}, 0.05f, 0};
-        case 8:
+        case GameScene::kBusterTheyWon:
             return {8, {100, 385}, {100, 360}, 0.05f, 70};
         default:
             return {1, {200, 450}, {200, 450}, 0.1f, 0};

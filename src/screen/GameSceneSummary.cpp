@@ -32,7 +32,6 @@ constexpr float kPopDown = 0.05f;
 constexpr float kPopScale = 1.1f;
 constexpr float kWinSummaryWait = 5.0f;
 constexpr float kTurnSummaryWait = 2.0f;
-constexpr int kBusterWin = 3;
 constexpr int kCurrencyZ = 12;
 // The share post is offered for a round solved with at most this share of
 // the board showing, unless the settings say otherwise.
@@ -244,7 +243,7 @@ void GameScene::showSummaryWithType(int type) {
             panel->updateRoundScores(rounds, true);
             break;
         case SummaryPlayerWonRound:
-            if (c->checkWin() == 3) {
+            if (c->checkWin() == WinMatchAhead) {
                 bonus();
             } else if (!lastRound) {
                 finishedTurn(tutorial ? "ContinueBtnUpper" : "FinishedBtnUpper");

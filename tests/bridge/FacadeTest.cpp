@@ -24,7 +24,7 @@ protected:
     void SetUp() override { TOVIBridgeCpp::setGameHooks(TOVIGameHooks()); }
     void TearDown() override { TOVIBridgeCpp::setGameHooks(TOVIGameHooks()); }
 
-    void setGameOverState(int state) {
+    void setGameOverState(GameOverState state) {
         TOVIGameHooks hooks;
         hooks.readyToSendGameOverState = [state, this](long long gameId) {
             askedGameId = gameId;
@@ -49,13 +49,21 @@ struct SendCase {
 
 TEST_F(FacadeTest, SendMoveWithDataChoosesTheMoveByGameOverState) {
     const std::vector<SendCase> cases = {
-        {"not over", 0, 1001, "sendMove", {"{\"m\":1}", ""}},
+        {"not over", GameOverNone, 1001, "sendMove", {"{\"m\":1}", ""}},
         {"unknown state", 7, 1001, "sendMove", {"{\"m\":1}", ""}},
-        {"draw", 1, 1001, "sendDrawMove", {"", ""}},
-        {"creator won, I created", 2, 1001, "sendGameOverMove", {"1001", "", ""}},
-        {"creator won, opponent created", 2, 2002, "sendGameOverMove", {"2002", "", ""}},
-        {"other won, I created", 3, 1001, "sendGameOverMove", {"2002", "", ""}},
-        {"other won, opponent created", 3, 2002, "sendGameOverMove", {"1001", "", ""}},
+        {"draw", GameOverDraw, 1001, "sendDrawMove", {"", ""}},
+        {"creator won, I created", GameOverPlayer1Won, 1001, "sendGameOverMove", {"1001", "", ""}},
+        {"creator won, opponent created",
+         GameOverPlayer1Won,
+         2002,
+         "sendGameOverMove",
+         {"2002", "", ""}},
+        {"other won, I created", GameOverPlayer2Won, 1001, "sendGameOverMove", {"2002", "", ""}},
+        {"other won, opponent created",
+         GameOverPlayer2Won,
+         2002,
+         "sendGameOverMove",
+         {"1001", "", ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -77,7 +85,8 @@ TEST_F(FacadeTest, SendMoveWithDataChoosesTheMoveByGameOverState) {
 
 TEST_F(FacadeTest, SendMoveWithDataReportsAMoveTheHostDidNotTake) {
     host.sendResult = false;
-    for (int state : {0, 1, 2, 3}) {
+    for (GameOverState state :
+         {GameOverNone, GameOverDraw, GameOverPlayer1Won, GameOverPlayer2Won}) {
         SCOPED_TRACE(state);
         setGameOverState(state);
         EXPECT_FALSE(TOVIBridgeCpp::sendMoveWithData(1, "{}"));

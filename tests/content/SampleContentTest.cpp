@@ -7,6 +7,7 @@
 
 #include "ContentFixture.h"
 #include "base/Value.h"
+#include "bridge/ProtoDataType.h"
 #include "content/CategoryItemManager.h"
 #include "content/CategoryManager.h"
 #include "content/CoinPackItemManager.h"
@@ -23,6 +24,7 @@
 #include "content/VowelItemManager.h"
 #include "game/LetterRules.h"
 #include "game/ProtoSpinnerManager.h"
+#include "records/PowerUpData.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ TEST_F(SampleContentTest, EveryGlobalSettingTheGameReadsIsSet) {
     ProtoGlobalManager* globals = ProtoGlobalManager::sharedManager();
     globals->setProtoKeyMap(stage::Dictionary::create());
     stage::LogCapture log;
-    globals->generateProtosWithJson(host.protoData[1]);
+    globals->generateProtosWithJson(host.protoData[ProtoTypeGlobal]);
     EXPECT_FALSE(log.contains("protoPrizeManager parsing error!!!!!"));
     for (const char* key :
          {"point_meter_length", "powerup_bomb_rules", "powerup_correct_rules",
@@ -68,8 +70,8 @@ TEST_F(SampleContentTest, WheelsForEveryRoundWithKnownBlocks) {
     ProtoSpinnerManager* wheels = ProtoSpinnerManager::sharedManager();
     wheels->init();
     stage::LogCapture log;
-    wheels->generateProtoSpinnersWithJson(host.protoData[2]);
-    wheels->generateProtoSpinnerBlocksWithJson(host.protoData[3]);
+    wheels->generateProtoSpinnersWithJson(host.protoData[ProtoTypeSpinner]);
+    wheels->generateProtoSpinnerBlocksWithJson(host.protoData[ProtoTypeSpinnerBlock]);
     wheels->addBlocksToSpinners();
     EXPECT_FALSE(log.containsSubstring("parsing error"));
     EXPECT_FALSE(log.containsSubstring("unknown block"));
@@ -175,13 +177,13 @@ TEST_F(SampleContentTest, EveryProductIdTheGameLooksUpExists) {
         EXPECT_NE(powerUps->getPowerUpItem(base), nullptr) << base;
         EXPECT_NE(powerUps->getPowerUpItem(std::string(base) + "2"), nullptr) << base;
     }
-    for (int type = 1; type <= 4; ++type) {
+    for (PowerUpType type : {PowerUpEducate, PowerUpEliminate, PowerUpBomb, PowerUpSpinAgain}) {
         for (int used = 0; used < 5; ++used) {
             game.used[type] = used;
-            PowerUpItem* item = type == 1   ? powerUps->getCorrect()
-                                : type == 2 ? powerUps->getEliminate()
-                                : type == 3 ? powerUps->getBomb()
-                                            : powerUps->getSpinAgain();
+            PowerUpItem* item = type == PowerUpEducate     ? powerUps->getCorrect()
+                                : type == PowerUpEliminate ? powerUps->getEliminate()
+                                : type == PowerUpBomb      ? powerUps->getBomb()
+                                                           : powerUps->getSpinAgain();
             EXPECT_NE(item, nullptr) << type << " " << used;
         }
     }

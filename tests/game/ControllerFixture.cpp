@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/Value.h"
+#include "bridge/ProtoDataType.h"
 #include "bridge/RandomSource.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/PowerUpItemManager.h"
@@ -64,13 +65,13 @@ std::string ControllerFixture::settingsJson(const std::map<std::string, int>& va
 }
 
 void ControllerFixture::loadSettings(const std::map<std::string, int>& values) {
-    host.protoData[1] = settingsJson(values);
+    host.protoData[ProtoTypeGlobal] = settingsJson(values);
     ProtoGlobalManager::sharedManager()->generateProtosWithJson(
-        TOVIBridgeCpp::getProtoDataForType(1));
+        TOVIBridgeCpp::getProtoDataForType(ProtoTypeGlobal));
 }
 
 void ControllerFixture::prepareHost() {
-    host.protoData[1] = settingsJson(kDefaultSettings);
+    host.protoData[ProtoTypeGlobal] = settingsJson(kDefaultSettings);
     host.phraseFiles["phrases_en.json"] = phraseFile();
     host.powerUpItems = {{"com.orvane.tovi.powerups.educate", "Educate", 20},
                          {"com.orvane.tovi.powerups.eliminate", "Eliminate", 30},

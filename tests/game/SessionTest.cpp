@@ -8,6 +8,7 @@
 #include "base/Dictionary.h"
 #include "base/Log.h"
 #include "base/Value.h"
+#include "bridge/ProtoDataType.h"
 #include "bridge/RandomSource.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "core/Director.h"
@@ -88,7 +89,7 @@ TEST_F(SessionTest, TutorialAsksTheHostForNoGame) {
 
 TEST_F(SessionTest, CataloguesLoadOnce) {
     open(1);
-    host.protoData[1] = settingsJson({{"vowel_points", 4242}});
+    host.protoData[ProtoTypeGlobal] = settingsJson({{"vowel_points", 4242}});
     gc()->tryInitializingMainGameManagers();
     open(1);
     chooseCategory(1);
@@ -106,13 +107,18 @@ TEST_F(SessionTest, CheckWinCodes) {
         long long user;  // 1 is player 1
         int mine;
         int theirs;
-        int code;
+        WinCode code;
     } cases[] = {
-        {false, false, false, 1, 0, 0, 0},    {false, true, false, 1, 0, 0, 1},
-        {false, true, true, 1, 500, 100, 3},  {false, true, true, 1, 100, 100, 2},
-        {false, true, true, 2, 100, 500, 1},  {true, false, false, 1, 500, 100, 4},
-        {true, false, false, 2, 500, 100, 5}, {true, false, false, 1, 100, 500, 5},
-        {true, false, false, 2, 100, 500, 4}, {true, false, true, 2, 300, 300, 2},
+        {false, false, false, 1, 0, 0, WinNone},
+        {false, true, false, 1, 0, 0, WinRound},
+        {false, true, true, 1, 500, 100, WinMatchAhead},
+        {false, true, true, 1, 100, 100, WinDraw},
+        {false, true, true, 2, 100, 500, WinRound},
+        {true, false, false, 1, 500, 100, WinPlayer1Won},
+        {true, false, false, 2, 500, 100, WinPlayer2Won},
+        {true, false, false, 1, 100, 500, WinPlayer2Won},
+        {true, false, false, 2, 100, 500, WinPlayer1Won},
+        {true, false, true, 2, 300, 300, WinDraw},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ready << c.solved << c.ended << c.user << c.code);
@@ -128,7 +134,7 @@ TEST_F(SessionTest, CheckWinCodes) {
     }
     gc()->setTileBoard(nullptr);
     gc()->setGameOverReady(true);
-    EXPECT_EQ(gc()->checkWin(), 0);
+    EXPECT_EQ(gc()->checkWin(), WinNone);
 }
 
 TEST_F(SessionTest, CustomGameCheckWinIsForTheCreator) {
@@ -144,11 +150,11 @@ TEST_F(SessionTest, CustomGameCheckWinIsForTheCreator) {
     host.turn = 1;
     open(1);
     EXPECT_EQ(gc()->getGameType(), VantorTypeCustomPhrase);
-    EXPECT_EQ(gc()->checkWin(), 4);
+    EXPECT_EQ(gc()->checkWin(), WinPlayer1Won);
     solveBoard();
-    EXPECT_EQ(gc()->checkWin(), 5);
+    EXPECT_EQ(gc()->checkWin(), WinPlayer2Won);
     host.moves.pop_back();
-    EXPECT_EQ(gc()->checkWin(), 0);
+    EXPECT_EQ(gc()->checkWin(), WinNone);
 }
 
 TEST_F(SessionTest, GameOverStateSentWithTheClosingMove) {
@@ -174,7 +180,9 @@ TEST_F(SessionTest, GameOverStateSentWithTheClosingMove) {
         setTotals(c.mine, c.theirs);
         gc()->setGameOverReady(true);
         EXPECT_EQ(gc()->getReadyToSendGameOverState(host.gameId),
-                  c.result == MatchHost::Result::Draw ? 1 : (c.winner == 1 ? 2 : 3));
+                  c.result == MatchHost::Result::Draw
+                      ? GameOverDraw
+                      : (c.winner == 1 ? GameOverPlayer1Won : GameOverPlayer2Won));
         gc()->sendMove();
         EXPECT_EQ(host.result, c.result);
         EXPECT_EQ(host.winner, c.winner);

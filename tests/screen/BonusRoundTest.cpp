@@ -11,6 +11,7 @@
 #include "ScreenFixture.h"
 #include "base/Dictionary.h"
 #include "base/FileUtils.h"
+#include "bridge/ProtoDataType.h"
 #include "bridge/RandomSource.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/PrizeManager.h"
@@ -46,7 +47,7 @@ protected:
         ScopedHost use(sample);
         ProtoGlobalManager::sharedManager()->setProtoKeyMap(stage::Dictionary::create());
         ProtoGlobalManager::sharedManager()->generateProtosWithJson(
-            TOVIBridgeCpp::getProtoDataForType(1));
+            TOVIBridgeCpp::getProtoDataForType(ProtoTypeGlobal));
         PrizeManager::sharedManager()->reset();
     }
 };

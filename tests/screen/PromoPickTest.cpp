@@ -9,6 +9,7 @@
 
 #include "ScreenFixture.h"
 #include "base/FileUtils.h"
+#include "bridge/ProtoDataType.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "core/Director.h"
 #include "core/Label.h"
@@ -86,8 +87,9 @@ struct SampleWheelsAfter {
         ScopedHost use(sample);
         ProtoSpinnerManager* m = ProtoSpinnerManager::sharedManager();
         m->init();
-        m->generateProtoSpinnersWithJson(TOVIBridgeCpp::getProtoDataForType(2));
-        m->generateProtoSpinnerBlocksWithJson(TOVIBridgeCpp::getProtoDataForType(3));
+        m->generateProtoSpinnersWithJson(TOVIBridgeCpp::getProtoDataForType(ProtoTypeSpinner));
+        m->generateProtoSpinnerBlocksWithJson(
+            TOVIBridgeCpp::getProtoDataForType(ProtoTypeSpinnerBlock));
         m->addBlocksToSpinners();
     }
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ScreenFixture.h"
+#include "bridge/ProtoDataType.h"
 #include "bridge/TOVIBridgeCpp.h"
 #include "core/Director.h"
 #include "core/Renderer.h"
@@ -59,8 +60,9 @@ struct SampleWheelsAfter {
         ScopedHost use(sample);
         ProtoSpinnerManager* m = ProtoSpinnerManager::sharedManager();
         m->init();
-        m->generateProtoSpinnersWithJson(TOVIBridgeCpp::getProtoDataForType(2));
-        m->generateProtoSpinnerBlocksWithJson(TOVIBridgeCpp::getProtoDataForType(3));
+        m->generateProtoSpinnersWithJson(TOVIBridgeCpp::getProtoDataForType(ProtoTypeSpinner));
+        m->generateProtoSpinnerBlocksWithJson(
+            TOVIBridgeCpp::getProtoDataForType(ProtoTypeSpinnerBlock));
         m->addBlocksToSpinners();
     }
 };

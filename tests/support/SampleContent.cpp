@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "base/Log.h"
+#include "bridge/ProtoDataType.h"
 #include "json/cwjson.h"
 
 namespace {
@@ -91,9 +92,9 @@ std::string sampleContentDir() {
 
 bool serveSampleContent(InProcessHost& host, const std::string& dir) {
     bool ok = true;
-    host.protoData[1] = readFile(dir + "/global.json");
-    host.protoData[2] = readFile(dir + "/spinners.json");
-    host.protoData[3] = readFile(dir + "/spinner_blocks.json");
+    host.protoData[ProtoTypeGlobal] = readFile(dir + "/global.json");
+    host.protoData[ProtoTypeSpinner] = readFile(dir + "/spinners.json");
+    host.protoData[ProtoTypeSpinnerBlock] = readFile(dir + "/spinner_blocks.json");
     host.masteryData = readFile(dir + "/mastery.json");
     host.uiLanguage = "en";
 

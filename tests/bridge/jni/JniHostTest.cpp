@@ -628,7 +628,7 @@ TEST_F(JniHost, FacadeReachesEachHostMethod) {
 }
 
 struct GameOverRow {
-    int state;
+    GameOverState state;
     const char* method;
     std::vector<JText> args;
 };
@@ -636,10 +636,10 @@ struct GameOverRow {
 TEST_F(JniHost, FacadeSendsTheMoveTheGameOverStateCalls) {
     // The current user 5000000000 created the game; the opponent is 6000000001.
     const std::vector<GameOverRow> rows = {
-        {0, "sendMove", {text("{\"m\":1}"), text("")}},
-        {1, "sendDrawMove", {text(""), text("")}},
-        {2, "sendGameOverMove", {text("5000000000"), text(""), text("")}},
-        {3, "sendGameOverMove", {text("6000000001"), text(""), text("")}},
+        {GameOverNone, "sendMove", {text("{\"m\":1}"), text("")}},
+        {GameOverDraw, "sendDrawMove", {text(""), text("")}},
+        {GameOverPlayer1Won, "sendGameOverMove", {text("5000000000"), text(""), text("")}},
+        {GameOverPlayer2Won, "sendGameOverMove", {text("6000000001"), text(""), text("")}},
     };
     for (const GameOverRow& r : rows) {
         SCOPED_TRACE(r.state);
