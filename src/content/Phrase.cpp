@@ -34,6 +34,7 @@ Phrase::~Phrase() {
 }
 
 Phrase* Phrase::withAnswerText(const char* text, std::size_t length) {
+    static_assert(sizeof(Phrase) < PhraseSlab::kMaxSlot, "a phrase fits a slot");
     if (length <= PhraseSlab::kMaxSlot - sizeof(Phrase)) {
         // One slot for both.
         if (void* slot = PhraseSlab::allocate(sizeof(Phrase) + length)) {
