@@ -146,7 +146,7 @@ std::string defaultContentDir() {
 
 struct Explainer::Impl {
     MatchHost host;
-    TOVIHost* previous = nullptr;
+    TOVIHost* previousHost = nullptr;
     stage::AutoreleasePool* pool = nullptr;
     RecordingScene* scene = nullptr;
     GameFile game;
@@ -155,7 +155,7 @@ struct Explainer::Impl {
         pool = new stage::AutoreleasePool();
         serveSampleContent(host, contentDir);
         host.recordCalls = false;
-        previous = TOVIHost::install(&host);
+        previousHost = TOVIHost::install(&host);
         SceneController::sharedController()->setGameSceneFactory(
             [] { return static_cast<GameScene*>(RecordingScene::create()); });
         gc()->resetMatchState();
@@ -167,7 +167,7 @@ struct Explainer::Impl {
         gc()->resetMatchState();
         SceneController::sharedController()->setGameScene(nullptr);
         SceneController::sharedController()->setGameSceneFactory(nullptr);
-        TOVIHost::install(previous);
+        TOVIHost::install(previousHost);
         delete pool;
     }
 
