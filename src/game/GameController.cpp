@@ -154,6 +154,7 @@ void GameController::setLastValueCustomBlock(ProtoSpinnerBlock* block) {
 
 void GameController::resetMatchState() {
     match_ = MatchState::openedAfter(MatchState());
+    forgetCarriedRebuilds();
 }
 
 GameScene* GameController::scene() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ class PowerLetterTile;
 class ProtoSpinnerBlock;
 class Scoreboard;
 class TileBoard;
+struct CarriedRebuild;
 
 // What the keyboard and buttons currently mean; the host reads it as an int.
 typedef int PlayState;
@@ -75,6 +77,9 @@ public:
 
     // No match open, as at start-up; the catalogues, once loaded, stay.
     void resetMatchState();
+    // Opening a game again after new moves applies only those when the scene
+    // takes a carried rebuild; this drops what is kept for that.
+    void forgetCarriedRebuilds() { carriedRebuilds_.clear(); }
 
     // Saved state.
     std::string getMoveDataString();
@@ -369,4 +374,9 @@ private:
         int solveSlots = 0;
     };
     MatchState match_;
+    // Per game and device user, the rebuild up to the moves before the last
+    // (GameControllerReplay.cpp); outlives openings.
+    std::vector<std::shared_ptr<CarriedRebuild>> carriedRebuilds_;
+    CarriedRebuild* findCarriedRebuild(std::int64_t gameId, int count,
+                                       const std::vector<int>& skipped);
 };

@@ -1,5 +1,7 @@
 // Rebuilding a match from its moves and handing over after the replay.
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/Log.h"
@@ -19,6 +21,39 @@
 #include "records/Scoreboard.h"
 #include "screen/GameScene.h"
 
+// The rebuild of one game on one device up to the moves before its last: an
+// opening of the same game whose list starts with the same entries continues
+// from here and applies only the entries after them. Built only for scenes
+// that take it (see GameScene::takesCarriedRebuild).
+struct CarriedRebuild {
+    struct Entry {
+        std::string text;
+        long long mover;
+    };
+    std::int64_t gameId = 0;
+    long long userId = 0;
+    // What the rebuild started from besides the list.
+    VantorType startType = VantorTypeRegular;
+    int startMovePoints = 0;
+    // The host's entries covered, and what reading and applying them logged,
+    // logged again by each opening that continues (as a full rebuild would).
+    std::vector<Entry> entries;
+    std::vector<stage::LogLine> readLogs;
+    std::vector<stage::LogLine> applyLogs;
+    VantorType typeAfterRead = VantorTypeRegular;
+    int typeChanges = 0;
+    // The state the entries left.
+    std::vector<stage::RefPtr<Phrase>> phrases;
+    unsigned int currentRound = 1;
+    int round = 1;
+    stage::RefPtr<Scoreboard> scoreboard;
+    stage::RefPtr<PowerUpInfo> powerUpInfo;
+    stage::RefPtr<TileBoard> tileBoard;
+    int maxSpins = 3;
+    int lastValue = kWheelNone;
+    int movePoints = 0;
+};
+
 using gamecontroller::saturate;
 
 namespace {
@@ -30,8 +65,7 @@ struct ReadMove {
     int index;  // position in the host's list
 };
 
-MoveData* readMoveAt(std::int64_t gameId, int index) {
-    std::string text = TOVIBridgeCpp::getDataForMoveInGame(gameId, index);
+MoveData* readMoveText(const std::string& text, int index) {
     // No move here; closing entries (a draw, a game over, a resignation the
     // host lists) carry no move text either.
     if (text == "(null)" || text.empty()) return nullptr;
@@ -60,6 +94,92 @@ MoveData* readMoveAt(std::int64_t gameId, int index) {
         }
     }
     return move;
+}
+
+// An entry of the host's list as read, with what reading it logged when the
+// rebuild may be carried (logged by the caller in list order).
+struct EntryRead {
+    int index;
+    std::string text;
+    stage::RefPtr<MoveData> move;
+    std::vector<stage::LogLine> logs;
+    VantorType typeAfter = VantorTypeRegular;
+    int typeChanges = 0;
+};
+
+std::vector<EntryRead> readEntries(std::int64_t gameId, int first, int count,
+                                   const std::vector<int>& skipped, bool keepLogs) {
+    std::vector<EntryRead> out;
+    for (int index = first; index < count; ++index) {
+        if (std::find(skipped.begin(), skipped.end(), index) != skipped.end()) continue;
+        EntryRead entry{index, TOVIBridgeCpp::getDataForMoveInGame(gameId, index), nullptr, {}};
+        if (keepLogs) {
+            stage::LogCapture capture;
+            entry.move = stage::RefPtr<MoveData>(readMoveText(entry.text, index));
+            entry.logs = capture.lines();
+        } else {
+            entry.move = stage::RefPtr<MoveData>(readMoveText(entry.text, index));
+        }
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+void logAgain(const std::vector<stage::LogLine>& lines) {
+    for (const stage::LogLine& line : lines)
+        stage::writeLogLine(line.priority, line.tag.c_str(), line.text);
+}
+
+Scoreboard* copyOf(const Scoreboard* from) {
+    Scoreboard* to = Scoreboard::scoreboard(0);
+    stage::Array* scores = stage::Array::create();
+    for (stage::Ref* item : *from->getRoundScores()) {
+        auto* score = dynamic_cast<Roundscore*>(item);
+        if (!score) continue;
+        Roundscore* copy = Roundscore::score();
+        copy->setCurrentUserPoints(score->getCurrentUserPoints());
+        copy->setOpponentPoints(score->getOpponentPoints());
+        copy->setWouldBeUserPoints(score->getWouldBeUserPoints());
+        copy->setWouldBeOpponentPoints(score->getWouldBeOpponentPoints());
+        copy->setWinner(score->getWinner());
+        if (score->getWinnerPointsAwarded()) copy->winningPointValue();
+        scores->addObject(copy);
+    }
+    to->setRoundScores(scores);
+    to->addPointsToCurrentUserTotal(from->getCurrentUserPointTotal());
+    to->addPointsToOpponentTotal(from->getOpponentPointTotal());
+    return to;
+}
+
+PowerUpInfo* copyOf(const PowerUpInfo* from) {
+    PowerUpInfo* to = PowerUpInfo::info();
+    to->setBombTiles(stage::Array::createWithArray(from->getBombTiles()));
+    to->setOpponentBombTiles(stage::Array::createWithArray(from->getOpponentBombTiles()));
+    return to;
+}
+
+TileBoard* copyOf(const TileBoard* from) {
+    if (!from) return nullptr;
+    TileBoard* to = TileBoard::board();
+    to->setPhrase(from->getPhrase());
+    if (from->getTiles()) {
+        stage::Array* tiles = stage::Array::createWithCapacity(from->tileCount());
+        for (std::size_t i = 0; i < from->tileCount(); ++i) {
+            const TilePiece* tile = from->tileAt(i);
+            TilePiece* copy = TilePiece::dummyTile();
+            copy->setLetter(tile->getLetter());
+            copy->setIsDisplayed(tile->getIsDisplayed());
+            copy->setIsPlayable(tile->getIsPlayable());
+            copy->setIsCorrect(tile->getIsCorrect());
+            copy->setIsVowel(tile->getIsVowel());
+            copy->setType(tile->getType());
+            tiles->addObject(copy);
+        }
+        to->setTiles(tiles);
+    }
+    for (const auto& used : *from->getUsedLetters())
+        to->getUsedLetters()->setObject(used.second, used.first);
+    return to;
 }
 
 // Bombs paid for in a restored turn but not yet placed are placed now.
@@ -147,17 +267,42 @@ void GameController::replayMovesSkipping(std::int64_t gameId, bool replayLastMov
         return;
     }
 
+    // A scene that takes it lets the rebuild go on from the last one kept for
+    // this game and user, when the list starts as it did.
+    const bool carrying = !s || s->takesCarriedRebuild();
+    const VantorType startType = match_.gameType;
+    const int startMovePoints = match_.currentMoveData->getMovePoints();
+    CarriedRebuild* carried = carrying ? findCarriedRebuild(gameId, n, skipped) : nullptr;
+    std::vector<EntryRead> reads;
+    if (carried) {
+        reads = readEntries(gameId, static_cast<int>(carried->entries.size()), n, skipped, true);
+        // Without a move after the kept ones the last move is among them.
+        if (std::none_of(reads.begin(), reads.end(), [](const EntryRead& r) { return r.move; }))
+            carried = nullptr;
+    }
+    if (!carried) reads = readEntries(gameId, 0, n, skipped, carrying);
+    int typeChanges = 0;
+    if (carried) {
+        logAgain(carried->readLogs);
+        typeChanges = carried->typeChanges;
+        match_.gameType = carried->typeAfterRead;
+        if (typeChanges > 0) match_.currentMoveData->setGameType(match_.gameType);
+        for (int i = 0; i < typeChanges; ++i) TOVIBridgeCpp::updateTitleImageAsCustomGame(false);
+    }
+
     std::vector<ReadMove> moves;
-    for (int index = 0; index < n; ++index) {
-        if (std::find(skipped.begin(), skipped.end(), index) != skipped.end()) continue;
-        MoveData* move = readMoveAt(gameId, index);
-        if (!move) continue;
-        if (move->getGameType() != match_.gameType) {
+    for (EntryRead& entry : reads) {
+        logAgain(entry.logs);
+        MoveData* move = entry.move.get();
+        if (move && move->getGameType() != match_.gameType) {
             match_.gameType = move->getGameType();
             match_.currentMoveData->setGameType(match_.gameType);
             TOVIBridgeCpp::updateTitleImageAsCustomGame(false);
+            ++typeChanges;
         }
-        moves.push_back({stage::RefPtr<MoveData>(move), index});
+        entry.typeAfter = match_.gameType;
+        entry.typeChanges = typeChanges;
+        if (move) moves.push_back({entry.move, entry.index});
     }
 
     if (moves.empty() && !pendingActions) {
@@ -192,6 +337,23 @@ void GameController::replayMovesSkipping(std::int64_t gameId, bool replayLastMov
         stage::log("GameController::replayMoves skipped move %d: round %d has no phrase", index, j);
         return true;
     };
+    std::unique_ptr<stage::LogCapture> applyLogs;
+    if (carrying) applyLogs.reset(new stage::LogCapture());
+    if (carried) {
+        for (const auto& phrase : carried->phrases) {
+            RoundData* round = RoundData::data();
+            round->setPhrase(phrase.get());
+            match_.gameData->getRounds()->addObject(round);
+        }
+        match_.currentRound = carried->currentRound;
+        j = carried->round;
+        setScoreboard(carried->scoreboard.get());
+        setPowerUpInfo(carried->powerUpInfo.get());
+        setTileBoard(carried->tileBoard.get());
+        match_.maxSpins = carried->maxSpins;
+        match_.lastValue = carried->lastValue;
+        match_.currentMoveData->setMovePoints(carried->movePoints);
+    }
     for (std::size_t i = 0; i + 1 < moves.size(); ++i) {
         MoveData* move = moves[i].move.get();
         if (roundless(move, moves[i].index)) continue;
@@ -211,6 +373,67 @@ void GameController::replayMovesSkipping(std::int64_t gameId, bool replayLastMov
             pushBothRoundScores();
         } else if (s) {
             s->resetSolveAttempt();
+        }
+    }
+    if (carrying) {
+        std::vector<stage::LogLine> applied = applyLogs->lines();
+        applyLogs.reset();
+        if (carried) logAgain(carried->applyLogs);
+        logAgain(applied);
+        // Kept up to the last move applied: the next opening reads on from there.
+        const int covered = moves.size() >= 2 ? moves[moves.size() - 2].index + 1
+                            : carried         ? static_cast<int>(carried->entries.size())
+                                              : 0;
+        const bool whole = std::none_of(skipped.begin(), skipped.end(),
+                                        [&](int index) { return index < covered; });
+        auto kept = std::make_shared<CarriedRebuild>();
+        if (carried) {
+            kept->entries = std::move(carried->entries);
+            kept->readLogs = std::move(carried->readLogs);
+            kept->applyLogs = std::move(carried->applyLogs);
+            kept->typeAfterRead = carried->typeAfterRead;
+            kept->typeChanges = carried->typeChanges;
+        } else {
+            kept->typeAfterRead = startType;
+        }
+        for (EntryRead& entry : reads) {
+            if (entry.index >= covered) break;
+            kept->entries.push_back(
+                {std::move(entry.text),
+                 TOVIBridgeCpp::getHostUserIdForMoveInGame(gameId, entry.index)});
+            kept->readLogs.insert(kept->readLogs.end(), entry.logs.begin(), entry.logs.end());
+            kept->typeAfterRead = entry.typeAfter;
+            kept->typeChanges = entry.typeChanges;
+        }
+        kept->applyLogs.insert(kept->applyLogs.end(), applied.begin(), applied.end());
+        kept->gameId = gameId;
+        kept->userId = TOVIBridgeCpp::getCurrentUserId();
+        kept->startType = startType;
+        kept->startMovePoints = startMovePoints;
+        for (stage::Ref* item : *match_.gameData->getRounds()) {
+            if (auto* round = dynamic_cast<RoundData*>(item))
+                kept->phrases.push_back(stage::RefPtr<Phrase>(round->getPhrase()));
+        }
+        kept->currentRound = match_.currentRound;
+        kept->round = j;
+        kept->scoreboard = copyOf(match_.scoreboard.get());
+        kept->powerUpInfo = copyOf(match_.powerUpInfo.get());
+        kept->tileBoard = copyOf(match_.tileBoard.get());
+        kept->maxSpins = match_.maxSpins;
+        kept->lastValue = match_.lastValue;
+        kept->movePoints = match_.currentMoveData->getMovePoints();
+        auto same = [&](const std::shared_ptr<CarriedRebuild>& r) {
+            return r->gameId == kept->gameId && r->userId == kept->userId;
+        };
+        carriedRebuilds_.erase(
+            std::remove_if(carriedRebuilds_.begin(), carriedRebuilds_.end(), same),
+            carriedRebuilds_.end());
+        carried = nullptr;
+        if (covered > 0 && whole) {
+            // Two devices' worth: a tool rebuilding both players of one game.
+            constexpr std::size_t kKept = 2;
+            if (carriedRebuilds_.size() >= kKept) carriedRebuilds_.erase(carriedRebuilds_.begin());
+            carriedRebuilds_.push_back(std::move(kept));
         }
     }
 
@@ -312,6 +535,29 @@ void GameController::replayMovesSkipping(std::int64_t gameId, bool replayLastMov
     } else if (!replayingOnScreen && s) {
         s->endReplay();
     }
+}
+
+CarriedRebuild* GameController::findCarriedRebuild(std::int64_t gameId, int count,
+                                                   const std::vector<int>& skipped) {
+    const long long user = TOVIBridgeCpp::getCurrentUserId();
+    for (const auto& kept : carriedRebuilds_) {
+        if (kept->gameId != gameId || kept->userId != user) continue;
+        const int covered = static_cast<int>(kept->entries.size());
+        if (kept->startType != match_.gameType ||
+            kept->startMovePoints != match_.currentMoveData->getMovePoints() || count < covered)
+            return nullptr;
+        for (int index : skipped) {
+            if (index < covered) return nullptr;
+        }
+        for (int index = 0; index < covered; ++index) {
+            const CarriedRebuild::Entry& entry = kept->entries[static_cast<std::size_t>(index)];
+            if (TOVIBridgeCpp::getHostUserIdForMoveInGame(gameId, index) != entry.mover ||
+                TOVIBridgeCpp::getDataForMoveInGame(gameId, index) != entry.text)
+                return nullptr;
+        }
+        return kept.get();
+    }
+    return nullptr;
 }
 
 void GameController::updateMoveData(MoveData* move, bool isCurrentUser) {

@@ -140,6 +140,11 @@ public:
     // (removing or resetting the scene cancels it).
     virtual void runAfterDelay(float seconds, std::function<void()> callback);
 
+    // Whether an opening may carry the game's last rebuild forward instead of
+    // replaying every move into this scene: the scene then gets only the new
+    // moves' calls. This scene draws the board from those calls, so it may not.
+    virtual bool takesCarriedRebuild() const { return false; }
+
     // Board and rounds.
     virtual void reset();
     virtual void loadWithBoard(TileBoard* board);

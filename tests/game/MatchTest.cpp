@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "ControllerFixture.h"
+#include "OpenedGame.h"
 #include "game/LetterRules.h"
 #include "game/TileBoard.h"
 #include "game/TilePiece.h"
@@ -590,6 +591,66 @@ TEST_F(MatchTest, SeededRandomMatches) {
         EXPECT_GT(seen[kind], 0) << kind;
     }
     EXPECT_EQ(hash.value, kSeededMatchesHash) << std::hex << "0x" << hash.value;
+}
+
+// A device opening the game again after each hand-over goes on from its kept
+// rebuild of the list before. Over seeded matches, on both devices, and with a
+// turn in progress saved now and then on the device whose turn it is, that
+// must give exactly what rebuilding the whole list gives.
+TEST_F(MatchTest, ReopeningSeededMatchesAfterEachMoveEqualsRebuildingThemWhole) {
+    loadSettings({{"vowel_points", 50}});
+    int saved = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        host = MatchHost();
+        prepareHost();
+        moves = 0;
+        std::vector<MatchHost> states;
+        long long player = 1;
+        open(player);
+        int turns = 0;
+        while (!host.gameOver && turns < 200) {
+            playRandomTurn(rng);
+            if (HasFatalFailure()) return;
+            handOver(player);
+            if (HasFailure()) return;
+            states.push_back(host);
+            player = host.other(player);
+            ++turns;
+        }
+        gc()->forgetCarriedRebuilds();
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            for (long long user : {1LL, 2LL}) {
+                SCOPED_TRACE("after move " + std::to_string(i + 1) + ", user " +
+                             std::to_string(user));
+                host = states[i];
+                if (i % 3 == 1 && user == host.turn && !host.gameOver) {
+                    // A letter guessed, and the device left.
+                    open(user);
+                    if (scene->replayMove) playReplay();
+                    if (scene->called("continueAfterReplay(false)")) {
+                        spin(300);
+                        for (const std::string& letter : LetterRules::consonants()) {
+                            if (gc()->getTileBoard()->isLetterUsed(letter)) continue;
+                            guess(letter);
+                            break;
+                        }
+                        gc()->applicationDidEnterBackground();
+                        saved += host.users[user].clientData.empty() ? 0 : 1;
+                    }
+                }
+                const MatchHost start = host;
+                const OpenedGame carried = openOnDevice(host, user, true);
+                host = start;
+                const OpenedGame whole = openOnDevice(host, user, false);
+                EXPECT_EQ(carried.state, whole.state);
+                EXPECT_EQ(carried.logs, whole.logs);
+                if (HasFailure()) return;
+            }
+        }
+    }
+    EXPECT_GT(saved, 0) << "no turn in progress was reopened";
 }
 
 // The seeded matches over many more seeds, out of the default run: run by

@@ -381,14 +381,17 @@ TEST_F(RendererTest, GlyphsStayInsideTheirMeasuredBox) {
 TEST_F(RendererTest, MissingFontIsLoggedOnceAndSkipped) {
     LogCapture logs;
     TextRun run;
-    run.fontPath = "/nonexistent/font.ttf";
+    // Fonts are cached for the process: a path of this run's own keeps the
+    // case right when it runs again (--gtest_repeat).
+    static int runs = 0;
+    run.fontPath = "/nonexistent/font" + std::to_string(++runs) + ".ttf";
     run.fontSize = 12;
     run.glyphs.push_back({36, 0, 0});
     frame(16, 16);
     r.drawText(run, AffineTransform::identity(), kWhite);
     r.drawText(run, AffineTransform::identity(), kWhite);
     done();
-    EXPECT_EQ(logs.count("CairoRenderer: cannot open font /nonexistent/font.ttf"), 1u);
+    EXPECT_EQ(logs.count("CairoRenderer: cannot open font " + run.fontPath), 1u);
 }
 
 TEST_F(RendererTest, BadDrawInputIsSkipped) {

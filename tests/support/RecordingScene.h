@@ -30,6 +30,10 @@ public:
     bool pressEducateKey = true;
     // endReplay hands back to the controller, as the real scene does.
     bool endReplayCallsBack = true;
+    // Openings may carry the game's last rebuild forward (nothing here draws
+    // the board from the calls).
+    bool carriesRebuild = false;
+    bool takesCarriedRebuild() const override { return carriesRebuild; }
     // The custom-phrase screens: the typed hint, a full board, and the reveal
     // and answer animations that end by calling the controller.
     std::string typedHint;

@@ -156,8 +156,12 @@ struct Explainer::Impl {
         serveSampleContent(host, contentDir);
         host.recordCalls = false;
         previousHost = TOVIHost::install(&host);
-        SceneController::sharedController()->setGameSceneFactory(
-            [] { return static_cast<GameScene*>(RecordingScene::create()); });
+        // Each opening goes on from the device's rebuild of the list before.
+        SceneController::sharedController()->setGameSceneFactory([] {
+            RecordingScene* scene = RecordingScene::create();
+            if (scene) scene->carriesRebuild = true;
+            return static_cast<GameScene*>(scene);
+        });
         gc()->resetMatchState();
         gc()->tryInitializingMainGameManagers();
     }
