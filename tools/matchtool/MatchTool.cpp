@@ -158,9 +158,9 @@ struct Explainer::Impl {
         previousHost = TOVIHost::install(&host);
         // Each opening goes on from the device's rebuild of the list before.
         SceneController::sharedController()->setGameSceneFactory([] {
-            RecordingScene* scene = RecordingScene::create();
-            if (scene) scene->carriesRebuild = true;
-            return static_cast<GameScene*>(scene);
+            RecordingScene* made = RecordingScene::create();
+            if (made) made->carriesRebuild = true;
+            return static_cast<GameScene*>(made);
         });
         gc()->resetMatchState();
         gc()->tryInitializingMainGameManagers();
