@@ -35,10 +35,6 @@
 
 namespace {
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 constexpr long long kOpponent = 2002;
 
 // Global settings for one test, put back as they were afterwards.
@@ -140,7 +136,7 @@ struct SummaryScreen : public ::testing::Test {
     std::string roundText(bool player, int round) {
         stage::Array* labels =
             player ? panel()->getCurrentPlayerRoundPoint() : panel()->getOpponentRoundPoint();
-        auto* label = labels->at<StyledLabelTTF>(round - 1);
+        auto* label = labels->at<StyledLabelTTF>(std::size_t(round - 1));
         EXPECT_NE(label, nullptr) << "round " << round;
         return label ? label->getString() : std::string();
     }

@@ -569,7 +569,6 @@ TEST(CoinPacks, TheBonusIsMeasuredAgainstTheWorstPackThatHasAPriceAndCoins) {
     catalogue->add("worse", pack("worse", 100, 1.0));
     catalogue->add("better", better);
     EXPECT_EQ(CoinPackTableLayerController::controller()->subtitleFor(better), "%n20%s");
-    catalogue->loadData();
 }
 
 TEST(CoinPacks, AChosenPackIsBoughtByTheHostsStoreAndAMissingIconFallsBack) {
@@ -598,7 +597,6 @@ TEST(CoinPacks, AChosenPackIsBoughtByTheHostsStoreAndAMissingIconFallsBack) {
     ASSERT_TRUE(game.tapRow(0, 2, table));
     game.screen->advance();
     EXPECT_EQ(game.screen->purchases(), std::vector<std::string>{"purchaseCoinPack(gone)"});
-    catalogue->loadData();
 }
 
 }  // namespace
