@@ -54,8 +54,6 @@ TileNode* cellAt(TileBoardLayer* layer, int column, int row) {
 GameOnScreen::GameOnScreen(ScreenDriver::Options options, std::function<GameScene*()> makeScene) {
     screen = std::make_unique<ScreenDriver>(host, options);
     GameController* gc = GameController::sharedGame();
-    gc->setCurrentGameId(0);
-    gc->setInTutorial(false);
     if (makeScene) SceneController::sharedController()->setGameSceneFactory(std::move(makeScene));
     gc->refreshWithGame(42);
     SceneController::sharedController()->setGameSceneFactory(nullptr);
@@ -69,12 +67,8 @@ GameOnScreen::GameOnScreen(ScreenDriver::Options options, std::function<GameScen
     }
 }
 
-GameOnScreen::~GameOnScreen() {
-    GameController::sharedGame()->setCurrentGameId(0);
-    SceneController::sharedController()->setGameScene(nullptr);
-    SceneController::sharedController()->setPrizesScene(nullptr);
-    screen.reset();
-}
+// The driver's context takes the game with it.
+GameOnScreen::~GameOnScreen() = default;
 
 void GameOnScreen::useBoard(const std::string& answer, int categoryId,
                             const std::string& customHint) {
