@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
+#include "FreshContext.h"
 #include "GameFile.h"
 #include "MatchHost.h"
 #include "MatchTool.h"
@@ -40,15 +42,13 @@ protected:
         serveSampleContent(host, matchtool::defaultContentDir());
         host.recordCalls = false;
         previous = TOVIHost::install(&host);
+        context = std::make_unique<FreshContext>();
         SceneController::sharedController()->setGameSceneFactory(
             [] { return static_cast<GameScene*>(RecordingScene::create()); });
-        gc()->resetMatchState();
         gc()->tryInitializingMainGameManagers();
     }
     void TearDown() override {
-        gc()->resetMatchState();
-        SceneController::sharedController()->setGameScene(nullptr);
-        SceneController::sharedController()->setGameSceneFactory(nullptr);
+        context.reset();
         TOVIHost::install(previous);
         delete pool;
     }
@@ -56,6 +56,7 @@ protected:
     stage::LogCapture quiet;
     MatchHost host;
     TOVIHost* previous = nullptr;
+    std::unique_ptr<FreshContext> context;
     stage::AutoreleasePool* pool = nullptr;
 };
 

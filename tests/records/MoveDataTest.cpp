@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshContext.h"
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "base/Value.h"
@@ -19,10 +20,9 @@ namespace {
 
 class MoveDataTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        ProtoGlobalManager::sharedManager()->setProtoKeyMap(stage::Dictionary::create());
-    }
     stage::AutoreleasePool pool;
+    // The settings a test loads go with it.
+    FreshContext context;
 };
 
 // A full turn, built through the record's own operations.
