@@ -9,6 +9,7 @@
 #include "ScreenDriver.h"
 #include "screen/GameLayers.h"
 
+class GameController;
 class GameScene;
 class TileBoard;
 class TileBoardLayer;
@@ -29,6 +30,15 @@ public:
     std::vector<bool> enabled;
     void setTouchEnabled(bool on) override { touches.push_back(on); }
     void enableKeyboard(bool on) override { enabled.push_back(on); }
+};
+
+// The controller the screen plays against (the shared one).
+GameController* gc();
+
+// Puts the sample wheels back when it goes, for the cases after a test that
+// replaced them in the same process.
+struct SampleWheelsAfter {
+    ~SampleWheelsAfter();
 };
 
 // A board of plain text, cut as the game cuts phrases.

@@ -27,10 +27,6 @@
 
 namespace {
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 // The real scene, telling when the turn's endings are asked for.
 class WatchedScene : public GameScene {
 public:
