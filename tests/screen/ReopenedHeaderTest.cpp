@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MatchOnScreen.h"
+#include "ScreenFixture.h"
 #include "game/GameController.h"
 #include "records/Roundscore.h"
 #include "records/Scoreboard.h"
@@ -15,11 +16,7 @@
 
 namespace {
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
-std::string digits(const std::string& text) {
+std::string withoutCommas(const std::string& text) {
     std::string out;
     for (char c : text) {
         if (c != ',') out += c;
@@ -27,8 +24,8 @@ std::string digits(const std::string& text) {
     return out;
 }
 
-MoveText move(const std::string& user, std::vector<GuessText> guesses,
-              const std::string& phrase = "", const std::string& attempt = "") {
+MoveText moveBy(const std::string& user, std::vector<GuessText> guesses,
+                const std::string& phrase = "", const std::string& attempt = "") {
     MoveText m;
     m.userID = user;
     m.guesses = std::move(guesses);
@@ -46,18 +43,19 @@ TEST(ReopenedHeader, AfterItsOwnMoveTheMoversHeaderShowsTheScoreboardTheMoveLeft
         int moverTotal, otherTotal;   // the awarded totals after it
     } cases[] = {
         {"a round won",
-         {move("2", {{"D", 300, 0}}, "BIG BAD WOLF"), move("1", {{"B", 500, 0}}, "", "IGAWOLF")},
+         {moveBy("2", {{"D", 300, 0}}, "BIG BAD WOLF"),
+          moveBy("1", {{"B", 500, 0}}, "", "IGAWOLF")},
          2,
          1000,
          0},
         {"a round still open",
-         {move("2", {{"D", 300, 0}}, "BIG BAD WOLF"), move("1", {{"B", 500, 0}})},
+         {moveBy("2", {{"D", 300, 0}}, "BIG BAD WOLF"), moveBy("1", {{"B", 500, 0}})},
          1,
          0,
          0},
         {"the second round won after the first was lost",
-         {move("2", {{"D", 300, 0}}, "BIG BAD WOLF"), move("1", {{"B", 500, 0}}, "", "IGAWOLF"),
-          move("2", {{"S", 200, 0}}, "SUNNY DAY"), move("1", {{"N", 400, 0}}, "", "UYDAY")},
+         {moveBy("2", {{"D", 300, 0}}, "BIG BAD WOLF"), moveBy("1", {{"B", 500, 0}}, "", "IGAWOLF"),
+          moveBy("2", {{"S", 200, 0}}, "SUNNY DAY"), moveBy("1", {{"N", 400, 0}}, "", "UYDAY")},
          3,
          1800,
          0},
@@ -80,16 +78,19 @@ TEST(ReopenedHeader, AfterItsOwnMoveTheMoversHeaderShowsTheScoreboardTheMoveLeft
         const int theirs = gc()->getOpponentScoreForCurrentRound();
         EXPECT_EQ(header->getCurrentPlayPoints(), mine);
         EXPECT_EQ(header->getOpponentPlayPoints(), theirs);
-        EXPECT_EQ(digits(header->getCurrentPlayerPointsLabel()->getString()), std::to_string(mine));
-        EXPECT_EQ(digits(header->getOpponentPointsLabel()->getString()), std::to_string(theirs));
+        EXPECT_EQ(withoutCommas(header->getCurrentPlayerPointsLabel()->getString()),
+                  std::to_string(mine));
+        EXPECT_EQ(withoutCommas(header->getOpponentPointsLabel()->getString()),
+                  std::to_string(theirs));
         // The rounds so far, the current one included, add up to the totals shown.
         long long mySum = 0, theirSum = 0;
         for (int r = 1; r <= c.round; ++r) {
             mySum += board->getRoundscoreForRoundNumber(r)->getCurrentUserPoints();
             theirSum += board->getRoundscoreForRoundNumber(r)->getOpponentPoints();
         }
-        EXPECT_EQ(digits(header->getPlayerTotalLabel()->getString()), std::to_string(mySum));
-        EXPECT_EQ(digits(header->getOpponentTotalLabel()->getString()), std::to_string(theirSum));
+        EXPECT_EQ(withoutCommas(header->getPlayerTotalLabel()->getString()), std::to_string(mySum));
+        EXPECT_EQ(withoutCommas(header->getOpponentTotalLabel()->getString()),
+                  std::to_string(theirSum));
     }
 }
 

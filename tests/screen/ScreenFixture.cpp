@@ -4,11 +4,8 @@
 #include <utility>
 
 #include "base/Value.h"
-#include "bridge/ProtoDataType.h"
-#include "bridge/TOVIBridgeCpp.h"
 #include "content/Phrase.h"
 #include "game/GameController.h"
-#include "game/ProtoSpinnerManager.h"
 #include "game/SceneController.h"
 #include "game/TileBoard.h"
 #include "game/TilePiece.h"
@@ -17,17 +14,6 @@
 
 GameController* gc() {
     return GameController::sharedGame();
-}
-
-SampleWheelsAfter::~SampleWheelsAfter() {
-    SampleContentHost sample;
-    ScopedHost use(sample);
-    ProtoSpinnerManager* m = ProtoSpinnerManager::sharedManager();
-    m->init();
-    m->generateProtoSpinnersWithJson(TOVIBridgeCpp::getProtoDataForType(ProtoTypeSpinner));
-    m->generateProtoSpinnerBlocksWithJson(
-        TOVIBridgeCpp::getProtoDataForType(ProtoTypeSpinnerBlock));
-    m->addBlocksToSpinners();
 }
 
 TileBoard* boardOf(const std::string& answer) {
