@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "MatchOnScreen.h"
-#include "ScreenFixture.h"
 #include "game/GameController.h"
 #include "records/Roundscore.h"
 #include "records/Scoreboard.h"
@@ -14,9 +13,9 @@
 #include "screen/PlayerLayer.h"
 #include "ui/StyledLabelTTF.h"
 
-namespace {
+namespace reopenedheader {
 
-std::string withoutCommas(const std::string& text) {
+std::string withoutSeparators(const std::string& text) {
     std::string out;
     for (char c : text) {
         if (c != ',') out += c;
@@ -24,8 +23,8 @@ std::string withoutCommas(const std::string& text) {
     return out;
 }
 
-MoveText moveBy(const std::string& user, std::vector<GuessText> guesses,
-                const std::string& phrase = "", const std::string& attempt = "") {
+MoveText moverTurn(const std::string& user, std::vector<GuessText> guesses,
+                   const std::string& phrase = "", const std::string& attempt = "") {
     MoveText m;
     m.userID = user;
     m.guesses = std::move(guesses);
@@ -43,19 +42,21 @@ TEST(ReopenedHeader, AfterItsOwnMoveTheMoversHeaderShowsTheScoreboardTheMoveLeft
         int moverTotal, otherTotal;   // the awarded totals after it
     } cases[] = {
         {"a round won",
-         {moveBy("2", {{"D", 300, 0}}, "BIG BAD WOLF"),
-          moveBy("1", {{"B", 500, 0}}, "", "IGAWOLF")},
+         {moverTurn("2", {{"D", 300, 0}}, "BIG BAD WOLF"),
+          moverTurn("1", {{"B", 500, 0}}, "", "IGAWOLF")},
          2,
          1000,
          0},
         {"a round still open",
-         {moveBy("2", {{"D", 300, 0}}, "BIG BAD WOLF"), moveBy("1", {{"B", 500, 0}})},
+         {moverTurn("2", {{"D", 300, 0}}, "BIG BAD WOLF"), moverTurn("1", {{"B", 500, 0}})},
          1,
          0,
          0},
         {"the second round won after the first was lost",
-         {moveBy("2", {{"D", 300, 0}}, "BIG BAD WOLF"), moveBy("1", {{"B", 500, 0}}, "", "IGAWOLF"),
-          moveBy("2", {{"S", 200, 0}}, "SUNNY DAY"), moveBy("1", {{"N", 400, 0}}, "", "UYDAY")},
+         {moverTurn("2", {{"D", 300, 0}}, "BIG BAD WOLF"),
+          moverTurn("1", {{"B", 500, 0}}, "", "IGAWOLF"),
+          moverTurn("2", {{"S", 200, 0}}, "SUNNY DAY"),
+          moverTurn("1", {{"N", 400, 0}}, "", "UYDAY")},
          3,
          1800,
          0},
@@ -67,20 +68,21 @@ TEST(ReopenedHeader, AfterItsOwnMoveTheMoversHeaderShowsTheScoreboardTheMoveLeft
         GameScene* scene = match.open(1, 2);
         ASSERT_NE(scene, nullptr);
         match.watch(3.0f);
-        Scoreboard* board = gc()->getScoreboard();
-        ASSERT_EQ(gc()->getCurrentRound(), static_cast<unsigned int>(c.round));
+        Scoreboard* board = GameController::sharedGame()->getScoreboard();
+        ASSERT_EQ(GameController::sharedGame()->getCurrentRound(),
+                  static_cast<unsigned int>(c.round));
         EXPECT_EQ(board->getCurrentUserPointTotal(), c.moverTotal);
         EXPECT_EQ(board->getOpponentPointTotal(), c.otherTotal);
 
         PlayerLayer* header = scene->getPlayerLayer();
         ASSERT_NE(header, nullptr);
-        const int mine = gc()->getCurrentUserScoreForCurrentRound();
-        const int theirs = gc()->getOpponentScoreForCurrentRound();
+        const int mine = GameController::sharedGame()->getCurrentUserScoreForCurrentRound();
+        const int theirs = GameController::sharedGame()->getOpponentScoreForCurrentRound();
         EXPECT_EQ(header->getCurrentPlayPoints(), mine);
         EXPECT_EQ(header->getOpponentPlayPoints(), theirs);
-        EXPECT_EQ(withoutCommas(header->getCurrentPlayerPointsLabel()->getString()),
+        EXPECT_EQ(withoutSeparators(header->getCurrentPlayerPointsLabel()->getString()),
                   std::to_string(mine));
-        EXPECT_EQ(withoutCommas(header->getOpponentPointsLabel()->getString()),
+        EXPECT_EQ(withoutSeparators(header->getOpponentPointsLabel()->getString()),
                   std::to_string(theirs));
         // The rounds so far, the current one included, add up to the totals shown.
         long long mySum = 0, theirSum = 0;
@@ -88,10 +90,11 @@ TEST(ReopenedHeader, AfterItsOwnMoveTheMoversHeaderShowsTheScoreboardTheMoveLeft
             mySum += board->getRoundscoreForRoundNumber(r)->getCurrentUserPoints();
             theirSum += board->getRoundscoreForRoundNumber(r)->getOpponentPoints();
         }
-        EXPECT_EQ(withoutCommas(header->getPlayerTotalLabel()->getString()), std::to_string(mySum));
-        EXPECT_EQ(withoutCommas(header->getOpponentTotalLabel()->getString()),
+        EXPECT_EQ(withoutSeparators(header->getPlayerTotalLabel()->getString()),
+                  std::to_string(mySum));
+        EXPECT_EQ(withoutSeparators(header->getOpponentTotalLabel()->getString()),
                   std::to_string(theirSum));
     }
 }
 
-}  // namespace
+}  // namespace reopenedheader
