@@ -9,6 +9,7 @@
 #include "bridge/PlayerNotifications.h"
 #include "bridge/RandomSource.h"
 #include "bridge/TOVIBridgeCpp.h"
+#include "bridge/TOVIContext.h"
 #include "content/CategoryManager.h"
 #include "content/ContentGameLink.h"
 #include "content/DictionaryUtil.h"
@@ -21,7 +22,7 @@ const char* const kRefreshMenu = "REFRESH_CATEGORY_ALL_MENU";
 
 std::uint32_t xpFrom(stage::Ref* value) {
     if (auto* i = dynamic_cast<stage::Integer*>(value))
-        return i->getValue() < 0 ? 0 : i->getValue();
+        return i->getValue() < 0 ? 0 : static_cast<std::uint32_t>(i->getValue());
     if (auto* s = dynamic_cast<stage::String*>(value)) return stage::textToUInt(s->getCString());
     return 0;
 }
@@ -48,12 +49,11 @@ bool Mastery::initWithDictionary(stage::Dictionary* data, std::uint32_t category
 }
 
 MasteryController* MasteryController::sharedManager() {
-    static MasteryController* instance = [] {
+    return TOVIContext::current().get<MasteryController>([] {
         auto* m = new MasteryController();
         m->init();
         return m;
-    }();
-    return instance;
+    });
 }
 
 MasteryController::~MasteryController() {

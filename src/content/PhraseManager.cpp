@@ -15,6 +15,7 @@
 #include "base/Value.h"
 #include "bridge/RandomSource.h"
 #include "bridge/TOVIBridgeCpp.h"
+#include "bridge/TOVIContext.h"
 #include "content/ContentPath.h"
 #include "content/TextFormat.h"
 #include "json/cwjson.h"
@@ -245,12 +246,11 @@ private:
 }  // namespace
 
 PhraseManager* PhraseManager::sharedManager() {
-    static PhraseManager* instance = [] {
+    return TOVIContext::current().get<PhraseManager>([] {
         auto* m = new PhraseManager();
         m->init();
         return m;
-    }();
-    return instance;
+    });
 }
 
 PhraseManager::~PhraseManager() {
@@ -310,7 +310,7 @@ bool PhraseManager::loadPhraseDict(const std::string& json, const std::string& l
     // (each one that is there) and a NUL byte ends the text.
     std::string text = json;
     char* start = &text[0];
-    for (unsigned char mark : {0xEFu, 0xBBu, 0xBFu}) {
+    for (unsigned mark : {0xEFu, 0xBBu, 0xBFu}) {
         if (static_cast<unsigned char>(*start) == mark) ++start;
     }
     rapidjson::InsituStringStream stream(start);

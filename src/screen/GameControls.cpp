@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/Control.h"
+#include "core/Director.h"
+#include "core/Touch.h"
 #include "game/GameController.h"
 #include "screen/ActionLayer.h"
 #include "screen/BonusConfirmNode.h"
@@ -13,16 +15,23 @@
 #include "screen/LetterTile.h"
 #include "screen/LockNode.h"
 #include "screen/PowerupLayer.h"
+#include "screen/PromoPickLayer.h"
 #include "screen/ReminderNode.h"
 #include "screen/ReminderTouchLayer.h"
+#include "screen/ReplayTouchLayer.h"
 #include "screen/SelectionLayer.h"
 #include "screen/SolveConfirmationLayer.h"
 #include "screen/SolveSlider.h"
 #include "screen/SpinnerLayer.h"
 #include "screen/SpinnerTableLayer.h"
 #include "screen/SummaryLayer.h"
+#include "screens/AcceptedGiftsConfirmationLayer.h"
 #include "screens/CategorySelectLayer.h"
 #include "screens/CategoryUGCLayer.h"
+#include "screens/CoinPackMenuLayer.h"
+#include "screens/GiftingMenuLayer.h"
+#include "screens/PrizeLayer.h"
+#include "screens/SimpleConfirmationLayer.h"
 #include "screens/TutorialIntroLayer.h"
 #include "ui/TableLayer.h"
 
@@ -164,22 +173,68 @@ stage::Node* pickerButton(GameScene* scene, const std::string& which) {
     return nullptr;
 }
 
-// The bonus round: its vaults (1 is the first) and, once one is open, the
-// footer's two buttons.
-stage::Node* bonusControl(GameScene* scene, const std::string& which) {
-    auto* bonus = dynamic_cast<BonusLayer*>(scene->getChildByTag(GameScene::kBonusTag));
-    if (!bonus) return nullptr;
-    if (startsWith(which, "vault_") && which.size() == 7 && which[6] >= '1' &&
-        which[6] < '1' + BonusLayer::kVaultCount) {
-        LockNode* vault = bonus->lockAt(which[6] - '1');
-        return vault ? vault->getLockButton() : nullptr;
-    }
-    BonusConfirmNode* footer = bonus->getConfirmNode();
-    if (!footer) return nullptr;
-    if (which == "ok") return footer->getOkayButton();
-    if (which == "play_again") return footer->getPlayAgainButton();
-    return nullptr;
+// The layers that claim every touch reaching them, wherever it lands: the
+// power-up picker, the replay's touch layer, the bonus round and the
+// dialogs over the game.
+bool claimsEveryTouch(stage::Node* n) {
+    return dynamic_cast<PowerupLayer*>(n) || dynamic_cast<ReplayTouchLayer*>(n) ||
+           dynamic_cast<BonusLayer*>(n) || dynamic_cast<PromoPickLayer*>(n) ||
+           dynamic_cast<SimpleConfirmationLayer*>(n) || dynamic_cast<GiftingMenuLayer*>(n) ||
+           dynamic_cast<CoinPackMenuLayer*>(n) || dynamic_cast<TutorialIntroLayer*>(n) ||
+           dynamic_cast<PrizeLayer*>(n) || dynamic_cast<AcceptedGiftsConfirmationLayer*>(n);
 }
+
+bool isInside(const stage::Node* node, const stage::Node* ancestor) {
+    for (const stage::Node* n = node; n; n = n->getParent()) {
+        if (n == ancestor) return true;
+    }
+    return false;
+}
+
+// A layer below `root` that swallows every touch and is asked before
+// `priority`, other than one holding the node. The dispatcher asks by
+// priority alone, so a claimer hidden but still registered counts too.
+bool claimedBefore(stage::Node* root, stage::Node* node, int priority,
+                   stage::TouchDispatcher* touches) {
+    for (stage::Node* child : root->getChildren()) {
+        auto* layer = dynamic_cast<stage::Layer*>(child);
+        if (layer && claimsEveryTouch(layer) && !isInside(node, layer) &&
+            layer->isSwallowsTouches() && touches->isRegistered(layer) &&
+            touches->getPriority(layer) < priority)
+            return true;
+        if (claimedBefore(child, node, priority, touches)) return true;
+    }
+    return false;
+}
+
+// Whether a layer that claims every touch takes this node's touches first.
+// The node's touches are its own layer's, or the nearest registered one's
+// above it (a slider's knob is its slider's).
+bool coveredByAClaimer(GameScene* scene, stage::Node* node) {
+    stage::TouchDispatcher* touches = stage::Director::sharedDirector()->getTouchDispatcher();
+    if (!touches) return false;
+    for (stage::Node* n = node; n; n = n->getParent()) {
+        auto* own = dynamic_cast<stage::Layer*>(n);
+        if (own && touches->isRegistered(own))
+            return claimedBefore(scene, node, touches->getPriority(own), touches);
+    }
+    return false;
+    // The bonus round: its vaults (1 is the first) and, once one is open, the
+    // footer's two buttons.
+    stage::Node* bonusControl(GameScene * scene, const std::string& which) {
+        auto* bonus = dynamic_cast<BonusLayer*>(scene->getChildByTag(GameScene::kBonusTag));
+        if (!bonus) return nullptr;
+        if (startsWith(which, "vault_") && which.size() == 7 && which[6] >= '1' &&
+            which[6] < '1' + BonusLayer::kVaultCount) {
+            LockNode* vault = bonus->lockAt(which[6] - '1');
+            return vault ? vault->getLockButton() : nullptr;
+        }
+        BonusConfirmNode* footer = bonus->getConfirmNode();
+        if (!footer) return nullptr;
+        if (which == "ok") return footer->getOkayButton();
+        if (which == "play_again") return footer->getPlayAgainButton();
+        return nullptr;
+    }
 
 }  // namespace
 
@@ -194,6 +249,7 @@ bool gameControlTakesTouches(stage::Node* node) {
 bool gameControlTakesTouches(GameScene* scene, stage::Node* node) {
     if (!gameControlTakesTouches(node)) return false;
     if (!scene) return true;
+    if (coveredByAClaimer(scene, node)) return false;
     auto atRest = [](stage::Node* n, const stage::Point& place) {
         return n && n->numberOfRunningActions() == 0 &&
                std::fabs(n->getPositionX() - place.x) < 0.5f &&
@@ -227,6 +283,14 @@ stage::Node* findGameControl(GameScene* scene, const std::string& name) {
         if (!wheel) return nullptr;
         return name == "wheel.strip" ? static_cast<stage::Node*>(wheel->getStrip())
                                      : wheel->getFastForwardButton();
+    }
+    if (name == "keyboard.power_up" || name == "keyboard.cancel") {
+        KeyboardLayer* keys = name == "keyboard.cancel" ? scene->getPowerupKeyboardLayer()
+                                                        : scene->getGuessingKeyboardLayer();
+        if (!keys || !keys->getKeyboardNode()) return nullptr;
+        return keys->getKeyboardNode()->getChildByTag(name == "keyboard.cancel"
+                                                          ? KeyboardLayer::kCancelKeyTag
+                                                          : KeyboardLayer::kPowerupKeyTag);
     }
     if (startsWith(name, "keyboard.key_") && name.size() > 13)
         return shownKey(scene, name.substr(13));

@@ -13,6 +13,8 @@ class GameScene;
 //   action_bar.spin  action_bar.buy_vowel  action_bar.power_up  action_bar.pass
 //   wheel.strip  wheel.fast_forward (shown while the wheel spins; a tap brings it to rest)
 //   keyboard.key_X        the key X on whichever letter keyboard is shown
+//   keyboard.power_up     the consonant keyboard's power-up key
+//   keyboard.cancel       the vowel keyboard's Cancel
 //   solve_keyboard.key_X  the key X on the solving keyboard
 //   action_bar.solve_knob  solve_keyboard.cancel_knob   the sliders' knobs (dragged)
 //   solve_footer.submit  solve_footer.cancel
@@ -37,5 +39,7 @@ stage::Node* findGameControl(GameScene* scene, const std::string& name);
 // (the board, a screen) always.
 bool gameControlTakesTouches(stage::Node* node);
 // The same on the game screen, where a slider's knob takes a drag only in
-// its play state with its bar or keyboard at rest.
+// its play state with its bar or keyboard at rest, and a control under a
+// layer that claims every touch first (the power-up picker, the replay, the
+// bonus round, a dialog) takes none.
 bool gameControlTakesTouches(GameScene* scene, stage::Node* node);

@@ -294,7 +294,7 @@ void KeyboardLayer::populateAllLettersList(int keyboardType) {
                                           stage::kControlStateNormal);
             cancel->setPosition(0, -78);
             cancel->setEnabled(!gc()->getInTutorial());
-            node->addChild(cancel, 31);
+            node->addChild(cancel, 31, kCancelKeyTag);
             wire(cancel, [] { gc()->hideVowelPowerup(); });
             break;
         }

@@ -683,7 +683,7 @@ TEST_F(PeerRoundTest, MovesThisLibraryNeverWritesAroundARoundsPhraseCountAlikeOn
     };
     auto show = [](const DeviceView& v) {
         std::string out = "round " + std::to_string(v.round) + " '" + v.board + "'";
-        for (int r = 0; r < 3; ++r)
+        for (std::size_t r = 0; r < 3; ++r)
             out += " " + std::to_string(v.first[r]) + ":" + std::to_string(v.second[r]);
         return out;
     };

@@ -34,10 +34,6 @@ namespace {
 
 using stage::Point;
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 // The sample settings and prizes again after a test, for the tests that run
 // after it in the same process.
 class BonusRound : public ::testing::Test {
@@ -146,7 +142,7 @@ TEST_F(BonusRound, PrizeVaultsFollowTheSettingUnlessTheCatalogueIsSmall) {
             std::set<std::string> codes;
             int withPrize = 0;
             for (int i = 0; i < 3; ++i) {
-                LockNode* lock = locks[i];
+                LockNode* lock = locks[std::size_t(i)];
                 EXPECT_EQ(lock->getNodeID(), i);
                 if (Prize* p = lock->getPrize()) {
                     ++withPrize;

@@ -22,10 +22,6 @@
 
 namespace {
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 TEST(GameControls, ATurnIsPlayedThroughTheControlNamesAlone) {
     GameOnScreen game;
     game.useBoard("QUIZ");
@@ -68,6 +64,10 @@ TEST(GameControls, NamesFindTheNodesTheScreenShowsForThem) {
         {"action_bar.power_up", bar->getPowerButton()},
         {"action_bar.pass", bar->getEndButton()},
         {"keyboard.key_T", scene->getGuessingKeyboardLayer()->getLetterTileByChar("T")},
+        {"keyboard.power_up", scene->getGuessingKeyboardLayer()->getKeyboardNode()->getChildByTag(
+                                  KeyboardLayer::kPowerupKeyTag)},
+        {"keyboard.cancel", scene->getPowerupKeyboardLayer()->getKeyboardNode()->getChildByTag(
+                                KeyboardLayer::kCancelKeyTag)},
         {"solve_keyboard.key_E", scene->getSolvingKeyboardLayer()->getLetterTileByChar("E")},
         {"action_bar.solve_knob", bar->getSolveSlider()->getSliderImage()},
         {"solve_keyboard.cancel_knob",

@@ -31,10 +31,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 const std::vector<int> kStepSounds = {55, 43, 57, 48, 38, 50, 52, 68, 58};
 constexpr int kRevealSound = 47;
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 MoveText move(const std::string& user, std::vector<GuessText> guesses,
               const std::string& phrase = "", const std::string& attempt = "") {
     MoveText m;
@@ -541,7 +537,7 @@ TEST(Replay, AReplayedLetterWithItsRaysLooksAsItShould) {
         for (int x = 0; x < crop.width; ++x) {
             const int sx = std::clamp(left + x, 0, screen.width - 1);
             const int sy = std::clamp(top + y, 0, screen.height - 1);
-            const auto* p = &screen.rgba[(static_cast<std::size_t>(sy) * screen.width + sx) * 4];
+            const auto* p = &screen.rgba[screen.offset(sx, sy)];
             crop.rgba.insert(crop.rgba.end(), p, p + 4);
         }
     }

@@ -35,10 +35,6 @@
 
 namespace {
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 constexpr long long kOpponent = 2002;
 
 // Global settings for one test, put back as they were afterwards.
@@ -140,7 +136,7 @@ struct SummaryScreen : public ::testing::Test {
     std::string roundText(bool player, int round) {
         stage::Array* labels =
             player ? panel()->getCurrentPlayerRoundPoint() : panel()->getOpponentRoundPoint();
-        return labels->at<StyledLabelTTF>(round - 1)->getString();
+        return labels->at<StyledLabelTTF>(std::size_t(round - 1))->getString();
     }
     std::string turnText() { return panel()->getWhosTurnLabel()->getString(); }
     int countSound(int id) {

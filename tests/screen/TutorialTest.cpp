@@ -39,10 +39,6 @@
 
 namespace {
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 ReminderManager* reminders() {
     return ReminderManager::sharedManager();
 }

@@ -30,7 +30,7 @@ void InProcessHost::record(const char* name, std::vector<std::string> args) {
 
 std::size_t InProcessHost::count(const std::string& name) const {
     std::size_t n = 0;
-    for (const auto& c : calls) n += c.name == name ? 1 : 0;
+    for (const auto& c : calls) n += c.name == name ? 1u : 0u;
     return n;
 }
 
@@ -80,13 +80,19 @@ int InProcessHost::getMoveCount() {
 }
 
 std::string InProcessHost::getMoveData(int index) {
-    record("getMoveData", {text(index)});
+    if (recordCalls) record("getMoveData", {text(index)});
     if (index < 0 || static_cast<std::size_t>(index) >= moves.size()) return std::string();
     return moves[static_cast<std::size_t>(index)].data;
 }
 
+bool InProcessHost::isMoveData(int index, const std::string& data) {
+    if (recordCalls) record("isMoveData", {text(index)});
+    if (index < 0 || static_cast<std::size_t>(index) >= moves.size()) return data.empty();
+    return moves[static_cast<std::size_t>(index)].data == data;
+}
+
 long long InProcessHost::getMoveUserId(int index) {
-    record("getMoveUserId", {text(index)});
+    if (recordCalls) record("getMoveUserId", {text(index)});
     if (index < 0 || static_cast<std::size_t>(index) >= moves.size()) return -1;
     return moves[static_cast<std::size_t>(index)].userId;
 }

@@ -122,9 +122,11 @@ void setUpHost(MatchHost& host, const GameFile& file) {
     host.displayNames = {{file.player1, "Player 1"}, {file.player2, "Player 2"}};
 }
 
-void listUpTo(MatchHost& host, const GameFile& game, std::size_t count, bool last) {
-    host.moves.clear();
-    for (std::size_t i = 0; i < count; ++i)
+void listUpTo(MatchHost& host, const GameFile& game, std::size_t count, bool last,
+              std::size_t kept) {
+    // Entries after the kept ones (what the devices sent since) go.
+    host.moves.resize(std::min({kept, count, host.moves.size()}));
+    for (std::size_t i = host.moves.size(); i < count; ++i)
         host.addMoveText(game.moves[i].data, game.moves[i].sender);
     host.gameOver = last && game.over;
     host.resignedUser = last ? game.resigned : 0;
@@ -150,6 +152,7 @@ struct Explainer::Impl {
     stage::AutoreleasePool* pool = nullptr;
     RecordingScene* scene = nullptr;
     GameFile game;
+    bool carry = true;
 
     explicit Impl(const std::string& contentDir) {
         pool = new stage::AutoreleasePool();
@@ -157,9 +160,9 @@ struct Explainer::Impl {
         host.recordCalls = false;
         previous = TOVIHost::install(&host);
         // Each opening goes on from the device's rebuild of the list before.
-        SceneController::sharedController()->setGameSceneFactory([] {
+        SceneController::sharedController()->setGameSceneFactory([this] {
             RecordingScene* scene = RecordingScene::create();
-            if (scene) scene->carriesRebuild = true;
+            if (scene) scene->carriesRebuild = carry;
             return static_cast<GameScene*>(scene);
         });
         gc()->resetMatchState();
@@ -175,7 +178,12 @@ struct Explainer::Impl {
         delete pool;
     }
 
-    void listUpTo(std::size_t count, bool last) { matchtool::listUpTo(host, game, count, last); }
+    // The host's list starts with the game's first `listed` entries.
+    std::size_t listed = 0;
+    void listUpTo(std::size_t count, bool last) {
+        matchtool::listUpTo(host, game, count, last, listed);
+        listed = count;
+    }
 
     // A device opening the game afresh, watching any replay to its end.
     View open(long long user) {
@@ -270,12 +278,16 @@ Report Explainer::explain(const GameFile& game) {
     return impl_->explain(game);
 }
 
+void Explainer::setCarriedRebuilds(bool carry) {
+    impl_->carry = carry;
+}
+
 namespace {
 
 void compareDevices(const GameFile& g, MoveReport& m) {
     const View& a = m.mover;
     const View& b = m.other;
-    for (int r = 0; r < 3; ++r) {
+    for (std::size_t r = 0; r < 3; ++r) {
         if (a.first[r] != b.first[r] || a.second[r] != b.second[r]) {
             m.errors.push_back("the devices disagree on round " + std::to_string(r + 1) +
                                "'s scores: " + std::to_string(a.first[r]) + ":" +
@@ -308,6 +320,7 @@ Report Explainer::Impl::explain(const GameFile& file) {
     Report report;
     report.game = file;
     setUpHost(host, file);
+    listed = 0;
     gc()->resetMatchState();
 
     View previous = view(false);
@@ -450,7 +463,7 @@ Report Explainer::Impl::explain(const GameFile& file) {
         }
         if (!m.solveAttempt.empty()) {
             std::size_t open = 0;
-            for (std::size_t i = 0; i < shown.size(); ++i) open += shown[i] ? 0 : 1;
+            for (std::size_t i = 0; i < shown.size(); ++i) open += shown[i] ? 0u : 1u;
             if (m.solveAttempt.size() > open) {
                 m.errors.push_back("the solve attempt has " +
                                    std::to_string(m.solveAttempt.size()) + " letters for " +
@@ -458,9 +471,9 @@ Report Explainer::Impl::explain(const GameFile& file) {
             }
         }
         m.solved = after.solved;
-        for (int r = 0; r < 3; ++r) {
+        for (std::size_t r = 0; r < 3; ++r) {
             int before = havePrevious ? previous.winners[r] : 0;
-            if (!before && after.winners[r]) m.roundWon = r + 1;
+            if (!before && after.winners[r]) m.roundWon = int(r) + 1;
         }
         m.endedRound = after.solved && !(sameBoard && previous.solved);
         if (m.claimsRoundEnd && !m.endedRound && !custom) {

@@ -96,6 +96,9 @@ public:
 
     Report explain(const std::string& fileText);
     Report explain(const GameFile& game);
+    // Off: every opening rebuilds the whole list, as the game scene's do
+    // (the same explanation, for comparing costs).
+    void setCarriedRebuilds(bool carry);
 
 private:
     struct Impl;
@@ -104,9 +107,11 @@ private:
 
 // The host as one of the game's devices finds it: the game's players and data,
 // and the list up to `count` entries (`last`: the whole stored game, with its
-// turn and end; otherwise the turn after the last listed sender).
+// turn and end; otherwise the turn after the last listed sender). The host's
+// first `kept` entries are taken to be the game's already.
 void setUpHost(MatchHost& host, const GameFile& game);
-void listUpTo(MatchHost& host, const GameFile& game, std::size_t count, bool last);
+void listUpTo(MatchHost& host, const GameFile& game, std::size_t count, bool last,
+              std::size_t kept = 0);
 
 std::string toText(const Report& report);
 std::string toJson(const Report& report);
