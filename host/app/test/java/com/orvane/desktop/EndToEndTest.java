@@ -328,6 +328,25 @@ public final class EndToEndTest {
                     Check.truth(!Json.text(move, "solveAttempt").isEmpty(), "turn " + i + " ends with a solve");
                 }
                 Check.truth(!Json.list(Json.object(Json.parse(moves.get(2).text)).get("powerup_bought")).isEmpty(), "the bombs were bought in Ann's turn");
+                // Mastery: the sample set's XP plus each turn's points in its round's category.
+                Map<String, Integer> expected = new java.util.TreeMap<>();
+                Map<String, Object> seed = Json.object(Json.parse(Files.readString(content.resolve("mastery.json"))));
+                for (long user : new long[] {1, 2})
+                    for (Map.Entry<String, Object> e : seed.entrySet())
+                        expected.put(user + "/" + e.getKey(), Json.number(Json.object(e.getValue()), "mastery_xp"));
+                int category = 0;
+                for (int i = 0; i < 4; i++) {
+                    Map<String, Object> move = Json.object(Json.parse(moves.get(i).text));
+                    Object phrase = move.get("round_phrase");
+                    if (phrase instanceof Map) category = Json.number(Json.object(phrase), "category_id");
+                    int points = Json.number(move, "user_points");
+                    if (points > 0) expected.merge(moves.get(i).mover + "/" + category, points, Integer::sum);
+                }
+                Map<String, Integer> stored = new java.util.TreeMap<>();
+                for (long user : new long[] {1, 2})
+                    for (Map.Entry<String, Object> e : Json.object(Json.parse(s.masteryJson(user))).entrySet())
+                        stored.put(user + "/" + e.getKey(), Json.number(Json.object(e.getValue()), "mastery_xp"));
+                Check.equal(expected, stored, "mastery XP grew by each turn's points");
                 // Ann bought a vowel and a bomb; Bob's vault paid him.
                 Check.equal(List.of("vowel E -25", "powerup bomb -50"), s.ledger(1), "Ann's purchases");
                 List<String> bob = s.ledger(2);
