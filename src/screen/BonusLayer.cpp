@@ -28,24 +28,16 @@ namespace {
 // Positions relative to the window centre.
 const stage::Point kBackgroundTall(0, 0);
 const stage::Point kBackgroundShort(0, -76);
-const stage::Point kSpotlight(0, 50);
 const stage::Point kMessage(0, 35);
 const stage::Point kSign(0, 140);
 const stage::Point kFooterStartTall(0, -294);
 const stage::Point kFooterStartShort(0, -250);
 const stage::Point kFooterTall(0, -194);
 const stage::Point kFooterShort(0, -150);
-constexpr float kSpotlightScale = 2;
 constexpr float kVaultScale = 0.5f;
-constexpr float kVaultSpacingX = 100;
-constexpr float kVaultSpacingY = 110;
 constexpr float kVaultRowY = -50;
 constexpr float kChosenRise = 20;
-constexpr int kVaultsPerRow = 3;
 constexpr int kChosenZ = 4;
-constexpr int kBackgroundZ = 0;
-constexpr int kMessageZ = 2;
-constexpr int kVaultZ = 2;
 constexpr int kFooterZ = 5;
 
 const char* const kPrizeAmountKey = "bonus_prize_amount";
@@ -62,22 +54,6 @@ BonusLayer* BonusLayer::node() {
     return stage::createWithInit<BonusLayer>(&BonusLayer::init);
 }
 
-BonusLayer::~BonusLayer() {
-    stage::safeRelease(lockArray_);
-    stage::safeRelease(messageNode_);
-    stage::safeRelease(titleLabel_);
-    stage::safeRelease(messageLabel_);
-    stage::safeRelease(spotLightSprite_);
-}
-
-void BonusLayer::setTitleLabel(StyledLabelTTF* label) {
-    stage::assignRetained(titleLabel_, label);
-}
-
-void BonusLayer::setMessageLabel(StyledLabelTTF* label) {
-    stage::assignRetained(messageLabel_, label);
-}
-
 bool BonusLayer::init() {
     if (!stage::Layer::init()) return false;
     setAnchorPoint(stage::Point(0.5f, 0.5f));
@@ -87,16 +63,7 @@ bool BonusLayer::init() {
     background->setPosition(tallScreen() ? kBackgroundTall : kBackgroundShort);
     addChild(background, kBackgroundZ, kBackgroundTag);
 
-    stage::Sprite* spotlight = ScreenArt::sprite("bonus_spotlights.png");
-    spotlight->setScale(kSpotlightScale);
-    spotlight->setPosition(kSpotlight);
-    addChild(spotlight, kBackgroundZ, kSpotlightTag);
-    setSpotLightSprite(spotlight);
-
-    stage::Node* message = stage::Node::create();
-    message->setPosition(kMessage);
-    addChild(message, kMessageZ, kMessageTag);
-    setMessageNode(message);
+    addSpotlightAndMessage(kMessage, kMessageTag);
     stage::Sprite* sign = ScreenArt::sprite("bonus_sign_bg.png");
     sign->setPosition(kSign);
     addChild(sign, kBackgroundZ, kSignTag);
@@ -104,12 +71,8 @@ bool BonusLayer::init() {
     StyledLabelTTF* title =
         StyledLabelTTF::labelWithString(TOVIBridgeCpp::getLocalizationOverrideFor("ChooseSafe"),
                                         Styles::fontStyle(StyleRole::BonusTitle));
-    if (title) message->addChild(title, 1);
+    if (title) getMessageNode()->addChild(title, 1);
     setTitleLabel(title);
-    message->setScale(0);
-    message->runAction(stage::Sequence::create(stage::DelayTime::create(0.25f),
-                                               stage::ScaleTo::create(0.3f, 1.1f),
-                                               stage::ScaleTo::create(0.1f, 1.0f)));
 
     setLockArray(stage::Array::create());
     populateLocks();
@@ -142,10 +105,7 @@ void BonusLayer::populateLocks() {
     int slots[kVaultCount] = {0, 1, 2};
     for (int i = 0; i < kVaultCount; ++i) std::swap(slots[i], slots[random.pick(kVaultCount)]);
 
-    for (stage::Ref* r : *lockArray_) {
-        if (auto* old = dynamic_cast<LockNode*>(r)) old->removeFromParentAndCleanup(true);
-    }
-    lockArray_->removeAllObjects();
+    removeLocks();
     for (int i = 0; i < kVaultCount; ++i) {
         LockNode* lock = LockNode::nodeWithID(this, i);
         if (!lock) {
@@ -159,16 +119,12 @@ void BonusLayer::populateLocks() {
             pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(at));
         }
         if (!lock->getPrize()) lock->setCoins(coinAmount(minimum, maximum, random.nextLong()));
-        lock->setPosition((i % kVaultsPerRow) * kVaultSpacingX - kVaultSpacingX,
-                          (i / kVaultsPerRow) * kVaultSpacingY + kVaultRowY);
-        lockArray_->addObject(lock);
-        addChild(lock, kVaultZ, kVaultTag + i);
+        addLock(lock, i, kVaultRowY);
     }
 }
 
 LockNode* BonusLayer::lockAt(int index) const {
-    if (!lockArray_ || index < 0 || index >= static_cast<int>(lockArray_->count())) return nullptr;
-    return dynamic_cast<LockNode*>(lockArray_->objectAtIndex(index));
+    return lockOfType<LockNode>(index);
 }
 
 BonusConfirmNode* BonusLayer::getConfirmNode() const {
@@ -178,8 +134,9 @@ BonusConfirmNode* BonusLayer::getConfirmNode() const {
 void BonusLayer::revealReward(LockNode* lock) {
     if (openedLock_ || !lock) return;
     setOpenedLock(true);
-    if (spotLightSprite_) spotLightSprite_->setVisible(false);
-    if (messageNode_) messageNode_->runAction(stage::ScaleTo::create(0.5f, 0));
+    if (stage::Sprite* spotlight = getSpotLightSprite()) spotlight->setVisible(false);
+    if (stage::Node* message = getMessageNode())
+        message->runAction(stage::ScaleTo::create(0.5f, 0));
     for (stage::Ref* r : *lockArray_) {
         auto* vault = dynamic_cast<LockNode*>(r);
         if (!vault) continue;
@@ -236,12 +193,6 @@ void BonusLayer::showConfirmationMessage() {
     footer->runAction(stage::MoveTo::create(0.5f, tall ? kFooterTall : kFooterShort));
 }
 
-bool BonusLayer::onTouchBegan(stage::Touch*) {
-    return true;
-}
-
 void BonusLayer::registerWithTouchDispatcher() {
-    touchPriority_ = TouchPriority::BonusLayer;
-    swallowsTouches_ = true;
-    Layer::registerWithTouchDispatcher();
+    registerSwallowing(TouchPriority::BonusLayer);
 }

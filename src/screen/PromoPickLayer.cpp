@@ -19,18 +19,10 @@ namespace {
 // Positions relative to the window centre.
 const stage::Point kBackgroundTall(0, 0);
 const stage::Point kBackgroundShort(0, -76);
-const stage::Point kSpotlight(0, 50);
 const stage::Point kMessage(0, 5);
 const stage::Point kTitle(0, 60);
 const stage::Point kHeader(0, 110);
-constexpr float kSpotlightScale = 2;
-constexpr float kVaultSpacingX = 100;
-constexpr float kVaultSpacingY = 110;
 constexpr float kVaultRowY = -80;
-constexpr int kVaultsPerRow = 3;
-constexpr int kBackgroundZ = 0;
-constexpr int kMessageZ = 2;
-constexpr int kVaultZ = 2;
 const char* const kPromoBackground = "promo_bonus_bg.png";
 
 // Every vault holds one of these; big wheels add their big values.
@@ -45,20 +37,7 @@ PromoPickLayer* PromoPickLayer::node() {
 }
 
 PromoPickLayer::~PromoPickLayer() {
-    stage::safeRelease(lockArray_);
-    stage::safeRelease(messageNode_);
-    stage::safeRelease(titleLabel_);
-    stage::safeRelease(messageLabel_);
     stage::safeRelease(customSpinnerBlock_);
-    stage::safeRelease(spotLightSprite_);
-}
-
-void PromoPickLayer::setTitleLabel(StyledLabelTTF* label) {
-    stage::assignRetained(titleLabel_, label);
-}
-
-void PromoPickLayer::setMessageLabel(StyledLabelTTF* label) {
-    stage::assignRetained(messageLabel_, label);
 }
 
 void PromoPickLayer::setCustomSpinnerBlock(ProtoSpinnerBlock* block) {
@@ -93,16 +72,7 @@ bool PromoPickLayer::init() {
                                                                    : kBackgroundShort);
     addChild(background, kBackgroundZ, kBackgroundTag);
 
-    stage::Sprite* spotlight = ScreenArt::sprite("bonus_spotlights.png");
-    spotlight->setScale(kSpotlightScale);
-    spotlight->setPosition(kSpotlight);
-    addChild(spotlight, kBackgroundZ, kSpotlightTag);
-    setSpotLightSprite(spotlight);
-
-    stage::Node* message = stage::Node::create();
-    message->setPosition(kMessage);
-    addChild(message, kMessageZ, kMessageTag);
-    setMessageNode(message);
+    addSpotlightAndMessage(kMessage, kMessageTag);
     const std::string text = customSpinnerBlock_
                                  ? ScreenArt::validUtf8(customSpinnerBlock_->getCustomText())
                                  : std::string();
@@ -110,13 +80,9 @@ bool PromoPickLayer::init() {
         StyledLabelTTF::labelWithString(text, Styles::fontStyle(StyleRole::PromotionTitle));
     if (title) {
         title->setPosition(kTitle);
-        message->addChild(title, 1);
+        getMessageNode()->addChild(title, 1);
     }
     setTitleLabel(title);
-    message->setScale(0);
-    message->runAction(stage::Sequence::create(stage::DelayTime::create(0.25f),
-                                               stage::ScaleTo::create(0.3f, 1.1f),
-                                               stage::ScaleTo::create(0.1f, 1.0f)));
 
     stage::Sprite* header = ScreenArt::sprite("promo_bonus_header.png");
     header->setPosition(kHeader);
@@ -130,23 +96,16 @@ bool PromoPickLayer::init() {
 }
 
 void PromoPickLayer::populateLocks() {
-    for (stage::Ref* r : *lockArray_) {
-        if (auto* old = dynamic_cast<PromoLockNode*>(r)) old->removeFromParentAndCleanup(true);
-    }
-    lockArray_->removeAllObjects();
+    removeLocks();
     for (int i = 0; i < kVaultCount; ++i) {
         PromoLockNode* lock = PromoLockNode::nodeWithID(this, i);
         if (!lock) continue;
-        lock->setPosition((i % kVaultsPerRow) * kVaultSpacingX - kVaultSpacingX,
-                          (i / kVaultsPerRow) * kVaultSpacingY + kVaultRowY);
-        lockArray_->addObject(lock);
-        addChild(lock, kVaultZ, kVaultTag + i);
+        addLock(lock, i, kVaultRowY);
     }
 }
 
 PromoLockNode* PromoPickLayer::lockAt(int index) const {
-    if (!lockArray_ || index < 0 || index >= static_cast<int>(lockArray_->count())) return nullptr;
-    return dynamic_cast<PromoLockNode*>(lockArray_->objectAtIndex(index));
+    return lockOfType<PromoLockNode>(index);
 }
 
 std::vector<int> PromoPickLayer::candidateValues(int max) {
@@ -170,9 +129,9 @@ void PromoPickLayer::setMaxValue(int max) {
 void PromoPickLayer::openLock(PromoLockNode* lock) {
     if (openedLock_ || !lock) return;
     setOpenedLock(true);
-    if (spotLightSprite_) spotLightSprite_->setVisible(false);
+    if (stage::Sprite* spotlight = getSpotLightSprite()) spotlight->setVisible(false);
     if (stage::Node* header = getChildByTag(kHeaderTag)) header->setVisible(true);
-    if (messageNode_) messageNode_->setVisible(false);
+    if (stage::Node* message = getMessageNode()) message->setVisible(false);
     for (stage::Ref* r : *lockArray_) {
         auto* vault = dynamic_cast<PromoLockNode*>(r);
         if (!vault) continue;
@@ -205,12 +164,6 @@ void PromoPickLayer::finishPick(PromoPickLayer* layer, PromoLockNode* lock) {
     GameController::sharedGame()->pickedPointsForSpin(points);
 }
 
-bool PromoPickLayer::onTouchBegan(stage::Touch*) {
-    return true;
-}
-
 void PromoPickLayer::registerWithTouchDispatcher() {
-    touchPriority_ = TouchPriority::PromoPickLayer;
-    swallowsTouches_ = true;
-    Layer::registerWithTouchDispatcher();
+    registerSwallowing(TouchPriority::PromoPickLayer);
 }

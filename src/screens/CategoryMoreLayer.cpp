@@ -31,11 +31,7 @@ namespace {
 
 constexpr const char* kHeaderId = "TableBlockSimple";
 constexpr const char* kRowId = "TableBlockCategoryAll";
-constexpr const char* kHeaderBackground = "lobby_tab_blue_bg.png";
-constexpr const char* kCancelBackground = "menu_button_long_red_up.png";
-constexpr const char* kTabFrame = "store_tab_left_on.png";
 constexpr unsigned kCancelSection = 1;
-constexpr float kSideMarginShare = 0.02f;
 constexpr float kOverlayTopMargin = -30;
 constexpr float kTabTopMargin = 10;
 constexpr float kOtherMargin = 20;
@@ -63,18 +59,8 @@ CategoryMoreTableLayerController::~CategoryMoreTableLayerController() {
 
 bool CategoryMoreTableLayerController::init(int type) {
     catType_ = type;
-    const Size win = stage::Director::sharedDirector()->getWinSize();
-    float tab = 0;
-    if (!overlay()) {
-        if (stage::Sprite* frame = stage::Sprite::createWithSpriteFrameName(kTabFrame))
-            tab = frame->getContentSize().height;
-    }
-    if (!initWithSize(Size(win.width, win.height - DisplaySettings::CurrencyBarHeight - tab + 10),
-                      false))
-        return false;
-    tableLayer_->setIsRefreshable(false);
-    tableLayer_->setIsRotary(false);
-    tableLayer_->setOrigin(Point(0, DisplaySettings::CurrencyBarHeight - 8));
+    logsEndedPresses_ = true;
+    if (!initBelowBar(overlay() ? 0 : tabHeight())) return false;
     categories_ = stage::Array::create();
     packages_ = stage::Array::create();
     if (!overlay()) {
@@ -127,10 +113,6 @@ float CategoryMoreTableLayerController::heightForRow(TableLayer*, unsigned secti
     return row == 0 ? DisplaySettings::HeaderHeight : DisplaySettings::CellHeight;
 }
 
-float CategoryMoreTableLayerController::sideMargin(TableLayer* table, BoxEdgePosition) {
-    return kSideMarginShare * table->getWindowSize().width;
-}
-
 float CategoryMoreTableLayerController::marginForPath(TableLayer*, unsigned section,
                                                       BoxEdgePosition edge) {
     if (edge != BoxEdgeTop) return kOtherMargin;
@@ -140,24 +122,12 @@ float CategoryMoreTableLayerController::marginForPath(TableLayer*, unsigned sect
 
 TableContent* CategoryMoreTableLayerController::blockForRow(TableLayer* table, unsigned section,
                                                             unsigned row) {
-    if (section == kCancelSection) {
-        auto* block = reusableRow<TableBlockSimple>(table, kHeaderId);
-        if (!block) return nullptr;
-        block->setFontStyle(Styles::fontStyle(StyleRole::RedButtonFont));
-        block->setText(localized("Cancel"));
-        block->setCapType(StyleType::CapNone);
-        block->addBGImage(stage::Scale9Sprite::createWithSpriteFrameName(kCancelBackground));
-        return block;
-    }
-    if (row == 0) {
-        auto* block = reusableRow<TableBlockSimple>(table, kHeaderId);
-        if (!block) return nullptr;
-        block->setFontStyle(Styles::fontStyle(StyleRole::HeaderFont));
-        block->setText(localized("CategoryUnlock"));
-        block->setCapType(StyleType::CapNone);
-        block->addBGImage(stage::Scale9Sprite::createWithSpriteFrameName(kHeaderBackground));
-        return block;
-    }
+    if (section == kCancelSection)
+        return bannerRow(table, kHeaderId, StyleRole::RedButtonFont, localized("Cancel"),
+                         kCancelBackground);
+    if (row == 0)
+        return bannerRow(table, kHeaderId, StyleRole::HeaderFont, localized("CategoryUnlock"),
+                         kHeaderBackground);
     auto* block = reusableRow<TableBlockCategoryAll>(table, kRowId);
     if (!block) return nullptr;
     const unsigned index = row - 1;
@@ -169,33 +139,6 @@ TableContent* CategoryMoreTableLayerController::blockForRow(TableLayer* table, u
     block->setCapType(row == categoryCount() + packageCount() ? StyleType::CapBottom
                                                               : StyleType::CapMiddle);
     return block;
-}
-
-void CategoryMoreTableLayerController::willSelectRow(TableLayer* table, unsigned section,
-                                                     unsigned row, const Point&) {
-    // Only the Cancel row lights up.
-    if (section != kCancelSection) return;
-    CategoryRows::highlightAfterDelay(table, section, row);
-}
-
-void CategoryMoreTableLayerController::clearHighlight(TableLayer* table, unsigned section,
-                                                      unsigned row) {
-    if (TableBlock* block = CategoryRows::stopHighlight(table, section, row))
-        block->setIsHighlighted(false);
-}
-
-void CategoryMoreTableLayerController::selectRowCanceled(TableLayer* table, unsigned section,
-                                                         unsigned row, const Point&) {
-    stage::log("cancel select at select section: %d row: %d", static_cast<int>(section),
-               static_cast<int>(row));
-    clearHighlight(table, section, row);
-}
-
-void CategoryMoreTableLayerController::didSwipeRow(TableLayer* table, unsigned section,
-                                                   unsigned row, const Point&) {
-    stage::log("did swipe at section: %d row: %d", static_cast<int>(section),
-               static_cast<int>(row));
-    clearHighlight(table, section, row);
 }
 
 void CategoryMoreTableLayerController::didSelectRow(TableLayer* table, unsigned section,
@@ -384,4 +327,9 @@ void CategoryMoreTableLayerController::buyCategoryFromPrizeScene(CategoryItem* i
         return;
     }
     store->displayCategoryLayer();
+}
+
+bool CategoryMoreTableLayerController::litOnPress(unsigned section, unsigned) const {
+    // Only the Cancel row lights up.
+    return section == kCancelSection;
 }

@@ -4,7 +4,7 @@
 
 #include "base/Array.h"
 #include "core/Layer.h"
-#include "ui/TableLayerController.h"
+#include "screens/MenuListController.h"
 
 class Category;
 class CategoryItem;
@@ -17,7 +17,7 @@ enum SceneTypeForCategory : int {
 };
 
 // Every category with its state, then the category packages on offer.
-class CategoryMoreTableLayerController : public TableLayerController {
+class CategoryMoreTableLayerController : public MenuListController {
 public:
     static constexpr int kUnlockSound = 69;
     static constexpr const char* kRefreshNotification = "REFRESH_CATEGORY_ALL_MENU";
@@ -47,24 +47,17 @@ public:
     unsigned numberOfRowsInSection(TableLayer* table, unsigned section) override;
     unsigned numberOfSections(TableLayer* table) override;
     TableContent* blockForRow(TableLayer* table, unsigned section, unsigned row) override;
-    float sideMargin(TableLayer* table, BoxEdgePosition edge) override;
     float marginForPath(TableLayer* table, unsigned section, BoxEdgePosition edge) override;
-    void willSelectRow(TableLayer* table, unsigned section, unsigned row,
-                       const stage::Point& point) override;
-    void selectRowCanceled(TableLayer* table, unsigned section, unsigned row,
-                           const stage::Point& point) override;
     void didSelectRow(TableLayer* table, unsigned section, unsigned row,
                       const stage::Point& point) override;
-    void didSwipeRow(TableLayer* table, unsigned section, unsigned row,
-                     const stage::Point& point) override;
 
     CategoryMoreTableLayerController() = default;
 
 private:
+    bool litOnPress(unsigned section, unsigned row) const override;
     bool overlay() const { return catType_ == SceneTypeForCategoryGameScene; }
     unsigned categoryCount() const;
     unsigned packageCount() const;
-    void clearHighlight(TableLayer* table, unsigned section, unsigned row);
     void showOutOfCoins();
     // The store tab's side of a chosen row (the store scene's dialogs).
     void handleStoreTabSelection(Category* category, CategoryItem* item);

@@ -36,27 +36,6 @@ constexpr float kShuffleLineSpacing = 4;
 // The gap between the mastery bar and the arrow: a spacer of negative width.
 constexpr float kBarArrowGap = -12;
 
-StyleType::FontStyle font(const char* face, float size, Color3B colour) {
-    StyleType::FontStyle style;
-    style.font = face;
-    style.fontSize = size;
-    style.textColor = colour;
-    style.hAlignment = StyleType::kAlignLeft;
-    return style;
-}
-
-StyleType::FontStyle fitted(StyleType::FontStyle style, float w, float h) {
-    style.dimensions = Size(w, h);
-    style.fitToBox = true;
-    return style;
-}
-
-StyleType::FontStyle shadowed(StyleType::FontStyle style, Color3B colour, Point offset) {
-    style.shadowColor = colour;
-    style.shadowOffset = offset;
-    return style;
-}
-
 Node* frameSprite(const std::string& name) {
     if (stage::Sprite* sprite = stage::Sprite::createWithSpriteFrameName(name)) return sprite;
     stage::log("CategoryRows: no frame \"%s\"", name.c_str());
@@ -82,6 +61,27 @@ void removeTagged(Node* parent, int tag) {
 
 namespace CategoryRows {
 
+StyleType::FontStyle font(const char* face, float size, Color3B colour) {
+    StyleType::FontStyle style;
+    style.font = face;
+    style.fontSize = size;
+    style.textColor = colour;
+    style.hAlignment = StyleType::kAlignLeft;
+    return style;
+}
+
+StyleType::FontStyle fitted(StyleType::FontStyle style, float w, float h) {
+    style.dimensions = Size(w, h);
+    style.fitToBox = true;
+    return style;
+}
+
+StyleType::FontStyle shadowed(StyleType::FontStyle style, Color3B colour, Point offset) {
+    style.shadowColor = colour;
+    style.shadowOffset = offset;
+    return style;
+}
+
 StyleType::CellStyle itemStyle() {
     StyleType::CellStyle style;
     style.bgColor = stage::Color4B{255, 255, 255, 255};
@@ -91,18 +91,20 @@ StyleType::CellStyle itemStyle() {
     return style;
 }
 
-StyleType::RelativeContainerStyle standardContainerStyle(int position) {
+StyleType::RelativeContainerStyle containerStyle(Point leftAt, float leftSpacing,
+                                                 Point centreAnchor, Point centreAt,
+                                                 float centreSpacing, int position) {
     StyleType::RelativeContainerStyle style;
     switch (position) {
         case StyleType::ContainerLeft:
             style.anchor = Point(0, 0.5f);
-            style.position = Point(0.04f, 0.5f);
-            style.spacing = 5;
+            style.position = leftAt;
+            style.spacing = leftSpacing;
             break;
         case StyleType::ContainerCentre:
-            style.anchor = Point(0.5f, 0.5f);
-            style.position = Point(0.5f, 0.5f);
-            style.spacing = 5;
+            style.anchor = centreAnchor;
+            style.position = centreAt;
+            style.spacing = centreSpacing;
             break;
         default:
             style.anchor = Point(1, 0.5f);
@@ -113,12 +115,25 @@ StyleType::RelativeContainerStyle standardContainerStyle(int position) {
     return style;
 }
 
+StyleType::RelativeContainerStyle standardContainerStyle(int position) {
+    return containerStyle(Point(0.04f, 0.5f), 5, Point(0.5f, 0.5f), Point(0.5f, 0.5f), 5, position);
+}
+
 StyleType::FontStyle nameStyle() {
     return fitted(font(Styles::kBold, 16, Color3B{0, 0, 0}), 75, 100);
 }
 
 StyleType::FontStyle subtitleStyle() {
     return fitted(font(Styles::kNarrow, 12, Color3B{100, 100, 100}), 100, 100);
+}
+
+const StyleType::FontStyle& nameOrSubtitleStyle(unsigned index,
+                                                const StyleType::FontStyle& beyond) {
+    static const StyleType::FontStyle name = nameStyle();
+    static const StyleType::FontStyle subtitle = subtitleStyle();
+    if (index == 0) return name;
+    if (index == 1) return subtitle;
+    return beyond;
 }
 
 Node* priceWithCoin(int cost, const StyleType::FontStyle& font, float coinSpacing) {
@@ -188,6 +203,10 @@ TableBlock* stopHighlight(TableLayer* table, unsigned section, unsigned row) {
 
 }  // namespace CategoryRows
 
+using CategoryRows::fitted;
+using CategoryRows::font;
+using CategoryRows::shadowed;
+
 // --- the category row ---
 
 TableBlockCategory* TableBlockCategory::blockWithReuseIdentifier(const std::string& id) {
@@ -206,11 +225,7 @@ StyleType::RelativeContainerStyle TableBlockCategory::getRelativeContainerStyle(
 }
 
 const StyleType::FontStyle& TableBlockCategory::getTextFontStyle(unsigned index) const {
-    static const StyleType::FontStyle name = CategoryRows::nameStyle();
-    static const StyleType::FontStyle subtitle = CategoryRows::subtitleStyle();
-    if (index == 0) return name;
-    if (index == 1) return subtitle;
-    return fontStyle_;
+    return CategoryRows::nameOrSubtitleStyle(index, fontStyle_);
 }
 
 void TableBlockCategory::setCategory(Category* category) {
@@ -311,11 +326,7 @@ StyleType::RelativeContainerStyle TableBlockUnlockCategory::getRelativeContainer
 }
 
 const StyleType::FontStyle& TableBlockUnlockCategory::getTextFontStyle(unsigned index) const {
-    static const StyleType::FontStyle name = CategoryRows::nameStyle();
-    static const StyleType::FontStyle subtitle = CategoryRows::subtitleStyle();
-    if (index == 0) return name;
-    if (index == 1) return subtitle;
-    return fontStyle_;
+    return CategoryRows::nameOrSubtitleStyle(index, fontStyle_);
 }
 
 // --- the create-custom row ---
@@ -336,9 +347,8 @@ StyleType::RelativeContainerStyle TableBlockCreateCustom::getRelativeContainerSt
 }
 
 const StyleType::FontStyle& TableBlockCreateCustom::getTextFontStyle(unsigned index) const {
-    static const StyleType::FontStyle name = CategoryRows::nameStyle();
-    static const StyleType::FontStyle subtitle = CategoryRows::subtitleStyle();
-    return index == 0 ? name : subtitle;
+    // Every line after the name is a subtitle line.
+    return CategoryRows::nameOrSubtitleStyle(index == 0 ? 0 : 1, fontStyle_);
 }
 
 void TableBlockCreateCustom::setCoinCost(unsigned cost) {

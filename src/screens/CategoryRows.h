@@ -16,9 +16,22 @@ constexpr const char* kArrow = "lobby_arrow_gray.png";
 constexpr const char* kMasteryFill = "category_mastery_fill.png";
 constexpr const char* kMasteryBackground = "category_mastery_bg.png";
 
+// A left-aligned font.
+StyleType::FontStyle font(const char* face, float size, stage::Color3B colour);
+// The style fitted into a box of w x h points.
+StyleType::FontStyle fitted(StyleType::FontStyle style, float w, float h);
+StyleType::FontStyle shadowed(StyleType::FontStyle style, stage::Color3B colour,
+                              stage::Point offset);
+
 // White rows on the item picture, greyed while pressed.
 StyleType::CellStyle itemStyle();
-// Anchor, position and spacing of the three containers of a category row.
+// Anchor, position and spacing of a list row's containers: the left one
+// anchored at its left middle, the centre one as given, the right one
+// anchored at its right middle near the row's right edge.
+StyleType::RelativeContainerStyle containerStyle(stage::Point leftAt, float leftSpacing,
+                                                 stage::Point centreAnchor, stage::Point centreAt,
+                                                 float centreSpacing, int position);
+// The three containers of a category row.
 StyleType::RelativeContainerStyle standardContainerStyle(int position);
 // A price in coins: the number with the coin on its left, anchored at its
 // left middle.
@@ -30,6 +43,9 @@ stage::Node* masteryBar(float percent, stage::Sprite* fill = nullptr,
 // The bold 16 black name line and the narrow 12 grey subtitle line.
 StyleType::FontStyle nameStyle();
 StyleType::FontStyle subtitleStyle();
+// Line 0 of a row in the name style, line 1 in the subtitle style, others in
+// `beyond`.
+const StyleType::FontStyle& nameOrSubtitleStyle(unsigned index, const StyleType::FontStyle& beyond);
 
 // The press highlight of a row, run on its picture (else the row itself):
 // lit the table controller's highlight delay after touch-down unless stopped.

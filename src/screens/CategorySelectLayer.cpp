@@ -31,10 +31,7 @@ constexpr const char* kCreateCustomId = "TableBlockCreateCustom";
 constexpr const char* kCategoryId = "TableBlockCategory";
 constexpr const char* kUnlockId = "TableBlockUnlockCategory";
 constexpr const char* kSwapId = "TableBlockCategoryShuffle";
-constexpr const char* kHeaderBackground = "lobby_tab_blue_bg.png";
 constexpr const char* kSwapBackground = "menu_button_long_green_up.png";
-constexpr float kSideMarginShare = 0.02f;
-constexpr float kSectionMarginShare = 0.03f;
 
 struct TutorialCategory {
     int id;
@@ -71,14 +68,8 @@ CategorySelectTableLayerController* CategorySelectTableLayerController::controll
 }
 
 bool CategorySelectTableLayerController::init() {
-    const Size win = stage::Director::sharedDirector()->getWinSize();
-    if (!initWithSize(
-            Size(win.width, win.height - DisplaySettings::CurrencyBarHeight + kHeightOverBar),
-            false))
-        return false;
-    tableLayer_->setIsRefreshable(false);
-    tableLayer_->setIsRotary(false);
-    tableLayer_->setOrigin(Point(0, DisplaySettings::CurrencyBarHeight - kWindowBelowBar));
+    logsEndedPresses_ = true;
+    if (!initBelowBar()) return false;
     categoryArray_ = stage::Array::create();
     buildList();
     return true;
@@ -157,10 +148,6 @@ float CategorySelectTableLayerController::heightForRow(TableLayer*, unsigned sec
     return row == 0 ? DisplaySettings::HeaderHeight : DisplaySettings::CellHeight;
 }
 
-float CategorySelectTableLayerController::sideMargin(TableLayer* table, BoxEdgePosition) {
-    return kSideMarginShare * table->getWindowSize().width;
-}
-
 float CategorySelectTableLayerController::marginForPath(TableLayer* table, unsigned section,
                                                         BoxEdgePosition edge) {
     if (section == kSwapSection && edge == BoxEdgeTop) return 0;
@@ -223,33 +210,6 @@ TableContent* CategorySelectTableLayerController::blockForRow(TableLayer* table,
                   static_cast<int>(categories->getNumberOfCategories()));
     block->setSubtitle(counts + localized("Unlocked"));
     return block;
-}
-
-void CategorySelectTableLayerController::willSelectRow(TableLayer* table, unsigned section,
-                                                       unsigned row, const Point&) {
-    if (section == kListSection && row == 0) return;
-    if (isInertRow(section, row)) return;
-    CategoryRows::highlightAfterDelay(table, section, row);
-}
-
-void CategorySelectTableLayerController::clearHighlight(TableLayer* table, unsigned section,
-                                                        unsigned row) {
-    if (TableBlock* block = CategoryRows::stopHighlight(table, section, row))
-        block->setIsHighlighted(isInertRow(section, row));
-}
-
-void CategorySelectTableLayerController::selectRowCanceled(TableLayer* table, unsigned section,
-                                                           unsigned row, const Point&) {
-    stage::log("cancel select at select section: %d row: %d", static_cast<int>(section),
-               static_cast<int>(row));
-    clearHighlight(table, section, row);
-}
-
-void CategorySelectTableLayerController::didSwipeRow(TableLayer* table, unsigned section,
-                                                     unsigned row, const Point&) {
-    stage::log("did swipe at section: %d row: %d", static_cast<int>(section),
-               static_cast<int>(row));
-    clearHighlight(table, section, row);
 }
 
 void CategorySelectTableLayerController::swapCategories() {
@@ -326,4 +286,9 @@ bool CategorySelectLayer::init() {
     table->setShouldShowHorizontalScrollbar(false);
     addChild(table);
     return true;
+}
+
+bool CategorySelectTableLayerController::litOnPress(unsigned section, unsigned row) const {
+    if (section == kListSection && row == 0) return false;
+    return !isInertRow(section, row);
 }

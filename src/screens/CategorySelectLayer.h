@@ -4,7 +4,7 @@
 
 #include "base/Array.h"
 #include "core/Layer.h"
-#include "ui/TableLayerController.h"
+#include "screens/MenuListController.h"
 
 class Category;
 class TableBlock;
@@ -13,7 +13,7 @@ class TableBlock;
 // custom-phrase row, the offered categories, the row to the category store,
 // and below them the swap button. In the tutorial: five fixed categories, of
 // which the last two are shown pressed and cannot be chosen.
-class CategorySelectTableLayerController : public TableLayerController {
+class CategorySelectTableLayerController : public MenuListController {
 public:
     static constexpr unsigned kListSection = 0;
     static constexpr unsigned kSwapSection = 1;
@@ -23,9 +23,6 @@ public:
     static constexpr int kChooseSound = 45;
     static constexpr int kRowSound = 40;
     static constexpr int kSwapSound = 66;
-    // The window starts this far below the top of the currency bar.
-    static constexpr float kWindowBelowBar = 8;
-    static constexpr float kHeightOverBar = 10;
 
     static CategorySelectTableLayerController* controller();
     bool init() override;
@@ -46,24 +43,20 @@ public:
     unsigned numberOfRowsInSection(TableLayer* table, unsigned section) override;
     unsigned numberOfSections(TableLayer* table) override;
     TableContent* blockForRow(TableLayer* table, unsigned section, unsigned row) override;
-    float sideMargin(TableLayer* table, BoxEdgePosition edge) override;
     float marginForPath(TableLayer* table, unsigned section, BoxEdgePosition edge) override;
-    void willSelectRow(TableLayer* table, unsigned section, unsigned row,
-                       const stage::Point& point) override;
-    void selectRowCanceled(TableLayer* table, unsigned section, unsigned row,
-                           const stage::Point& point) override;
     void didSelectRow(TableLayer* table, unsigned section, unsigned row,
                       const stage::Point& point) override;
-    void didSwipeRow(TableLayer* table, unsigned section, unsigned row,
-                     const stage::Point& point) override;
 
     CategorySelectTableLayerController() = default;
 
 private:
+    bool litOnPress(unsigned section, unsigned row) const override;
+    bool staysLit(unsigned section, unsigned row) const override {
+        return isInertRow(section, row);
+    }
     unsigned count() const;
     // A tutorial row that stays pressed and takes no choice.
     bool isInertRow(unsigned section, unsigned row) const;
-    void clearHighlight(TableLayer* table, unsigned section, unsigned row);
     void swapCategories();
     TableContent* categoryRow(TableLayer* table, unsigned row);
 

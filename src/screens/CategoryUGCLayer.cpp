@@ -28,16 +28,9 @@ constexpr const char* kHeaderId = "TableBlockSimple";
 constexpr const char* kCreateCustomId = "TableBlockCreateCustom";
 constexpr const char* kHintId = "TableBlockCategoryUGC";
 constexpr const char* kSwapId = "TableBlockCategoryShuffle";
-constexpr const char* kHeaderBackground = "lobby_tab_blue_bg.png";
 constexpr const char* kSwapBackground = "menu_button_long_green_up.png";
-constexpr const char* kCancelBackground = "menu_button_long_red_up.png";
-constexpr float kSideMarginShare = 0.02f;
-constexpr float kSectionMarginShare = 0.03f;
 constexpr float kHintLineSpacing = 4;
 constexpr float kCoinSpacing = 8;
-// The window starts this far below the top of the currency bar.
-constexpr float kWindowBelowBar = 8;
-constexpr float kHeightOverBar = 10;
 
 GameController* gc() {
     return GameController::sharedGame();
@@ -58,21 +51,6 @@ std::string gameLanguage() {
     return language && !language->getString().empty() ? language->getString() : "en";
 }
 
-StyleType::FontStyle font(const char* face, float size, Color3B colour) {
-    StyleType::FontStyle style;
-    style.font = face;
-    style.fontSize = size;
-    style.textColor = colour;
-    style.hAlignment = StyleType::kAlignLeft;
-    return style;
-}
-
-StyleType::FontStyle fitted(StyleType::FontStyle style, float w, float h) {
-    style.dimensions = Size(w, h);
-    style.fitToBox = true;
-    return style;
-}
-
 stage::Node* arrow() {
     if (stage::Sprite* sprite = stage::Sprite::createWithSpriteFrameName(CategoryRows::kArrow))
         return sprite;
@@ -81,10 +59,8 @@ stage::Node* arrow() {
 }
 
 StyleType::FontStyle priceStyle() {
-    StyleType::FontStyle style = font(Styles::kBold, 16, Color3B{0, 0, 0});
-    style.shadowColor = Color3B{255, 255, 255};
-    style.shadowOffset = Point(0, 1);
-    return style;
+    return CategoryRows::shadowed(CategoryRows::font(Styles::kBold, 16, Color3B{0, 0, 0}),
+                                  Color3B{255, 255, 255}, Point(0, 1));
 }
 
 int costOf(MiscItem* item) {
@@ -116,7 +92,7 @@ StyleType::RelativeContainerStyle TableBlockCategoryUGC::getRelativeContainerSty
 
 const StyleType::FontStyle& TableBlockCategoryUGC::getTextFontStyle(unsigned index) const {
     static const StyleType::FontStyle hint =
-        fitted(font(Styles::kBold, 16, Color3B{0, 0, 0}), 150, 100);
+        CategoryRows::fitted(CategoryRows::font(Styles::kBold, 16, Color3B{0, 0, 0}), 150, 100);
     static const StyleType::FontStyle subtitle = CategoryRows::subtitleStyle();
     if (index == 0) return hint;
     if (index == 1) return subtitle;
@@ -145,14 +121,8 @@ CategoryUGCTableLayerController* CategoryUGCTableLayerController::controller() {
 }
 
 bool CategoryUGCTableLayerController::init() {
-    const Size win = stage::Director::sharedDirector()->getWinSize();
-    if (!initWithSize(
-            Size(win.width, win.height - DisplaySettings::CurrencyBarHeight + kHeightOverBar),
-            false))
-        return false;
-    tableLayer_->setIsRefreshable(false);
-    tableLayer_->setIsRotary(false);
-    tableLayer_->setOrigin(Point(0, DisplaySettings::CurrencyBarHeight - kWindowBelowBar));
+    logsEndedPresses_ = true;
+    if (!initBelowBar()) return false;
     hints_ = stage::Array::create();
     buildList();
     return true;
@@ -185,10 +155,6 @@ float CategoryUGCTableLayerController::heightForRow(TableLayer*, unsigned sectio
     return row == 0 ? DisplaySettings::HeaderHeight : DisplaySettings::CellHeight;
 }
 
-float CategoryUGCTableLayerController::sideMargin(TableLayer* table, BoxEdgePosition) {
-    return kSideMarginShare * table->getWindowSize().width;
-}
-
 float CategoryUGCTableLayerController::marginForPath(TableLayer* table, unsigned section,
                                                      BoxEdgePosition edge) {
     if (section != kListSection && edge == BoxEdgeTop) return 0;
@@ -207,24 +173,12 @@ TableContent* CategoryUGCTableLayerController::blockForRow(TableLayer* table, un
         block->addBGImage(stage::Scale9Sprite::createWithSpriteFrameName(kSwapBackground));
         return block;
     }
-    if (section == kCancelSection) {
-        auto* block = reusableRow<TableBlockSimple>(table, kHeaderId);
-        if (!block) return nullptr;
-        block->setFontStyle(Styles::fontStyle(StyleRole::RedButtonFont));
-        block->setText(localized("OutOfTokensCancel"));
-        block->setCapType(StyleType::CapNone);
-        block->addBGImage(stage::Scale9Sprite::createWithSpriteFrameName(kCancelBackground));
-        return block;
-    }
-    if (row == 0) {
-        auto* block = reusableRow<TableBlockSimple>(table, kHeaderId);
-        if (!block) return nullptr;
-        block->setFontStyle(Styles::fontStyle(StyleRole::HeaderFont));
-        block->setText(localized("UGCListSelect"));
-        block->setCapType(StyleType::CapNone);
-        block->addBGImage(stage::Scale9Sprite::createWithSpriteFrameName(kHeaderBackground));
-        return block;
-    }
+    if (section == kCancelSection)
+        return bannerRow(table, kHeaderId, StyleRole::RedButtonFont, localized("OutOfTokensCancel"),
+                         kCancelBackground);
+    if (row == 0)
+        return bannerRow(table, kHeaderId, StyleRole::HeaderFont, localized("UGCListSelect"),
+                         kHeaderBackground);
     if (row == kWriteOwnRow) {
         auto* block = reusableRow<TableBlockCreateCustom>(table, kCreateCustomId);
         if (!block) return nullptr;
@@ -244,31 +198,15 @@ TableContent* CategoryUGCTableLayerController::blockForRow(TableLayer* table, un
 }
 
 void CategoryUGCTableLayerController::willSelectRow(TableLayer* table, unsigned section,
-                                                    unsigned row, const Point&) {
-    if (section == kListSection && row == 0) return;
+                                                    unsigned row, const Point& point) {
+    if (!litOnPress(section, row)) return;
     stage::log("wiillllll select section: %d row: %d", static_cast<int>(section),
                static_cast<int>(row));
-    CategoryRows::highlightAfterDelay(table, section, row);
+    MenuListController::willSelectRow(table, section, row, point);
 }
 
-void CategoryUGCTableLayerController::clearHighlight(TableLayer* table, unsigned section,
-                                                     unsigned row) {
-    if (TableBlock* block = CategoryRows::stopHighlight(table, section, row))
-        block->setIsHighlighted(false);
-}
-
-void CategoryUGCTableLayerController::selectRowCanceled(TableLayer* table, unsigned section,
-                                                        unsigned row, const Point&) {
-    stage::log("cancel select at select section: %d row: %d", static_cast<int>(section),
-               static_cast<int>(row));
-    clearHighlight(table, section, row);
-}
-
-void CategoryUGCTableLayerController::didSwipeRow(TableLayer* table, unsigned section, unsigned row,
-                                                  const Point&) {
-    stage::log("did swipe at section: %d row: %d", static_cast<int>(section),
-               static_cast<int>(row));
-    clearHighlight(table, section, row);
+bool CategoryUGCTableLayerController::litOnPress(unsigned section, unsigned row) const {
+    return !(section == kListSection && row == 0);
 }
 
 void CategoryUGCTableLayerController::showOutOfCoins(const char* messageKey) {

@@ -4,8 +4,8 @@
 
 #include "base/Array.h"
 #include "core/Layer.h"
+#include "screens/MenuListController.h"
 #include "ui/TableBlockStyled.h"
-#include "ui/TableLayerController.h"
 
 class UGCHintItem;
 
@@ -33,7 +33,7 @@ private:
 
 // The custom-phrase list: a header, the write-your-own row with the custom
 // hint's price, three ready-made hints, the paid swap of the hints, Cancel.
-class CategoryUGCTableLayerController : public TableLayerController {
+class CategoryUGCTableLayerController : public MenuListController {
 public:
     static constexpr unsigned kListSection = 0;
     static constexpr unsigned kSwapSection = 1;
@@ -58,22 +58,17 @@ public:
     unsigned numberOfRowsInSection(TableLayer* table, unsigned section) override;
     unsigned numberOfSections(TableLayer* table) override;
     TableContent* blockForRow(TableLayer* table, unsigned section, unsigned row) override;
-    float sideMargin(TableLayer* table, BoxEdgePosition edge) override;
     float marginForPath(TableLayer* table, unsigned section, BoxEdgePosition edge) override;
     void willSelectRow(TableLayer* table, unsigned section, unsigned row,
                        const stage::Point& point) override;
-    void selectRowCanceled(TableLayer* table, unsigned section, unsigned row,
-                           const stage::Point& point) override;
     void didSelectRow(TableLayer* table, unsigned section, unsigned row,
                       const stage::Point& point) override;
-    void didSwipeRow(TableLayer* table, unsigned section, unsigned row,
-                     const stage::Point& point) override;
 
     CategoryUGCTableLayerController() = default;
 
 private:
+    bool litOnPress(unsigned section, unsigned row) const override;
     unsigned hintCount() const;
-    void clearHighlight(TableLayer* table, unsigned section, unsigned row);
     void swapHints();
     void showOutOfCoins(const char* messageKey);
     // After a purchase went through: the creator, while the menu is up.

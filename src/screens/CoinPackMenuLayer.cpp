@@ -24,10 +24,6 @@ namespace {
 
 constexpr const char* kHeaderId = "TableBlockSimple";
 constexpr const char* kRowId = "TableBlockCoinPack";
-constexpr const char* kHeaderBackground = "lobby_tab_blue_bg.png";
-constexpr const char* kTabFrame = "store_tab_left_on.png";
-constexpr float kSideMarginShare = 0.02f;
-constexpr float kSectionMarginShare = 0.03f;
 
 // Coins per unit of price; none for a pack that is free, gives nothing or
 // has a price that is not a number.
@@ -47,16 +43,7 @@ CoinPackTableLayerController* CoinPackTableLayerController::controller() {
 }
 
 bool CoinPackTableLayerController::init() {
-    const Size win = stage::Director::sharedDirector()->getWinSize();
-    stage::Sprite* tab = stage::Sprite::createWithSpriteFrameName(kTabFrame);
-    const float tabHeight = tab ? tab->getContentSize().height : 0;
-    if (!initWithSize(
-            Size(win.width, win.height - DisplaySettings::CurrencyBarHeight - tabHeight + 10),
-            false))
-        return false;
-    tableLayer_->setIsRefreshable(false);
-    tableLayer_->setIsRotary(false);
-    tableLayer_->setOrigin(Point(0, DisplaySettings::CurrencyBarHeight - 8));
+    if (!initBelowBar(tabHeight())) return false;
     packs_ = stage::Array::create();
     buildList();
     return true;
@@ -113,10 +100,6 @@ float CoinPackTableLayerController::heightForRow(TableLayer*, unsigned, unsigned
     return row == 0 ? DisplaySettings::HeaderHeight : DisplaySettings::CellHeight;
 }
 
-float CoinPackTableLayerController::sideMargin(TableLayer* table, BoxEdgePosition) {
-    return kSideMarginShare * table->getWindowSize().width;
-}
-
 float CoinPackTableLayerController::marginForPath(TableLayer* table, unsigned section,
                                                   BoxEdgePosition edge) {
     if (edge == BoxEdgeTop && section > 0) return 0;
@@ -124,15 +107,10 @@ float CoinPackTableLayerController::marginForPath(TableLayer* table, unsigned se
 }
 
 TableContent* CoinPackTableLayerController::blockForRow(TableLayer* table, unsigned, unsigned row) {
-    if (row == 0) {
-        auto* block = reusableRow<TableBlockSimple>(table, kHeaderId);
-        if (!block) return nullptr;
-        block->setFontStyle(Styles::fontStyle(StyleRole::HeaderFont));
-        block->setText(TOVIBridgeCpp::getLocalizationOverrideFor("SelectCoinPackage"));
-        block->setCapType(StyleType::CapNone);
-        block->addBGImage(stage::Scale9Sprite::createWithSpriteFrameName(kHeaderBackground));
-        return block;
-    }
+    if (row == 0)
+        return bannerRow(table, kHeaderId, StyleRole::HeaderFont,
+                         TOVIBridgeCpp::getLocalizationOverrideFor("SelectCoinPackage"),
+                         kHeaderBackground);
     auto* block = reusableRow<TableBlockCoinPack>(table, kRowId);
     if (!block || row - 1 >= packCount()) return block;
     CoinPackItem* pack = packs_->at<CoinPackItem>(row - 1);
@@ -140,28 +118,6 @@ TableContent* CoinPackTableLayerController::blockForRow(TableLayer* table, unsig
     block->setSubtitle(subtitleFor(pack));
     block->setCapType(row == packCount() ? StyleType::CapBottom : StyleType::CapMiddle);
     return block;
-}
-
-void CoinPackTableLayerController::willSelectRow(TableLayer* table, unsigned section, unsigned row,
-                                                 const Point&) {
-    if (row == 0) return;
-    CategoryRows::highlightAfterDelay(table, section, row);
-}
-
-void CoinPackTableLayerController::clearHighlight(TableLayer* table, unsigned section,
-                                                  unsigned row) {
-    if (TableBlock* block = CategoryRows::stopHighlight(table, section, row))
-        block->setIsHighlighted(false);
-}
-
-void CoinPackTableLayerController::selectRowCanceled(TableLayer* table, unsigned section,
-                                                     unsigned row, const Point&) {
-    clearHighlight(table, section, row);
-}
-
-void CoinPackTableLayerController::didSwipeRow(TableLayer* table, unsigned section, unsigned row,
-                                               const Point&) {
-    clearHighlight(table, section, row);
 }
 
 void CoinPackTableLayerController::didSelectRow(TableLayer* table, unsigned section, unsigned row,

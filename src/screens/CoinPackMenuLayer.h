@@ -4,12 +4,12 @@
 
 #include "base/Array.h"
 #include "core/Layer.h"
-#include "ui/TableLayerController.h"
+#include "screens/MenuListController.h"
 
 class CoinPackItem;
 
 // The coin packs the host sells; a chosen one is bought by the host's store.
-class CoinPackTableLayerController : public TableLayerController {
+class CoinPackTableLayerController : public MenuListController {
 public:
     // Above any real coins-per-price ratio: no pack has set the base yet.
     static constexpr double kNoBase = 32767.0;
@@ -36,22 +36,14 @@ public:
     unsigned numberOfRowsInSection(TableLayer* table, unsigned section) override;
     unsigned numberOfSections(TableLayer* table) override;
     TableContent* blockForRow(TableLayer* table, unsigned section, unsigned row) override;
-    float sideMargin(TableLayer* table, BoxEdgePosition edge) override;
     float marginForPath(TableLayer* table, unsigned section, BoxEdgePosition edge) override;
-    void willSelectRow(TableLayer* table, unsigned section, unsigned row,
-                       const stage::Point& point) override;
-    void selectRowCanceled(TableLayer* table, unsigned section, unsigned row,
-                           const stage::Point& point) override;
     void didSelectRow(TableLayer* table, unsigned section, unsigned row,
                       const stage::Point& point) override;
-    void didSwipeRow(TableLayer* table, unsigned section, unsigned row,
-                     const stage::Point& point) override;
 
     CoinPackTableLayerController() = default;
 
 private:
     unsigned packCount() const { return packs_ ? static_cast<unsigned>(packs_->count()) : 0; }
-    void clearHighlight(TableLayer* table, unsigned section, unsigned row);
 
     stage::RefPtr<stage::Array> packs_;
     double baseRatio_ = kNoBase;

@@ -29,10 +29,7 @@ namespace {
 
 constexpr const char* kHeaderId = "TableBlockSimple";
 constexpr const char* kRowId = "TableBlockGifting";
-constexpr const char* kHeaderBackground = "lobby_tab_blue_bg.png";
 constexpr const char* kBackground = "gameboard_bg.png";
-constexpr float kSideMarginShare = 0.02f;
-constexpr float kSectionMarginShare = 0.03f;
 
 std::string localized(const std::string& key) {
     return TOVIBridgeCpp::getLocalizationOverrideFor(key);
@@ -60,11 +57,8 @@ GiftingTableLayerController* GiftingTableLayerController::controller() {
 
 bool GiftingTableLayerController::init() {
     const Size win = stage::Director::sharedDirector()->getWinSize();
-    if (!initWithSize(Size(win.width, win.height - DisplaySettings::CurrencyBarHeight), false))
-        return false;
-    tableLayer_->setIsRefreshable(false);
-    tableLayer_->setIsRotary(false);
-    tableLayer_->setOrigin(Point(0, DisplaySettings::CurrencyBarHeight));
+    const float bar = DisplaySettings::CurrencyBarHeight;
+    if (!initList(win.height - bar, bar)) return false;
     gifts_ = stage::Array::create();
     buildList();
     return true;
@@ -103,10 +97,6 @@ float GiftingTableLayerController::heightForRow(TableLayer*, unsigned, unsigned 
     return row == 0 ? DisplaySettings::HeaderHeight : DisplaySettings::CellHeight;
 }
 
-float GiftingTableLayerController::sideMargin(TableLayer* table, BoxEdgePosition) {
-    return kSideMarginShare * table->getWindowSize().width;
-}
-
 float GiftingTableLayerController::marginForPath(TableLayer* table, unsigned section,
                                                  BoxEdgePosition edge) {
     const float share = kSectionMarginShare * table->getWindowSize().width;
@@ -121,15 +111,9 @@ float GiftingTableLayerController::marginForPath(TableLayer* table, unsigned sec
 }
 
 TableContent* GiftingTableLayerController::blockForRow(TableLayer* table, unsigned, unsigned row) {
-    if (row == 0) {
-        auto* block = reusableRow<TableBlockSimple>(table, kHeaderId);
-        if (!block) return nullptr;
-        block->setFontStyle(Styles::fontStyle(StyleRole::HeaderFont));
-        block->setText(localized("SendGift"));
-        block->setCapType(StyleType::CapNone);
-        block->addBGImage(stage::Scale9Sprite::createWithSpriteFrameName(kHeaderBackground));
-        return block;
-    }
+    if (row == 0)
+        return bannerRow(table, kHeaderId, StyleRole::HeaderFont, localized("SendGift"),
+                         kHeaderBackground);
     auto* block = reusableRow<TableBlockGifting>(table, kRowId);
     if (!block || row - 1 >= giftCount()) return block;
     GiftItem* gift = gifts_->at<GiftItem>(row - 1);
@@ -146,28 +130,6 @@ TableContent* GiftingTableLayerController::blockForRow(TableLayer* table, unsign
     }
     block->setCapType(row == giftCount() ? StyleType::CapBottom : StyleType::CapMiddle);
     return block;
-}
-
-void GiftingTableLayerController::willSelectRow(TableLayer* table, unsigned section, unsigned row,
-                                                const Point&) {
-    if (row == 0) return;
-    CategoryRows::highlightAfterDelay(table, section, row);
-}
-
-void GiftingTableLayerController::clearHighlight(TableLayer* table, unsigned section,
-                                                 unsigned row) {
-    if (TableBlock* block = CategoryRows::stopHighlight(table, section, row))
-        block->setIsHighlighted(false);
-}
-
-void GiftingTableLayerController::selectRowCanceled(TableLayer* table, unsigned section,
-                                                    unsigned row, const Point&) {
-    clearHighlight(table, section, row);
-}
-
-void GiftingTableLayerController::didSwipeRow(TableLayer* table, unsigned section, unsigned row,
-                                              const Point&) {
-    clearHighlight(table, section, row);
 }
 
 void GiftingTableLayerController::didSelectRow(TableLayer* table, unsigned section, unsigned row,

@@ -4,10 +4,10 @@
 
 #include "base/Array.h"
 #include "core/Layer.h"
-#include "ui/TableLayerController.h"
+#include "screens/MenuListController.h"
 
 // The gifts that can be sent to the current opponent, for coins.
-class GiftingTableLayerController : public TableLayerController {
+class GiftingTableLayerController : public MenuListController {
 public:
     static constexpr int kSelectSound = 40;
     static constexpr float kBottomMargin = 40;
@@ -30,22 +30,14 @@ public:
     unsigned numberOfRowsInSection(TableLayer* table, unsigned section) override;
     unsigned numberOfSections(TableLayer* table) override;
     TableContent* blockForRow(TableLayer* table, unsigned section, unsigned row) override;
-    float sideMargin(TableLayer* table, BoxEdgePosition edge) override;
     float marginForPath(TableLayer* table, unsigned section, BoxEdgePosition edge) override;
-    void willSelectRow(TableLayer* table, unsigned section, unsigned row,
-                       const stage::Point& point) override;
-    void selectRowCanceled(TableLayer* table, unsigned section, unsigned row,
-                           const stage::Point& point) override;
     void didSelectRow(TableLayer* table, unsigned section, unsigned row,
                       const stage::Point& point) override;
-    void didSwipeRow(TableLayer* table, unsigned section, unsigned row,
-                     const stage::Point& point) override;
 
     GiftingTableLayerController() = default;
 
 private:
     unsigned giftCount() const { return gifts_ ? static_cast<unsigned>(gifts_->count()) : 0; }
-    void clearHighlight(TableLayer* table, unsigned section, unsigned row);
 
     stage::RefPtr<stage::Array> gifts_;
 };

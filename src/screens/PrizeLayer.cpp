@@ -28,10 +28,6 @@ namespace {
 
 constexpr const char* kHeaderId = "TableBlockSimple";
 constexpr const char* kRowId = "TableBlockPrize";
-constexpr const char* kHeaderBackground = "lobby_tab_blue_bg.png";
-constexpr const char* kTabFrame = "store_tab_left_on.png";
-constexpr float kSideMarginShare = 0.02f;
-constexpr float kSectionMarginShare = 0.03f;
 // The purchase dialog's picture: left of the name, half size.
 constexpr float kNameX = 10;
 constexpr float kPictureGap = 20;
@@ -58,14 +54,7 @@ PrizeTableLayerController::~PrizeTableLayerController() {
 }
 
 bool PrizeTableLayerController::init() {
-    const Size win = stage::Director::sharedDirector()->getWinSize();
-    if (!initWithSize(Size(win.width, win.height - DisplaySettings::CurrencyBarHeight -
-                                          frameHeight(kTabFrame) + 10),
-                      false))
-        return false;
-    tableLayer_->setIsRefreshable(false);
-    tableLayer_->setIsRotary(false);
-    tableLayer_->setOrigin(Point(0, DisplaySettings::CurrencyBarHeight - 8));
+    if (!initBelowBar(tabHeight())) return false;
     rowHeight_ = static_cast<unsigned>(frameHeight(kRowFrame));
     buildList();
     stage::NotificationCenter::sharedNotificationCenter()->addObserver(
@@ -111,24 +100,14 @@ float PrizeTableLayerController::heightForRow(TableLayer*, unsigned, unsigned ro
     return row == 0 ? DisplaySettings::HeaderHeight : static_cast<float>(rowHeight_);
 }
 
-float PrizeTableLayerController::sideMargin(TableLayer* table, BoxEdgePosition) {
-    return kSideMarginShare * table->getWindowSize().width;
-}
-
 float PrizeTableLayerController::marginForPath(TableLayer* table, unsigned, BoxEdgePosition) {
     return kSectionMarginShare * table->getWindowSize().width;
 }
 
 TableContent* PrizeTableLayerController::blockForRow(TableLayer* table, unsigned, unsigned row) {
-    if (row == 0) {
-        auto* block = reusableRow<TableBlockSimple>(table, kHeaderId);
-        if (!block) return nullptr;
-        block->setFontStyle(Styles::fontStyle(StyleRole::HeaderFont));
-        block->setText(localized("PRIZES"));
-        block->setCapType(StyleType::CapNone);
-        block->addBGImage(stage::Scale9Sprite::createWithSpriteFrameName(kHeaderBackground));
-        return block;
-    }
+    if (row == 0)
+        return bannerRow(table, kHeaderId, StyleRole::HeaderFont, localized("PRIZES"),
+                         kHeaderBackground);
     auto* block = reusableRow<TableBlockPrize>(table, kRowId);
     if (!block || row - 1 >= prizeCount()) return block;
     Prize* prize = prizes_->at<Prize>(row - 1);
@@ -141,27 +120,6 @@ TableContent* PrizeTableLayerController::blockForRow(TableLayer* table, unsigned
     block->setBuyabilityAndCost(held > kHeldWhenComplete - 1, item ? item->getCost() : -1);
     block->setCapType(row == prizeCount() ? StyleType::CapBottom : StyleType::CapMiddle);
     return block;
-}
-
-void PrizeTableLayerController::willSelectRow(TableLayer* table, unsigned section, unsigned row,
-                                              const Point&) {
-    if (row == 0) return;
-    CategoryRows::highlightAfterDelay(table, section, row);
-}
-
-void PrizeTableLayerController::clearHighlight(TableLayer* table, unsigned section, unsigned row) {
-    if (TableBlock* block = CategoryRows::stopHighlight(table, section, row))
-        block->setIsHighlighted(false);
-}
-
-void PrizeTableLayerController::selectRowCanceled(TableLayer* table, unsigned section, unsigned row,
-                                                  const Point&) {
-    clearHighlight(table, section, row);
-}
-
-void PrizeTableLayerController::didSwipeRow(TableLayer* table, unsigned section, unsigned row,
-                                            const Point&) {
-    clearHighlight(table, section, row);
 }
 
 void PrizeTableLayerController::didSelectRow(TableLayer* table, unsigned section, unsigned row,

@@ -4,12 +4,12 @@
 
 #include "base/Array.h"
 #include "core/Layer.h"
-#include "ui/TableLayerController.h"
+#include "screens/MenuListController.h"
 
 class Prize;
 
 // Every prize with how many the player holds and its price; unlockers first.
-class PrizeTableLayerController : public TableLayerController {
+class PrizeTableLayerController : public MenuListController {
 public:
     static constexpr const char* kPrizesNotification = "UPDATE_PLAYER_PRIZES_NOTIFICATION";
     static constexpr const char* kRowFrame = "lobby_item_lrg_mid.png";
@@ -35,22 +35,14 @@ public:
     unsigned numberOfRowsInSection(TableLayer* table, unsigned section) override;
     unsigned numberOfSections(TableLayer* table) override;
     TableContent* blockForRow(TableLayer* table, unsigned section, unsigned row) override;
-    float sideMargin(TableLayer* table, BoxEdgePosition edge) override;
     float marginForPath(TableLayer* table, unsigned section, BoxEdgePosition edge) override;
-    void willSelectRow(TableLayer* table, unsigned section, unsigned row,
-                       const stage::Point& point) override;
-    void selectRowCanceled(TableLayer* table, unsigned section, unsigned row,
-                           const stage::Point& point) override;
     void didSelectRow(TableLayer* table, unsigned section, unsigned row,
                       const stage::Point& point) override;
-    void didSwipeRow(TableLayer* table, unsigned section, unsigned row,
-                     const stage::Point& point) override;
 
     PrizeTableLayerController() = default;
 
 private:
     unsigned prizeCount() const { return prizes_ ? static_cast<unsigned>(prizes_->count()) : 0; }
-    void clearHighlight(TableLayer* table, unsigned section, unsigned row);
 
     stage::RefPtr<stage::Array> prizes_;
     unsigned rowHeight_ = 0;

@@ -22,6 +22,10 @@ using stage::Node;
 using stage::Point;
 using stage::Size;
 
+using CategoryRows::containerStyle;
+using CategoryRows::font;
+using CategoryRows::shadowed;
+
 namespace {
 
 constexpr const char* kArrow = CategoryRows::kArrow;
@@ -35,21 +39,6 @@ constexpr float kFirstPictureX = 15;
 constexpr float kPictureStep = 42;
 constexpr float kPictureY = -16;
 constexpr const char* kWildcardText = "Use this prize to unlock any category";
-
-StyleType::FontStyle font(const char* face, float size, Color3B colour) {
-    StyleType::FontStyle style;
-    style.font = face;
-    style.fontSize = size;
-    style.textColor = colour;
-    style.hAlignment = StyleType::kAlignLeft;
-    return style;
-}
-
-StyleType::FontStyle shadowed(StyleType::FontStyle style, Color3B colour, Point offset) {
-    style.shadowColor = colour;
-    style.shadowOffset = offset;
-    return style;
-}
 
 const StyleType::FontStyle& boldBlack(float size) {
     static const StyleType::FontStyle bold14 = font(Styles::kBold, 14, Color3B{0, 0, 0});
@@ -69,30 +58,6 @@ Node* arrow() {
 
 std::string localized(const std::string& key) {
     return TOVIBridgeCpp::getLocalizationOverrideFor(key);
-}
-
-StyleType::RelativeContainerStyle containerStyle(Point leftAt, float leftSpacing,
-                                                 Point centreAnchor, Point centreAt,
-                                                 float centreSpacing, int position) {
-    StyleType::RelativeContainerStyle style;
-    switch (position) {
-        case StyleType::ContainerLeft:
-            style.anchor = Point(0, 0.5f);
-            style.position = leftAt;
-            style.spacing = leftSpacing;
-            break;
-        case StyleType::ContainerCentre:
-            style.anchor = centreAnchor;
-            style.position = centreAt;
-            style.spacing = centreSpacing;
-            break;
-        default:
-            style.anchor = Point(1, 0.5f);
-            style.position = Point(0.97f, 0.5f);
-            style.spacing = 8;
-            break;
-    }
-    return style;
 }
 
 // The category named by the prize's first category code, none without one.

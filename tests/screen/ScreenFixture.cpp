@@ -1,6 +1,7 @@
 #include "ScreenFixture.h"
 
 #include <cmath>
+#include <utility>
 
 #include "base/Value.h"
 #include "bridge/ProtoDataType.h"
@@ -68,12 +69,14 @@ TileNode* cellAt(TileBoardLayer* layer, int column, int row) {
     return nullptr;
 }
 
-GameOnScreen::GameOnScreen(ScreenDriver::Options options) {
+GameOnScreen::GameOnScreen(ScreenDriver::Options options, std::function<GameScene*()> makeScene) {
     screen = std::make_unique<ScreenDriver>(host, options);
     GameController* gc = GameController::sharedGame();
     gc->setCurrentGameId(0);
     gc->setInTutorial(false);
+    if (makeScene) SceneController::sharedController()->setGameSceneFactory(std::move(makeScene));
     gc->refreshWithGame(42);
+    SceneController::sharedController()->setGameSceneFactory(nullptr);
     screen->advance();
     scene = SceneController::sharedController()->getGameScene();
     // The opened game waits on its category menu; these tests play on as if

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,7 +54,10 @@ struct GameOnScreen {
     SampleContentHost host;
     std::unique_ptr<ScreenDriver> screen;
     GameScene* scene = nullptr;
-    explicit GameOnScreen(ScreenDriver::Options options = {});
+    // The scene is made by `makeScene` when given (the driver's game is made
+    // afresh, so a factory can only be set once the driver is up).
+    explicit GameOnScreen(ScreenDriver::Options options = {},
+                          std::function<GameScene*()> makeScene = {});
     ~GameOnScreen();
     // The controller and the scene play this board from now on.
     void useBoard(const std::string& answer, int categoryId = 0,
