@@ -166,7 +166,7 @@ void BM_DrawTextRuns(benchmark::State& state) {
         for (int i = 0; i < 40; ++i) {
             AffineTransform t;
             t.tx = 10;
-            t.ty = 10 + 12 * i;
+            t.ty = 10 + 12 * float(i);
             renderer.drawText(run, t, Color4B{255, 255, 255, 255});
         }
         renderer.endFrame();

@@ -33,7 +33,7 @@ bool validTransform(const AffineTransform& t) {
 }
 
 std::uint32_t premultiplied(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-    auto mul = [a](std::uint8_t c) -> std::uint32_t { return (c * a + 127) / 255; };
+    auto mul = [a](std::uint8_t c) -> std::uint32_t { return (std::uint32_t(c) * a + 127) / 255; };
     return (std::uint32_t(a) << 24) | (mul(r) << 16) | (mul(g) << 8) | mul(b);
 }
 
@@ -75,7 +75,7 @@ cairo_surface_t* surfaceFromRegion(const ImageData& image, int x, int y, int w, 
     const int stride = cairo_image_surface_get_stride(out);
     const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
     for (int row = 0; row < h; ++row) {
-        const std::uint8_t* s = image.rgba.data() + (std::size_t(y + row) * image.width + x) * 4;
+        const std::uint8_t* s = image.rgba.data() + image.offset(x, y + row);
         for (int col = 0; col < w; ++col, s += 4) {
             std::uint32_t p;
             if (tinted) {
@@ -87,7 +87,8 @@ cairo_surface_t* surfaceFromRegion(const ImageData& image, int x, int y, int w, 
             }
             // Turned back: image column col becomes row w - 1 - col, image row becomes column.
             const int outX = unturn ? row : col, outY = unturn ? w - 1 - col : row;
-            reinterpret_cast<std::uint32_t*>(dst + std::size_t(outY) * stride)[outX] = p;
+            reinterpret_cast<std::uint32_t*>(dst + std::size_t(outY) * std::size_t(stride))[outX] =
+                p;
         }
     }
     cairo_surface_mark_dirty(out);
@@ -104,12 +105,13 @@ ImageData imageFromSurface(cairo_surface_t* surface) {
     cairo_surface_flush(surface);
     out.width = cairo_image_surface_get_width(surface);
     out.height = cairo_image_surface_get_height(surface);
-    out.rgba.resize(std::size_t(out.width) * out.height * 4);
+    out.rgba.resize(out.byteCount());
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     std::uint8_t* dst = out.rgba.data();
     for (int y = 0; y < out.height; ++y) {
-        auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
+        auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * std::size_t(stride));
         for (int x = 0; x < out.width; ++x, dst += 4) {
             const std::uint32_t p = row[x];
             const std::uint32_t a = p >> 24;
@@ -245,8 +247,7 @@ void CairoRenderer::drawImage(const ImageData& image, RendererResource** cache, 
                               const AffineTransform& world, Color4B color) {
     if (!inFrame_ || color.a == 0) return;
     if (image.width <= 0 || image.height <= 0 || image.width > kMaxSurfaceSide ||
-        image.height > kMaxSurfaceSide ||
-        image.rgba.size() < std::size_t(image.width) * image.height * 4) {
+        image.height > kMaxSurfaceSide || image.rgba.size() < image.byteCount()) {
         stage::log("CairoRenderer: image data of %d x %d is incomplete, not drawn", image.width,
                    image.height);
         return;
@@ -289,8 +290,8 @@ void CairoRenderer::drawImage(const ImageData& image, RendererResource** cache, 
         delete owned;
         return;
     }
-    const std::uint32_t rgb =
-        (std::uint32_t(color.r) << 16) | (color.g << 8) | color.b | (rotated ? 1u << 24 : 0u);
+    const std::uint32_t rgb = (std::uint32_t(color.r) << 16) | (std::uint32_t(color.g) << 8) |
+                              color.b | (rotated ? 1u << 24 : 0u);
     const CairoImageResource::Key key{x0, y0, x1 - x0, y1 - y0, rgb};
     auto found = resource->regions.find(key);
     if (found == resource->regions.end()) {
@@ -305,7 +306,7 @@ void CairoRenderer::drawImage(const ImageData& image, RendererResource** cache, 
         found = resource->regions.emplace(key, region).first;
     }
     cairo_surface_t* pixels = found->second;
-    const double originX = source.origin.x - x0, originY = source.origin.y - y0;
+    const double originX = source.origin.x - float(x0), originY = source.origin.y - float(y0);
 
     cairo_save(cr_);
     if (!setWorldMatrix(world)) {
@@ -454,8 +455,7 @@ bool CairoRenderer::savePNG(const std::string& path) const {
 
 bool savePNG(const ImageData& image, const std::string& path) {
     if (image.width <= 0 || image.height <= 0 || image.width > kMaxSurfaceSide ||
-        image.height > kMaxSurfaceSide ||
-        image.rgba.size() < std::size_t(image.width) * image.height * 4) {
+        image.height > kMaxSurfaceSide || image.rgba.size() < image.byteCount()) {
         stage::log("savePNG: image data of %d x %d is incomplete, %s not written", image.width,
                    image.height, path.c_str());
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +37,13 @@ struct ImageData {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
+
+    // Bytes the pixels take, and where pixel (x, y) starts; callers check the
+    // sides are positive first.
+    std::size_t byteCount() const { return std::size_t(width) * std::size_t(height) * 4; }
+    std::size_t offset(int x, int y) const {
+        return (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
+    }
 };
 
 // Backend-side cache slot attached to a texture (e.g. a converted surface).

@@ -154,7 +154,9 @@ public:
     void setLoops(unsigned int loops) { loops_ = loops; }
     bool getRestoreOriginalFrame() const { return restoreOriginal_; }
     void setRestoreOriginalFrame(bool r) { restoreOriginal_ = r; }
-    float getDuration() const { return delay_ * static_cast<float>(frames_.size()) * loops_; }
+    float getDuration() const {
+        return delay_ * static_cast<float>(frames_.size()) * static_cast<float>(loops_);
+    }
 
 private:
     Animation() = default;

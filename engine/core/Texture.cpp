@@ -152,8 +152,7 @@ PixelFormat Texture2D::defaultAlphaPixelFormat() {
 }
 
 Texture2D* Texture2D::createWithImage(ImageData image) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
+    if (image.width <= 0 || image.height <= 0 || image.rgba.size() != image.byteCount()) {
         log("Texture2D: image data does not match its size");
         return nullptr;
     }
@@ -161,7 +160,7 @@ Texture2D* Texture2D::createWithImage(ImageData image) {
     t->image_ = std::move(image);
     t->format_ = g_defaultFormat;
     float csf = Director::sharedDirector()->getContentScaleFactor();
-    t->contentSize_ = Size(t->image_.width / csf, t->image_.height / csf);
+    t->contentSize_ = Size(float(t->image_.width) / csf, float(t->image_.height) / csf);
     t->autorelease();
     return t;
 }

@@ -61,7 +61,8 @@ void dump(const Node* node, int depth, int maxDepth, std::string& out) {
     if (hasText(node)) out += " text=\"" + textOf(node) + "\"";
     out += "\n";
     if (depth >= maxDepth) {
-        if (!node->getChildren().empty()) out += std::string(depth * 2 + 2, ' ') + "...\n";
+        if (!node->getChildren().empty())
+            out += std::string(std::size_t(depth) * 2 + 2, ' ') + "...\n";
         return;
     }
     for (const Node* child : node->getChildren()) dump(child, depth + 1, maxDepth, out);

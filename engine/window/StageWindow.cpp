@@ -71,18 +71,21 @@ bool StageWindow::handleEvents() {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
                     mouseDown_ = true;
-                    director->queueTouch(TouchPhase::Began, 0, Point(e.button.x, e.button.y));
+                    director->queueTouch(TouchPhase::Began, 0,
+                                         Point(float(e.button.x), float(e.button.y)));
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (mouseDown_) {
-                    director->queueTouch(TouchPhase::Moved, 0, Point(e.motion.x, e.motion.y));
+                    director->queueTouch(TouchPhase::Moved, 0,
+                                         Point(float(e.motion.x), float(e.motion.y)));
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                     mouseDown_ = false;
-                    director->queueTouch(TouchPhase::Ended, 0, Point(e.button.x, e.button.y));
+                    director->queueTouch(TouchPhase::Ended, 0,
+                                         Point(float(e.button.x), float(e.button.y)));
                 }
                 break;
             case SDL_KEYDOWN: {
@@ -166,12 +169,12 @@ int StageWindow::run(int maxFrames) {
     while (window_ && (maxFrames <= 0 || frames < maxFrames)) {
         const Uint64 now = SDL_GetPerformanceCounter();
         // A long stall (a debugger, a dragged window) is not replayed at once.
-        const float dt = float(std::min(0.25, (now - last) / frequency));
+        const float dt = float(std::min(0.25, double(now - last) / frequency));
         last = now;
         if (!step(dt)) break;
         ++frames;
         const double interval = director->getAnimationInterval();
-        const double spent = (SDL_GetPerformanceCounter() - now) / frequency;
+        const double spent = double(SDL_GetPerformanceCounter() - now) / frequency;
         if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000));
     }
     return frames;
@@ -182,7 +185,7 @@ ImageData StageWindow::screenshot() const {
     if (!sdlRenderer_) return out;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w < 1 || h < 1) return out;
-    std::vector<std::uint8_t> abgr(std::size_t(w) * h * 4);
+    std::vector<std::uint8_t> abgr(std::size_t(w) * std::size_t(h) * 4);
     // Whole window, not the logical viewport.
     SDL_Rect all{0, 0, w, h};
     SDL_RenderSetLogicalSize(sdlRenderer_, 0, 0);

@@ -128,7 +128,8 @@ jstring newHostString(JNIEnv* env, const std::string& text) {
     // Plain ASCII without NUL reads the same in modified UTF-8: the VM's own
     // (faster) path takes it. Everything else goes through UTF-16.
     bool ascii = true;
-    for (unsigned char c : text) {
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c == 0 || c >= 0x80) {
             ascii = false;
             break;

@@ -22,7 +22,7 @@ const char* const kRefreshMenu = "REFRESH_CATEGORY_ALL_MENU";
 
 std::uint32_t xpFrom(stage::Ref* value) {
     if (auto* i = dynamic_cast<stage::Integer*>(value))
-        return i->getValue() < 0 ? 0 : i->getValue();
+        return i->getValue() < 0 ? 0 : static_cast<std::uint32_t>(i->getValue());
     if (auto* s = dynamic_cast<stage::String*>(value)) return stage::textToUInt(s->getCString());
     return 0;
 }

@@ -310,7 +310,7 @@ bool PhraseManager::loadPhraseDict(const std::string& json, const std::string& l
     // (each one that is there) and a NUL byte ends the text.
     std::string text = json;
     char* start = &text[0];
-    for (unsigned char mark : {0xEFu, 0xBBu, 0xBFu}) {
+    for (unsigned mark : {0xEFu, 0xBBu, 0xBFu}) {
         if (static_cast<unsigned char>(*start) == mark) ++start;
     }
     rapidjson::InsituStringStream stream(start);

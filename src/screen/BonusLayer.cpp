@@ -115,7 +115,7 @@ void BonusLayer::populateLocks() {
         lock->setScale(kVaultScale);
         if (slots[i] < prizeVaults && !pool.empty()) {
             const std::size_t at = random.pick(pool.size());
-            lock->setPrize(dynamic_cast<Prize*>(catalogue->objectAtIndex(pool[at])));
+            lock->setPrize(dynamic_cast<Prize*>(catalogue->objectAtIndex(std::size_t(pool[at]))));
             pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(at));
         }
         if (!lock->getPrize()) lock->setCoins(coinAmount(minimum, maximum, random.nextLong()));

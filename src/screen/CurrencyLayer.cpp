@@ -166,7 +166,7 @@ void CurrencyLayer::pressedPurchase() {
 void CurrencyLayer::placeGuessRow(int slots) {
     const float scale = slots < 5 ? 1.0f : 4.0f / static_cast<float>(slots);
     guessNode_->setScale(scale);
-    guessNode_->setPosition(-(18.0f * slots * scale) / 2 - 105, -3);
+    guessNode_->setPosition(-(18.0f * float(slots) * scale) / 2 - 105, -3);
 }
 
 void CurrencyLayer::resetGuessNode(bool animated) {
@@ -178,16 +178,16 @@ void CurrencyLayer::resetGuessNode(bool animated) {
     const int m = gc()->getMaxSpins();
     for (int i = 0; i < m; ++i) {
         stage::Node* slot = ScreenArt::mirrorImage("subheader_guessed_off.png");
-        slot->setPosition(9 + 18.0f * i, 0);
+        slot->setPosition(9 + 18.0f * float(i), 0);
         guessNode_->addChild(slot, i, i);
     }
-    guessNode_->setPosition(-9.0f * m - 105, -3);
+    guessNode_->setPosition(-9.0f * float(m) - 105, -3);
 }
 
 void CurrencyLayer::guessedLetter(const std::string& letter) {
     if (!guessNode_ || guessPosition_ >= gc()->getMaxSpins()) return;
     const int i = guessPosition_;
-    stage::Point at(18.0f * i + 4, 0);
+    stage::Point at(18.0f * float(i) + 4, 0);
     if (stage::Node* old = guessNode_->getChildByTag(i)) {
         at = old->getPosition();
         guessNode_->removeChild(old, true);
@@ -213,7 +213,7 @@ void CurrencyLayer::increaseMaxGuesses() {
     if (!guessNode_) return;
     const int m = gc()->getMaxSpins();
     stage::Node* slot = ScreenArt::mirrorImage("subheader_guessed_off.png");
-    slot->setPosition(18.0f * m - 9, 0);
+    slot->setPosition(18.0f * float(m) - 9, 0);
     guessNode_->addChild(slot, m - 1, m - 1);
     placeGuessRow(m);
 }

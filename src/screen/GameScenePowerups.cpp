@@ -74,8 +74,9 @@ void GameScene::displayPowerupLayer(int origin) {
     picker->setTouchEnabled(true);
     picker->resetDescription();
     originPowerupMenu_ = origin;
-    for (int type : {PowerUpBomb, PowerUpEducate, PowerUpEliminate, PowerUpSpinAgain})
-        picker->enableButtonType(type);
+    // The picker takes the type codes as int.
+    for (PowerUpType type : {PowerUpBomb, PowerUpEducate, PowerUpEliminate, PowerUpSpinAgain})
+        picker->enableButtonType(static_cast<int>(type));
     picker->updateCurrentPlayerCoins();
     picker->setVisible(true);
     picker->updateCostLabels();

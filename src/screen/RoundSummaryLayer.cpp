@@ -204,7 +204,8 @@ void RoundSummaryLayer::placeMark(int round, int winner) {
     if (round < 1 || static_cast<std::size_t>(round) > playerRounds_->count()) return;
     const bool player = winner == RoundWinnerCurrentUser;
     stage::Node* column = player ? playerMenu_ : opponentMenu_;
-    stage::Node* label = (player ? playerRounds_ : opponentRounds_)->at<StyledLabelTTF>(round - 1);
+    stage::Node* label =
+        (player ? playerRounds_ : opponentRounds_)->at<StyledLabelTTF>(std::size_t(round - 1));
     if (!column || !label) return;
     stage::Sprite* mark = ScreenArt::sprite("result_yes.png");
     mark->setScale(kMarkScale);

@@ -33,7 +33,7 @@ stage::Sprite* placeholder() {
         stage::ImageData image;
         image.width = image.height = 8;
         image.rgba.assign(8 * 8 * 4, 0);
-        for (int i = 0; i < 64; ++i) {
+        for (std::size_t i = 0; i < 64; ++i) {
             // Magenta and black squares: plainly not art.
             bool on = ((i / 8) / 4 + (i % 8) / 4) % 2 == 0;
             image.rgba[i * 4 + 0] = on ? 255 : 0;

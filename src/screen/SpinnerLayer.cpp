@@ -272,7 +272,7 @@ void SpinnerLayer::loadPickABuster() {
         card->setAdjustBackgroundImage(false);
         card->addHandlerForControlEvents([this](Control* c, unsigned) { pickedABuster(c); },
                                          kControlEventTouchUpInside);
-        card->setPosition(Point(70 + 150 * (i / 2), i % 2 ? 290 : 100));
+        card->setPosition(Point(float(70 + 150 * (i / 2)), i % 2 ? 290 : 100));
         card->setScale(0.75f);
         addChild(card, 20, kFirstCardTag + i);
     }

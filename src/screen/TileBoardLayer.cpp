@@ -361,7 +361,7 @@ void TileBoardLayer::placeWordOnBoard(const Cells& line) {
         tilePos_.x += 1;
         if (newRound) {
             // A new board flips in as a diagonal wave.
-            float delay = tilePos_.x / 12.0f + row * 0.125f;
+            float delay = tilePos_.x / 12.0f + float(row) * 0.125f;
             node->runAction(stage::Sequence::create(
                 stage::DelayTime::create(delay),
                 stage::CallFunc::create([node] { node->displayTileAsEnabled(); })));

@@ -76,7 +76,7 @@ public:
     static constexpr int kRows = 4;
     // The centre of the cell at column c, row r, in the layer's space.
     static stage::Point cellPosition(int column, int row) {
-        return stage::Point(20.0f + 31.0f * column, 390.0f - 32.0f * row);
+        return stage::Point(20.0f + 31.0f * float(column), 390.0f - 32.0f * float(row));
     }
 
     static TileBoardLayer* layerWithBoard(TileBoard* board);

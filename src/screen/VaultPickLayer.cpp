@@ -55,8 +55,8 @@ void VaultPickLayer::removeLocks() {
 }
 
 void VaultPickLayer::addLock(stage::Node* lock, int i, float rowY) {
-    lock->setPosition((i % kVaultsPerRow) * kVaultSpacingX - kVaultSpacingX,
-                      (i / kVaultsPerRow) * kVaultSpacingY + rowY);
+    lock->setPosition(float(i % kVaultsPerRow) * kVaultSpacingX - kVaultSpacingX,
+                      float(i / kVaultsPerRow) * kVaultSpacingY + rowY);
     lockArray_->addObject(lock);
     addChild(lock, kVaultZ, kVaultTag + i);
 }

@@ -35,7 +35,7 @@ void RelativeMenuContainer::layOutInRow(const std::vector<Node*>& items, float s
         width += e.width;
         height = std::max(height, e.height);
     }
-    if (items.size() > 1) width += spacing * (items.size() - 1);
+    if (items.size() > 1) width += spacing * float(items.size() - 1);
     float x = 0;
     for (Node* c : items) {
         Size e = extent(c);
@@ -52,7 +52,7 @@ void RelativeMenuContainer::layOutInColumn(const std::vector<Node*>& items, floa
         width = std::max(width, e.width);
         height += e.height;
     }
-    if (items.size() > 1) height += spacing * (items.size() - 1);
+    if (items.size() > 1) height += spacing * float(items.size() - 1);
     float top = height;
     for (Node* c : items) {
         Size e = extent(c);

@@ -44,7 +44,7 @@ void TableBlockStyled::postInit(const StyleType::CellStyle& style) {
     bgColorHighlighted_ = style.highlightedColor;
     textArray_.clear();
     assignRetained(textContainer_, RelativeMenuContainer::create());
-    for (int i = 0; i < StyleType::kContainerCount; ++i) {
+    for (std::size_t i = 0; i < containers_.size(); ++i) {
         if (containers_[i]) containers_[i]->removeFromParent();
         assignRetained(containers_[i], RelativeMenuContainer::create());
         addChild(containers_[i], kContainerZ);
@@ -52,7 +52,7 @@ void TableBlockStyled::postInit(const StyleType::CellStyle& style) {
         objects_[i].clear();
     }
     int textAt = getTextContainerPosition();
-    if (validPosition(textAt)) containers_[textAt]->addChild(textContainer_);
+    if (validPosition(textAt)) containers_[slot(textAt)]->addChild(textContainer_);
     fontStyle_ = Styles::fontStyle(StyleRole::DefaultText);
     updateLayout();
     setContentSize(style.defaultSize());
@@ -91,7 +91,7 @@ void TableBlockStyled::setCapType(int capType) {
 
 const std::vector<Node*>& TableBlockStyled::getRelativeContainersObjectsArray(int position) const {
     static const std::vector<Node*> none;
-    return validPosition(position) ? objects_[position] : none;
+    return validPosition(position) ? objects_[slot(position)] : none;
 }
 
 StyleType::RelativeContainerStyle TableBlockStyled::getRelativeContainerStyle(int position) const {
@@ -125,8 +125,8 @@ void TableBlockStyled::layOutTextColumn(float spacing) {
 }
 
 void TableBlockStyled::layOutContainer(int position) {
-    RelativeMenuContainer* container = containers_[position];
-    std::vector<Node*> items = objects_[position];
+    RelativeMenuContainer* container = containers_[slot(position)];
+    std::vector<Node*> items = objects_[slot(position)];
     if (getTextContainerPosition() == position) items.push_back(textContainer_);
     const StyleType::RelativeContainerStyle style = getRelativeContainerStyle(position);
     container->layOutInRow(items, style.spacing);
@@ -202,7 +202,7 @@ StyledLabelTTF* TableBlockStyled::getTextLabelAtIndex(unsigned index) const {
 
 void TableBlockStyled::updateObjectInContainerAtIndex(Node* node, int position, unsigned index) {
     if (!node || !validPosition(position)) return;
-    std::vector<Node*>& objects = objects_[position];
+    std::vector<Node*>& objects = objects_[slot(position)];
     node->retain();
     if (node->getParent()) node->removeFromParent();
     if (index < objects.size()) {
@@ -212,7 +212,7 @@ void TableBlockStyled::updateObjectInContainerAtIndex(Node* node, int position, 
     } else {
         objects.push_back(node);
     }
-    containers_[position]->addChild(node);
+    containers_[slot(position)]->addChild(node);
     layOutContainer(position);
 }
 
@@ -224,17 +224,17 @@ void TableBlockStyled::updateObjectInContainer(Node* node, int position) {
 
 void TableBlockStyled::clearObjectsInContainer(int position) {
     if (!validPosition(position)) return;
-    for (Node* n : objects_[position]) {
+    for (Node* n : objects_[slot(position)]) {
         n->removeFromParent();
         n->release();
     }
-    objects_[position].clear();
+    objects_[slot(position)].clear();
     layOutContainer(position);
 }
 
 Node* TableBlockStyled::getObjectInContainerAtIndex(int position, unsigned index) const {
-    if (!validPosition(position) || index >= objects_[position].size()) return nullptr;
-    return objects_[position][index];
+    if (!validPosition(position) || index >= objects_[slot(position)].size()) return nullptr;
+    return objects_[slot(position)][index];
 }
 
 // --- the plain row ---

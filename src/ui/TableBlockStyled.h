@@ -81,6 +81,8 @@ protected:
     bool validPosition(int position) const {
         return position >= 0 && position < StyleType::kContainerCount;
     }
+    // The array slot of a position validPosition accepted.
+    static std::size_t slot(int position) { return static_cast<std::size_t>(position); }
     // Lays one container out: its objects, then the text column if it holds it.
     void layOutContainer(int position);
     void layOutTextColumn(float spacing);

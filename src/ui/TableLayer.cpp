@@ -168,7 +168,7 @@ void TableLayer::detachRow(TableBlockInfo* info) {
 void TableLayer::detachAll() {
     for (int i = std::max(firstBuilt_, 0); i <= lastBuilt_ && i < static_cast<int>(infos_.size());
          ++i)
-        detachRow(infos_[i].get());
+        detachRow(infoAt(i));
     firstBuilt_ = 0;
     lastBuilt_ = -1;
 }
@@ -176,14 +176,13 @@ void TableLayer::detachAll() {
 void TableLayer::updateBuiltRange(float low, float high) {
     const int n = static_cast<int>(infos_.size());
     auto overlaps = [&](int i) {
-        const TableBlockInfo* info = infos_[i].get();
+        const TableBlockInfo* info = infoAt(i);
         return info->y <= high && info->y + info->height >= low;
     };
     if (lastBuilt_ >= firstBuilt_) {
         while (firstBuilt_ <= lastBuilt_ && !overlaps(firstBuilt_))
-            detachRow(infos_[firstBuilt_++].get());
-        while (lastBuilt_ >= firstBuilt_ && !overlaps(lastBuilt_))
-            detachRow(infos_[lastBuilt_--].get());
+            detachRow(infoAt(firstBuilt_++));
+        while (lastBuilt_ >= firstBuilt_ && !overlaps(lastBuilt_)) detachRow(infoAt(lastBuilt_--));
     }
     if (lastBuilt_ < firstBuilt_) {
         // Nothing left built (first build, or a jump past the built rows):
@@ -198,10 +197,10 @@ void TableLayer::updateBuiltRange(float low, float high) {
             return;
         }
         firstBuilt_ = lastBuilt_ = start;
-        buildRow(infos_[start].get());
+        buildRow(infoAt(start));
     }
-    while (firstBuilt_ > 0 && overlaps(firstBuilt_ - 1)) buildRow(infos_[--firstBuilt_].get());
-    while (lastBuilt_ + 1 < n && overlaps(lastBuilt_ + 1)) buildRow(infos_[++lastBuilt_].get());
+    while (firstBuilt_ > 0 && overlaps(firstBuilt_ - 1)) buildRow(infoAt(--firstBuilt_));
+    while (lastBuilt_ + 1 < n && overlaps(lastBuilt_ + 1)) buildRow(infoAt(++lastBuilt_));
 }
 
 void TableLayer::reloadTable() {
@@ -242,7 +241,7 @@ std::size_t TableLayer::queuedCount(const std::string& id) const {
 
 TableContent* TableLayer::blockForRow(unsigned section, unsigned row) const {
     for (int i = std::max(firstBuilt_, 0); i <= lastBuilt_; ++i) {
-        const TableBlockInfo* info = infos_[i].get();
+        const TableBlockInfo* info = infoAt(i);
         if (info->built && info->section == section && info->row == row) return info->content;
     }
     return nullptr;
@@ -256,7 +255,7 @@ std::size_t TableLayer::builtRowCount() const {
 
 TableBlockInfo* TableLayer::getBlockInfoAtPointPoint(const Point& point) const {
     for (int i = std::max(firstBuilt_, 0); i <= lastBuilt_; ++i) {
-        TableBlockInfo* info = infos_[i].get();
+        TableBlockInfo* info = infoAt(i);
         if (!info->built || !info->content) continue;
         Rect r = info->content->boundingBox();
         r.origin = r.origin + origin_;

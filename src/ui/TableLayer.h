@@ -101,8 +101,10 @@ protected:
     TableBlockInfo* touchedRow_ = nullptr;  // retained
     stage::Point touchedPoint_;             // in the touched row's content space
     std::map<std::string, std::vector<stage::RefPtr<TableContent>>> reuseQueues_;
+    // The built rows, firstBuilt_ to lastBuilt_ (none when last < first).
     int firstBuilt_ = 0;
     int lastBuilt_ = -1;
+    TableBlockInfo* infoAt(int i) const { return infos_[static_cast<std::size_t>(i)].get(); }
     float lastRecycledY_ = 0;
 };
 

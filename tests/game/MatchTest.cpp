@@ -543,7 +543,7 @@ TEST_F(MatchTest, LargestSpinValuesTravelToTheOtherDevice) {
 struct TextHash {
     std::uint64_t value = 14695981039346656037ull;
     void add(const std::string& text) {
-        for (unsigned char c : text) value = (value ^ c) * 1099511628211ull;
+        for (char c : text) value = (value ^ static_cast<unsigned char>(c)) * 1099511628211ull;
         value = (value ^ 0xFFu) * 1099511628211ull;  // ends each text
     }
 };

@@ -423,7 +423,7 @@ TEST_F(SpinnerControllerTest, PromotionCountsAsOnScreenNextToACustomBlockAcrossB
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         FakeView* v = wheel();
-        auto* data = v->controller->getWheelBlocks()->at<WheelBlockData>(c.row);
+        auto* data = v->controller->getWheelBlocks()->at<WheelBlockData>(std::size_t(c.row));
         EXPECT_EQ(v->controller->isPromoOnScreen(data), c.onScreen);
         host.calls.clear();
         land(v, c.row);

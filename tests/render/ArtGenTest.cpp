@@ -40,8 +40,8 @@ std::string frameString(Dictionary* frame, const char* key) {
 // ARGB32 pixel of a surface.
 std::uint32_t pixel(cairo_surface_t* s, int x, int y) {
     const unsigned char* data = cairo_image_surface_get_data(s);
-    return reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) *
-                                                             cairo_image_surface_get_stride(s))[x];
+    const std::size_t stride = std::size_t(cairo_image_surface_get_stride(s));
+    return reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride)[x];
 }
 
 artgen::FrameDef frame(const std::string& name, float w, float h, const std::string& style,
@@ -132,7 +132,8 @@ TEST(ArtPacking, FramesDoNotOverlapAndFitTheTexture) {
     EXPECT_EQ(h & (h - 1), 0);
     bool anyRotated = false;
     auto box = [](const artgen::PackedFrame& f) {
-        return Rect(f.x, f.y, f.rotated ? f.height : f.width, f.rotated ? f.width : f.height);
+        return Rect(float(f.x), float(f.y), float(f.rotated ? f.height : f.width),
+                    float(f.rotated ? f.width : f.height));
     };
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const Rect a = box(frames[i]);
@@ -183,9 +184,9 @@ TEST(ArtSheet, PlistFramesMatchTheDrawnPixels) {
         cairo_surface_t* atlas =
             cairo_image_surface_create_from_png((dir + "/sheet_test.png").c_str());
         ASSERT_EQ(cairo_surface_status(atlas), CAIRO_STATUS_SUCCESS);
-        EXPECT_EQ(
-            sizeFromString(frameString(meta, "size")),
-            Size(cairo_image_surface_get_width(atlas), cairo_image_surface_get_height(atlas)));
+        EXPECT_EQ(sizeFromString(frameString(meta, "size")),
+                  Size(float(cairo_image_surface_get_width(atlas)),
+                       float(cairo_image_surface_get_height(atlas))));
         bool sawRotated = false, sawTrimmed = false;
         for (const artgen::FrameDef& def : sheet.frames) {
             SCOPED_TRACE(def.name);
@@ -197,7 +198,7 @@ TEST(ArtSheet, PlistFramesMatchTheDrawnPixels) {
             const bool rotated =
                 f->get<String>("rotated") && f->get<String>("rotated")->boolValue();
             const Point offset = pointFromString(frameString(f, "offset"));
-            EXPECT_EQ(source, Size(def.width * scale, def.height * scale));
+            EXPECT_EQ(source, Size(float(def.width * scale), float(def.height * scale)));
             EXPECT_EQ(rect.size, color.size);
             EXPECT_LE(color.getMaxX(), source.width);
             EXPECT_LE(color.getMaxY(), source.height);
@@ -211,7 +212,7 @@ TEST(ArtSheet, PlistFramesMatchTheDrawnPixels) {
             for (int y = 0; y < int(rect.size.height); ++y) {
                 for (int x = 0; x < int(rect.size.width); ++x) {
                     // Frame pixel (x, y) of the trimmed rect; stored turned clockwise when rotated.
-                    const int ax = rotated ? int(rect.origin.x + rect.size.height - 1 - y)
+                    const int ax = rotated ? int(rect.origin.x + rect.size.height - 1 - float(y))
                                            : int(rect.origin.x) + x;
                     const int ay = rotated ? int(rect.origin.y) + x : int(rect.origin.y) + y;
                     const std::uint32_t want =
@@ -224,7 +225,7 @@ TEST(ArtSheet, PlistFramesMatchTheDrawnPixels) {
             int outside = 0;
             for (int y = 0; y < int(source.height); ++y) {
                 for (int x = 0; x < int(source.width); ++x) {
-                    if (!color.containsPoint(Point(x + 0.5f, y + 0.5f)) &&
+                    if (!color.containsPoint(Point(float(x) + 0.5f, float(y) + 0.5f)) &&
                         (pixel(drawn, x, y) >> 24)) {
                         ++outside;
                     }
@@ -340,9 +341,9 @@ TEST(BitmapFont, GlyphCellsHoldTheirGlyphsAndAdvancesFollowTheFont) {
         EXPECT_GT(ink, ch.width * ch.height / 8);
         EXPECT_EQ(edge, 0);
         FT_Load_Char(face, FT_ULong(c), FT_LOAD_NO_HINTING);
-        EXPECT_NEAR(ch.xadvance, face->glyph->advance.x / 64.0, 1.0);
+        EXPECT_NEAR(ch.xadvance, double(face->glyph->advance.x) / 64.0, 1.0);
         // The glyph's top sits base - bearingY below the line's top, outline aside.
-        const double top = common["base"] - face->glyph->metrics.horiBearingY / 64.0;
+        const double top = common["base"] - double(face->glyph->metrics.horiBearingY) / 64.0;
         EXPECT_NEAR(ch.yoffset, top, 5.0);
         EXPECT_LE(ch.yoffset, top);
     }

@@ -31,12 +31,12 @@ ImageData solid(int w, int h, Color4B c) {
 }
 
 void put(ImageData& img, int x, int y, Color4B c) {
-    std::uint8_t* p = &img.rgba[(std::size_t(y) * img.width + x) * 4];
+    std::uint8_t* p = &img.rgba[img.offset(x, y)];
     p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
 }
 
 Color4B at(const ImageData& img, int x, int y) {
-    const std::uint8_t* p = &img.rgba[(std::size_t(y) * img.width + x) * 4];
+    const std::uint8_t* p = &img.rgba[img.offset(x, y)];
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -72,7 +72,7 @@ struct Slot {
 
 class RendererTest : public ::testing::Test {
 protected:
-    void frame(int w, int h) { r.beginFrame(Size(w, h), Rect(0, 0, w, h), 1); }
+    void frame(float w, float h) { r.beginFrame(Size(w, h), Rect(0, 0, w, h), 1); }
     ImageData done() {
         r.endFrame();
         return r.image();
@@ -264,7 +264,7 @@ TEST_F(RendererTest, UnbalancedClipsAreLoggedNotFatal) {
 
 TEST_F(RendererTest, ViewportLetterboxesAndScales) {
     struct Case {
-        int frameW, frameH;
+        float frameW, frameH;
         Rect viewport;
         float scale;
     } cases[] = {
@@ -284,8 +284,8 @@ TEST_F(RendererTest, ViewportLetterboxesAndScales) {
         // The design's bottom-left corner, marked red.
         r.drawRect(Rect(0, 0, 40, 40), AffineTransform::identity(), kRed);
         ImageData out = done();
-        ASSERT_EQ(out.width, c.frameW);
-        ASSERT_EQ(out.height, c.frameH);
+        ASSERT_EQ(out.width, int(c.frameW));
+        ASSERT_EQ(out.height, int(c.frameH));
         const float left = c.viewport.getMinX(), right = c.viewport.getMaxX();
         // The viewport is counted from the frame's top-left corner.
         const float top = c.viewport.getMinY(), bottom = c.viewport.getMaxY();
@@ -325,12 +325,12 @@ Rect layOut(const char* text, float size, TextRun& run) {
         const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(*p));
         FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING);
         const FT_Glyph_Metrics& m = face->glyph->metrics;
-        minX = std::min(minX, pen + m.horiBearingX / 64.0f);
-        maxX = std::max(maxX, pen + (m.horiBearingX + m.width) / 64.0f);
-        maxY = std::max(maxY, m.horiBearingY / 64.0f);
-        minY = std::min(minY, (m.horiBearingY - m.height) / 64.0f);
+        minX = std::min(minX, pen + float(m.horiBearingX) / 64.0f);
+        maxX = std::max(maxX, pen + float(m.horiBearingX + m.width) / 64.0f);
+        maxY = std::max(maxY, float(m.horiBearingY) / 64.0f);
+        minY = std::min(minY, float(m.horiBearingY - m.height) / 64.0f);
         run.glyphs.push_back({index, pen, 0});
-        pen += face->glyph->advance.x / 64.0f;
+        pen += float(face->glyph->advance.x) / 64.0f;
     }
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
@@ -350,19 +350,21 @@ TEST_F(RendererTest, GlyphsStayInsideTheirMeasuredBox) {
         const float ox = 10, oy = 20;  // baseline origin in world space
         const int w = int((ox + ink.getMaxX() + 10) * c.scale);
         const int h = int((oy + ink.getMaxY() + 10) * c.scale);
-        r.beginFrame(Size(w, h), Rect(0, 0, w, h), c.scale);
+        const float fw = float(w), fh = float(h);
+        r.beginFrame(Size(fw, fh), Rect(0, 0, fw, fh), c.scale);
         r.drawText(run, translate(ox, oy), kWhite);
         ImageData out = done();
         int inked = 0, stray = 0;
         // The box in pixels, one pixel of antialiasing allowed on each side.
         const float x0 = (ox + ink.getMinX()) * c.scale - 1,
                     x1 = (ox + ink.getMaxX()) * c.scale + 1;
-        const float y0 = h - (oy + ink.getMaxY()) * c.scale - 1,
-                    y1 = h - (oy + ink.getMinY()) * c.scale + 1;
+        const float y0 = fh - (oy + ink.getMaxY()) * c.scale - 1,
+                    y1 = fh - (oy + ink.getMinY()) * c.scale + 1;
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 if (at(out, x, y).r < 16) continue;
-                if (x >= x0 && x < x1 && y >= y0 && y < y1) {
+                const float fx = float(x), fy = float(y);
+                if (fx >= x0 && fx < x1 && fy >= y0 && fy < y1) {
                     ++inked;
                 } else {
                     ++stray;

@@ -17,7 +17,7 @@ namespace node_kinds_test {
 Color4B at(const ImageData& img, float x, float y) {
     // A design point at scale 1: rows count from the top.
     const int px = int(x), py = img.height - 1 - int(y);
-    const std::uint8_t* p = &img.rgba[(std::size_t(py) * img.width + px) * 4];
+    const std::uint8_t* p = &img.rgba[img.offset(px, py)];
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -58,7 +58,7 @@ Texture2D* ninePatchTexture() {
             Color4B c = edgeX && edgeY   ? Color4B{255, 0, 0, 255}
                         : edgeX || edgeY ? Color4B{0, 255, 0, 255}
                                          : Color4B{0, 0, 255, 255};
-            std::uint8_t* p = &img.rgba[(y * 12 + x) * 4];
+            std::uint8_t* p = &img.rgba[img.offset(x, y)];
             p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
         }
     }
@@ -139,9 +139,9 @@ TEST_F(NodeKinds, BitmapFontLabelDrawsInsideItsBox) {
     int inked = 0, stray = 0, tinted = 0;
     for (int y = 0; y < out.height; ++y) {
         for (int x = 0; x < out.width; ++x) {
-            const std::uint8_t* p = &out.rgba[(std::size_t(y) * out.width + x) * 4];
+            const std::uint8_t* p = &out.rgba[out.offset(x, y)];
             if (p[0] + p[1] + p[2] < 30) continue;
-            const Point pt(x + 0.5f, out.height - y - 0.5f);
+            const Point pt(float(x) + 0.5f, float(out.height - y) - 0.5f);
             const bool inside = pt.x >= box.getMinX() - 1 && pt.x <= box.getMaxX() + 1 &&
                                 pt.y >= box.getMinY() - 1 && pt.y <= box.getMaxY() + 1;
             (inside ? inked : stray)++;
@@ -176,8 +176,8 @@ TEST_F(NodeKinds, ParticlesAreDrawnAroundTheEmitter) {
     int lit = 0, far = 0;
     for (int y = 0; y < out.height; ++y) {
         for (int x = 0; x < out.width; ++x) {
-            if (out.rgba[(std::size_t(y) * out.width + x) * 4 + 1] < 20) continue;
-            const float dx = x + 0.5f - 160, dy = out.height - y - 0.5f - 250;
+            if (out.rgba[out.offset(x, y) + 1] < 20) continue;
+            const float dx = float(x) + 0.5f - 160, dy = float(out.height - y) - 0.5f - 250;
             (std::abs(dx) <= 40 && std::abs(dy) <= 40 ? lit : far)++;
         }
     }

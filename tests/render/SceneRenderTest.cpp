@@ -26,7 +26,7 @@ ImageData solid(int w, int h, Color4B c) {
 }
 
 Color4B at(const ImageData& img, int x, int y) {
-    const std::uint8_t* p = &img.rgba[(std::size_t(y) * img.width + x) * 4];
+    const std::uint8_t* p = &img.rgba[img.offset(x, y)];
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -121,7 +121,7 @@ TEST_F(SceneRender, SpriteCoversItsBoundingBox) {
 TEST_F(SceneRender, FlipAndRotationOrientTheImage) {
     ImageData img = solid(20, 10, {255, 0, 0, 255});
     for (int y = 0; y < 10; ++y) {
-        for (int x = 10; x < 20; ++x) img.rgba[(y * 20 + x) * 4 + 1] = 255;  // right: yellow
+        for (int x = 10; x < 20; ++x) img.rgba[img.offset(x, y) + 1] = 255;  // right: yellow
     }
     Texture2D* tex = TextureCache::sharedTextureCache()->addImageData(img, "halves");
     const Color4B red{255, 0, 0, 255}, yellow{255, 255, 0, 255};
@@ -239,7 +239,7 @@ TEST_F(SceneRender, LabelGlyphsStayInTheirBox) {
         for (int y = 0; y < out.height; ++y) {
             for (int x = 0; x < out.width; ++x) {
                 if (at(out, x, y).r < 32) continue;
-                const float px = (x + 0.5f) / s, py = (out.height - y - 0.5f) / s;
+                const float px = (float(x) + 0.5f) / s, py = (float(out.height - y) - 0.5f) / s;
                 const bool inside = px >= box.getMinX() - 1 && px <= box.getMaxX() + 1 &&
                                     py >= box.getMinY() - 1 && py <= box.getMaxY() + 1;
                 (inside ? inked : stray)++;
@@ -351,7 +351,7 @@ TEST_F(SceneRender, AtlasFramesDrawLikeTheirPictures) {
                 for (int x = 0; x < w; ++x) {
                     const std::uint32_t p =
                         reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
-                    const int a = p >> 24;
+                    const int a = int(p >> 24);
                     // The picture over black, as the scene shows it.
                     const Color4B expect{std::uint8_t((p >> 16) & 0xff),
                                          std::uint8_t((p >> 8) & 0xff), std::uint8_t(p & 0xff),
@@ -423,17 +423,17 @@ TEST_F(SceneRender, ComposedSceneMatchesTheReference) {
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
             if ((x / 4 + y / 4) % 2) {
-                checker.rgba[(y * 8 + x) * 4 + 0] = 200;
-                checker.rgba[(y * 8 + x) * 4 + 1] = 30;
+                checker.rgba[checker.offset(x, y) + 0] = 200;
+                checker.rgba[checker.offset(x, y) + 1] = 30;
             }
         }
     }
     Texture2D* tex = TextureCache::sharedTextureCache()->addImageData(checker, "checker");
     for (int i = 0; i < 3; ++i) {
         Sprite* s = Sprite::createWithTexture(tex);
-        s->setPosition(70 + 90 * i, 300);
+        s->setPosition(float(70 + 90 * i), 300);
         s->setScale(8);
-        s->setRotation(30.0f * i);
+        s->setRotation(30.0f * float(i));
         s->setOpacity(i == 2 ? 128 : 255);
         s->setColor(i == 1 ? Color3B{128, 255, 128} : Color3B{255, 255, 255});
         scene->addChild(s, 1);
@@ -458,12 +458,13 @@ TEST_F(SceneRender, ComposedSceneMatchesTheReference) {
     int bad = 0;
     for (std::size_t i = 0; i < out.rgba.size(); i += 4) {
         int d = 0;
-        for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(out.rgba[i + k] - want.rgba[i + k]));
+        for (std::size_t k = 0; k < 3; ++k)
+            d = std::max(d, std::abs(out.rgba[i + k] - want.rgba[i + k]));
         total += d;
         bad += d > 40;
     }
-    const double pixels = out.rgba.size() / 4.0;
-    EXPECT_LT(total / pixels, 1.0);
+    const double pixels = double(out.rgba.size()) / 4.0;
+    EXPECT_LT(double(total) / pixels, 1.0);
     EXPECT_LT(bad, pixels * 0.005);
 }
 

@@ -181,7 +181,8 @@ TEST(Window, RunsFramesTakesTouchesAndShowsThePicture) {
         std::set<std::uint32_t> colours;
         int same = 0;
         for (std::size_t i = 0; i < shot.rgba.size(); i += 4) {
-            colours.insert(shot.rgba[i] << 16 | shot.rgba[i + 1] << 8 | shot.rgba[i + 2]);
+            colours.insert(std::uint32_t(shot.rgba[i]) << 16 |
+                           std::uint32_t(shot.rgba[i + 1]) << 8 | shot.rgba[i + 2]);
             same += std::abs(shot.rgba[i] - drawn.rgba[i]) <= 2 &&
                     std::abs(shot.rgba[i + 1] - drawn.rgba[i + 1]) <= 2 &&
                     std::abs(shot.rgba[i + 2] - drawn.rgba[i + 2]) <= 2;

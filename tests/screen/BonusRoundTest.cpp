@@ -142,7 +142,7 @@ TEST_F(BonusRound, PrizeVaultsFollowTheSettingUnlessTheCatalogueIsSmall) {
             std::set<std::string> codes;
             int withPrize = 0;
             for (int i = 0; i < 3; ++i) {
-                LockNode* lock = locks[i];
+                LockNode* lock = locks[std::size_t(i)];
                 EXPECT_EQ(lock->getNodeID(), i);
                 if (Prize* p = lock->getPrize()) {
                     ++withPrize;

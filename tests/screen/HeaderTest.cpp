@@ -149,7 +149,9 @@ TEST(ScoreHeader, RoundScoresMarkEarlierWinsHighlightTheCurrentRoundAndSum) {
     header->updateRoundScores(rounds({{1200, 300, RoundWinnerCurrentUser},
                                       {0, 15000, RoundWinnerOpponent},
                                       {700, 0, RoundWinnerNone}}));
-    auto label = [&](stage::Array* a, int i) { return a->at<StyledLabelTTF>(i)->getString(); };
+    auto label = [&](stage::Array* a, std::size_t i) {
+        return a->at<StyledLabelTTF>(i)->getString();
+    };
     EXPECT_EQ(label(header->getPlayerRoundPointArray(), 0), "1,200");
     EXPECT_EQ(label(header->getOpponentRoundPointArray(), 1), "15,000");
     EXPECT_EQ(header->getPlayerTotalLabel()->getString(), "1,900");

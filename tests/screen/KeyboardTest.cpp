@@ -70,7 +70,7 @@ TEST_F(Keyboards, KeysSitInColumnsOfTheFirstRowsPitchAndAShortLastRowIsLeftAlign
         // Rows one key high apart (the solving keyboard's gap is -1).
         LetterTile* first = key(c.type, c.type == KeyboardGuessing ? "B" : "A");
         const float pitch = k->getContentSize().height + (c.type == KeyboardSolving ? -1.0f : 0.0f);
-        EXPECT_NEAR(first->getPositionY() - k->getPositionY(), pitch * c.row, 0.01f);
+        EXPECT_NEAR(first->getPositionY() - k->getPositionY(), pitch * float(c.row), 0.01f);
     }
     // The delete key sits right of the short last row.
     LetterTile* z = key(KeyboardSolving, "Z");

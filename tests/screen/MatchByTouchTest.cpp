@@ -389,7 +389,7 @@ TEST(MatchByTouch, ARoundWonByTheLastLetterThenOneSolvedByTypingAreReplayedAsWon
     ASSERT_NE(before, nullptr);
     match.screen->advanceSeconds(0.5f);
     match.screen->tap(before->getActionLayer()->getPlayButton());
-    MatchOnScreen::Timeline t = match.watch(3.2f + 1.0f + 0.5f * answer.size() + 8.0f);
+    MatchOnScreen::Timeline t = match.watch(3.2f + 1.0f + 0.5f * float(answer.size()) + 8.0f);
     EXPECT_EQ(t.keys.size(), answer.size()) << "every key of the attempt typed on Bob's board";
     Roundscore* bobRound2 = gc()->getScoreboard()->getRoundscoreForRoundNumber(2);
     ASSERT_NE(bobRound2, nullptr);

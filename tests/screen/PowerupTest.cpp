@@ -116,9 +116,9 @@ TEST_F(Picker, WhatIsAvailableDecidesTheButtonsAndTheSelection) {
         game.scene->showSelection();
         openFromBar();
         PowerupLayer* p = picker();
-        const PowerUpType order[] = {PowerUpSpinAgain, PowerUpEducate, PowerUpEliminate,
-                                     PowerUpBomb};
-        for (int i = 0; i < 4; ++i) {
+        // The picker takes the type codes as int.
+        const int order[] = {PowerUpSpinAgain, PowerUpEducate, PowerUpEliminate, PowerUpBomb};
+        for (std::size_t i = 0; i < 4; ++i) {
             SCOPED_TRACE(i);
             stage::ControlButton* button = p->buttonForType(order[i]);
             EXPECT_EQ(button->isEnabled(), c.enabled[i]);
@@ -162,7 +162,7 @@ TEST_F(Picker, OpensOverTheScreenWithPricesAndTheCoinsAndTakesEveryTouch) {
     EXPECT_EQ(game.screen->sounds(), (std::vector<int>{65}));
     EXPECT_EQ(game.screen->text(p->getCurrentPlayerCoinsLabel()), "1000");
     struct Price {
-        PowerUpType type;
+        int type;
         const char* text;
     } prices[] = {{PowerUpSpinAgain, "20"},
                   {PowerUpEducate, "40"},
@@ -590,13 +590,14 @@ TEST_F(Picker, EliminateStrikesWrongLettersHalfASecondApart) {
             at = checks[i];
             EXPECT_EQ(struck(), i) << "at " << at << " s";
             if (i > 0) {
-                LetterTile* last = key(letters[i - 1]);
+                const std::string& struckLetter = letters[std::size_t(i - 1)];
+                LetterTile* last = key(struckLetter);
                 EXPECT_FALSE(last->isEnabled());
-                EXPECT_TRUE(gc()->getTileBoard()->isLetterUsed(letters[i - 1]));
+                EXPECT_TRUE(gc()->getTileBoard()->isLetterUsed(struckLetter));
                 bool burst = false;
                 for (stage::Node* child : last->getChildren())
                     burst |= dynamic_cast<stage::ParticleSystem*>(child) != nullptr;
-                EXPECT_TRUE(burst) << "particles on " << letters[i - 1];
+                EXPECT_TRUE(burst) << "particles on " << struckLetter;
             }
         }
         EXPECT_EQ(countSound(61), 3);

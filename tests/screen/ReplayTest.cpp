@@ -537,7 +537,7 @@ TEST(Replay, AReplayedLetterWithItsRaysLooksAsItShould) {
         for (int x = 0; x < crop.width; ++x) {
             const int sx = std::clamp(left + x, 0, screen.width - 1);
             const int sy = std::clamp(top + y, 0, screen.height - 1);
-            const auto* p = &screen.rgba[(static_cast<std::size_t>(sy) * screen.width + sx) * 4];
+            const auto* p = &screen.rgba[screen.offset(sx, sy)];
             crop.rgba.insert(crop.rgba.end(), p, p + 4);
         }
     }

@@ -53,7 +53,7 @@ std::vector<std::string> boardPicture(TileBoardLayer* layer) {
             shown = faceUp ? tile->getLetter()[0] : '#';
         }
         if (cell->getIsCursor()) shown = '_';
-        rows[r][c] = shown;
+        rows[std::size_t(r)][std::size_t(c)] = shown;
     }
     return rows;
 }

@@ -82,7 +82,7 @@ struct SolveGame {
     // A finger on the knob, moved along x in even steps; still down.
     int pull(SolveSlider* s, float dx, int steps = 10) {
         const int finger = screen->press(screen->worldCentre(s->getSliderImage()));
-        for (int i = 0; i < steps; ++i) screen->moveBy(finger, stage::Point(dx / steps, 0));
+        for (int i = 0; i < steps; ++i) screen->moveBy(finger, stage::Point(dx / float(steps), 0));
         return finger;
     }
 
@@ -326,7 +326,8 @@ TEST(Solving, TypingOverAPartlyShownPhraseFillsTheSameSlotsAsTheAttempt) {
             EXPECT_EQ(g.attempt(), typed);
             EXPECT_EQ(g.typedOnBoard(), typed);
             const auto at = g.typedCells();
-            EXPECT_EQ(at, std::vector<std::size_t>(slots.begin(), slots.begin() + at.size()));
+            EXPECT_EQ(at, std::vector<std::size_t>(slots.begin(),
+                                                   slots.begin() + std::ptrdiff_t(at.size())));
         };
         // Delete with nothing typed (the target is past a shown O): nothing.
         g.tapDelete();
@@ -369,7 +370,7 @@ TEST(Solving, TheTargetTileRocksToTwelveDegreesAndBackEveryFifthOfASecond) {
     // The rocking began in the frame of the release, one frame ago.
     g.screen->advance(11);
     EXPECT_NEAR(target->getRotation(), 12, 0.01f);
-    for (float degrees : {-12, 12, -12}) {
+    for (float degrees : {-12.0f, 12.0f, -12.0f}) {
         g.screen->advance(12);
         EXPECT_NEAR(target->getRotation(), degrees, 0.01f);
     }

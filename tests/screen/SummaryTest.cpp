@@ -136,7 +136,7 @@ struct SummaryScreen : public ::testing::Test {
     std::string roundText(bool player, int round) {
         stage::Array* labels =
             player ? panel()->getCurrentPlayerRoundPoint() : panel()->getOpponentRoundPoint();
-        return labels->at<StyledLabelTTF>(round - 1)->getString();
+        return labels->at<StyledLabelTTF>(std::size_t(round - 1))->getString();
     }
     std::string turnText() { return panel()->getWhosTurnLabel()->getString(); }
     int countSound(int id) {

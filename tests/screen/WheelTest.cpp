@@ -104,7 +104,7 @@ TEST_F(WheelTest, StripIsEndlessAndAsHighAsTheWheelOnBothScreenKinds) {
     const unsigned n = wheel->getTableController()->numberOfRowsInSection(strip(), 0);
     ASSERT_GT(n, 0u);
     EXPECT_EQ(strip()->getWindowSize().height, 416.0f);
-    EXPECT_EQ(strip()->getContentSize().height, n * DisplaySettings::SpinnerBlockHeight);
+    EXPECT_EQ(strip()->getContentSize().height, float(n) * DisplaySettings::SpinnerBlockHeight);
     EXPECT_EQ(strip()->getNumBlocks(), n);
     EXPECT_TRUE(strip()->getIsRotary());
     // Touches wait for the slide-in.
@@ -275,7 +275,7 @@ TEST_F(WheelTest, TheValueReportedIsTheBlockUnderTheCentre) {
         GameController::sharedGame()->setLastValue(kWheelNone);
         Listener l;
         const int finger = screen().press(Point(160, 200));
-        drag(finger, (seed % 2 ? 1 : -1) * (700.0f + 150.0f * seed), 14);
+        drag(finger, (seed % 2 ? 1.0f : -1.0f) * (700.0f + 150.0f * float(seed)), 14);
         screen().release(finger);
         ASSERT_TRUE(screen().advanceUntil([&] { return l.finished == 1; }, 60 * 60));
         const int shown = valueUnderCentre();

@@ -109,7 +109,7 @@ TEST(CategoryStore, EachRowShowsWhatTheCategoryOffers) {
         game.host.prizesToConsume.clear();
         if (c.prizes >= 0)
             game.host.prizesToConsume[shown->getCode()] =
-                std::vector<std::string>(c.prizes, "com.orvane.tovi.prize.paw_print");
+                std::vector<std::string>(std::size_t(c.prizes), "com.orvane.tovi.prize.paw_print");
         TableBlockCategoryAll* row = TableBlockCategoryAll::blockWithReuseIdentifier("row");
         row->setCategory(shown);
         EXPECT_EQ(row->getState(), c.state);

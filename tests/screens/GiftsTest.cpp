@@ -315,7 +315,7 @@ TEST(AcceptedGifts, ShowsThreeOfFiveThenOneThenAnUnknownPrizeAsThePlaceholder) {
             const float x = AcceptedGiftsConfirmationLayer::pictureX(i);
             EXPECT_EQ(picture->getPosition(), stage::Point(x, 260));
             EXPECT_EQ(count->getPosition(), stage::Point(x, 230));
-            EXPECT_EQ(game.screen->text(count), c.counts[i]);
+            EXPECT_EQ(game.screen->text(count), c.counts[std::size_t(i)]);
         }
         EXPECT_EQ(dialog->getChildByTag(AcceptedGiftsConfirmationLayer::kAndMoreTag) != nullptr,
                   c.andMore);

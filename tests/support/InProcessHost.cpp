@@ -30,7 +30,7 @@ void InProcessHost::record(const char* name, std::vector<std::string> args) {
 
 std::size_t InProcessHost::count(const std::string& name) const {
     std::size_t n = 0;
-    for (const auto& c : calls) n += c.name == name ? 1 : 0;
+    for (const auto& c : calls) n += c.name == name ? 1u : 0u;
     return n;
 }
 

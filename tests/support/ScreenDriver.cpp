@@ -293,11 +293,11 @@ bool ScreenDriver::samePicture(const stage::ImageData& image, const stage::Image
     }
     std::size_t differing = 0;
     int worst = 0;
-    const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
-    for (std::size_t p = 0; p < pixels; ++p) {
+    const std::size_t pixels = image.byteCount() / 4;
+    for (std::size_t p = 0; p < image.byteCount(); p += 4) {
         int most = 0;
-        for (int c = 0; c < 4; ++c) {
-            most = std::max(most, std::abs(int(image.rgba[p * 4 + c]) - int(want.rgba[p * 4 + c])));
+        for (std::size_t c = 0; c < 4; ++c) {
+            most = std::max(most, std::abs(int(image.rgba[p + c]) - int(want.rgba[p + c])));
         }
         worst = std::max(worst, most);
         if (most > tolerance.perChannel) ++differing;

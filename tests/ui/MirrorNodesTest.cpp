@@ -40,10 +40,10 @@ stage::ImageData halfPicture(int w, int h, Margins clear) {
     stage::ImageData image;
     image.width = w;
     image.height = h;
-    image.rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
+    image.rgba.assign(image.byteCount(), 0);
     for (int y = clear.top; y < h - clear.bottom; ++y) {
         for (int x = clear.left; x < w - clear.right; ++x) {
-            std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+            std::uint8_t* p = &image.rgba[image.offset(x, y)];
             p[0] = static_cast<std::uint8_t>(120 + 4 * x);
             p[1] = static_cast<std::uint8_t>(60 + 5 * y);
             p[2] = 40;
@@ -62,26 +62,25 @@ void addFrame(const std::string& name, const stage::ImageData& whole, Margins tr
     stored.width = tw;
     stored.height = th;
     for (int y = 0; y < th; ++y) {
-        const auto* row =
-            &whole.rgba[(static_cast<std::size_t>(y + trim.top) * whole.width + trim.left) * 4];
+        const auto* row = &whole.rgba[whole.offset(trim.left, y + trim.top)];
         stored.rgba.insert(stored.rgba.end(), row, row + tw * 4);
     }
     stage::Texture2D* texture =
         stage::TextureCache::sharedTextureCache()->addImageData(std::move(stored), "test:" + name);
     const float scale = stage::Director::sharedDirector()->getContentScaleFactor();
     // The trimmed rect's centre from the frame's centre, y up, in pixels.
-    const Point offset((trim.left + tw / 2.0f - whole.width / 2.0f) * scale,
-                       (whole.height / 2.0f - (trim.top + th / 2.0f)) * scale);
+    const Point offset((float(trim.left) + float(tw) / 2.0f - float(whole.width) / 2.0f) * scale,
+                       (float(whole.height) / 2.0f - (float(trim.top) + float(th) / 2.0f)) * scale);
     stage::SpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(
-        stage::SpriteFrame::createWithTexture(texture, Rect(0, 0, tw * scale, th * scale), false,
-                                              offset,
-                                              Size(whole.width * scale, whole.height * scale)),
+        stage::SpriteFrame::createWithTexture(
+            texture, Rect(0, 0, float(tw) * scale, float(th) * scale), false, offset,
+            Size(float(whole.width) * scale, float(whole.height) * scale)),
         name);
 }
 
 // One pixel of a capture, as RGBA.
 Color4B pixel(const stage::ImageData& image, int x, int y) {
-    const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+    const std::uint8_t* p = &image.rgba[image.offset(x, y)];
     return Color4B{p[0], p[1], p[2], p[3]};
 }
 

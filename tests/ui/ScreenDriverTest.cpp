@@ -206,8 +206,8 @@ TEST(ScreenDriver, PicturesCompareWithinTheirTolerance) {
     base.rgba.assign(400, 100);
     struct Case {
         const char* name;
-        int changedPixels;
-        int by;
+        std::size_t changedPixels;
+        std::uint8_t by;
         bool same;
     };
     const Case cases[] = {
@@ -219,7 +219,7 @@ TEST(ScreenDriver, PicturesCompareWithinTheirTolerance) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         stage::ImageData other = base;
-        for (int p = 0; p < c.changedPixels; ++p) other.rgba[p * 4 + 1] += c.by;
+        for (std::size_t p = 0; p < c.changedPixels; ++p) other.rgba[p * 4 + 1] += c.by;
         std::string why;
         EXPECT_EQ(ScreenDriver::samePicture(other, base, {}, why), c.same) << why;
     }

@@ -55,7 +55,7 @@ TEST_F(TableBlockStyledTest, NewRowTakesItsStyleAndTheDefaultSizeWhenItEnters) {
 TEST_F(TableBlockStyledTest, ContainersSitAtFractionsOfTheRowWithTheirAnchors) {
     TableBlockSimple* row = shownRow(Size(280, 50));
     struct Case {
-        int position;
+        std::size_t position;
         Point at, anchor;
     } cases[] = {
         {StyleType::ContainerLeft, {0.04f * 280, 25}, {0, 0.5f}},

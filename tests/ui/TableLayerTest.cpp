@@ -81,7 +81,7 @@ public:
 
     float contentHeight() const {
         float h = 0;
-        for (unsigned n : rows) h += 2 * kMargin + n * (kTopBorder + kRow + kBottomBorder);
+        for (unsigned n : rows) h += 2 * kMargin + float(n) * (kTopBorder + kRow + kBottomBorder);
         return std::max(h, kTableWindow.height);
     }
 };

@@ -39,7 +39,7 @@ protected:
     // The finger moves by `delta` in `frames` equal moves, one frame each.
     stage::Point drag(stage::Point from, const stage::Point& delta, int frames) {
         for (int i = 0; i < frames; ++i) {
-            from = from + delta * (1.0f / frames);
+            from = from + delta * (1.0f / float(frames));
             moveTo(from);
         }
         return from;

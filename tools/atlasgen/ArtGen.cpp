@@ -755,7 +755,8 @@ void trimBox(cairo_surface_t* s, int& x0, int& y0, int& x1, int& y1) {
     const unsigned char* data = cairo_image_surface_get_data(s);
     x0 = w, y0 = h, x1 = 0, y1 = 0;
     for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * std::size_t(stride));
         for (int x = 0; x < w; ++x) {
             if (row[x] >> 24) {
                 x0 = std::min(x0, x), y0 = std::min(y0, y);

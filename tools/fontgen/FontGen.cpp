@@ -156,7 +156,7 @@ bool writeBitmapFont(const FontDef& font, const std::string& ttfPath, const std:
                 FT_Vector k;
                 if (FT_Get_Kerning(face, a.index, b.index, FT_KERNING_DEFAULT, &k) == 0 &&
                     k.x != 0) {
-                    const long amount = std::lround(k.x / 64.0);
+                    const long amount = std::lround(double(k.x) / 64.0);
                     if (amount == 0) continue;
                     kernings.push_back("kerning first=" + std::to_string(a.code) +
                                        " second=" + std::to_string(b.code) +

@@ -152,6 +152,7 @@ struct Explainer::Impl {
     stage::AutoreleasePool* pool = nullptr;
     RecordingScene* scene = nullptr;
     GameFile game;
+    bool carry = true;
 
     explicit Impl(const std::string& contentDir) {
         pool = new stage::AutoreleasePool();
@@ -159,9 +160,9 @@ struct Explainer::Impl {
         host.recordCalls = false;
         previous = TOVIHost::install(&host);
         // Each opening goes on from the device's rebuild of the list before.
-        SceneController::sharedController()->setGameSceneFactory([] {
+        SceneController::sharedController()->setGameSceneFactory([this] {
             RecordingScene* scene = RecordingScene::create();
-            if (scene) scene->carriesRebuild = true;
+            if (scene) scene->carriesRebuild = carry;
             return static_cast<GameScene*>(scene);
         });
         gc()->resetMatchState();
@@ -277,12 +278,16 @@ Report Explainer::explain(const GameFile& game) {
     return impl_->explain(game);
 }
 
+void Explainer::setCarriedRebuilds(bool carry) {
+    impl_->carry = carry;
+}
+
 namespace {
 
 void compareDevices(const GameFile& g, MoveReport& m) {
     const View& a = m.mover;
     const View& b = m.other;
-    for (int r = 0; r < 3; ++r) {
+    for (std::size_t r = 0; r < 3; ++r) {
         if (a.first[r] != b.first[r] || a.second[r] != b.second[r]) {
             m.errors.push_back("the devices disagree on round " + std::to_string(r + 1) +
                                "'s scores: " + std::to_string(a.first[r]) + ":" +
@@ -458,7 +463,7 @@ Report Explainer::Impl::explain(const GameFile& file) {
         }
         if (!m.solveAttempt.empty()) {
             std::size_t open = 0;
-            for (std::size_t i = 0; i < shown.size(); ++i) open += shown[i] ? 0 : 1;
+            for (std::size_t i = 0; i < shown.size(); ++i) open += shown[i] ? 0u : 1u;
             if (m.solveAttempt.size() > open) {
                 m.errors.push_back("the solve attempt has " +
                                    std::to_string(m.solveAttempt.size()) + " letters for " +
@@ -466,9 +471,9 @@ Report Explainer::Impl::explain(const GameFile& file) {
             }
         }
         m.solved = after.solved;
-        for (int r = 0; r < 3; ++r) {
+        for (std::size_t r = 0; r < 3; ++r) {
             int before = havePrevious ? previous.winners[r] : 0;
-            if (!before && after.winners[r]) m.roundWon = r + 1;
+            if (!before && after.winners[r]) m.roundWon = int(r) + 1;
         }
         m.endedRound = after.solved && !(sameBoard && previous.solved);
         if (m.claimsRoundEnd && !m.endedRound && !custom) {

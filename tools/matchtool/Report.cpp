@@ -16,7 +16,7 @@ std::string who(const GameFile& g, long long user) {
 
 std::string scores(const View& v) {
     std::string out;
-    for (int r = 0; r < 3; ++r) {
+    for (std::size_t r = 0; r < 3; ++r) {
         out += "r" + std::to_string(r + 1) + " " + std::to_string(v.first[r]) + ":" +
                std::to_string(v.second[r]);
         if (v.winners[r]) out += " (won by player " + std::to_string(v.winners[r]) + ")";

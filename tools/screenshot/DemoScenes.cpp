@@ -77,9 +77,9 @@ Scene* boardScene() {
         const std::string text = rows[r];
         const int start = (10 - int(text.size())) / 2;
         for (int c = 0; c < 10; ++c) {
-            const float x = 20 + 31 * c, y = 390 - 32 * r;
+            const float x = float(20 + 31 * c), y = float(390 - 32 * r);
             const int i = c - start;
-            const char ch = (i >= 0 && i < int(text.size())) ? text[i] : ' ';
+            const char ch = (i >= 0 && i < int(text.size())) ? text[std::size_t(i)] : ' ';
             if (ch == ' ') {
                 sprite(board, "tile_empty.png", x, y);
             } else if ((c + r) % 3 == 0) {
@@ -94,7 +94,7 @@ Scene* boardScene() {
     // Keyboard: three rows of seven keys.
     const char* keys = "BCDFGHJKLMNPQRSTVWXYZ";
     for (int k = 0; k < 21; ++k) {
-        const float x = 28 + 44 * (k % 7), y = 150 - 44 * (k / 7);
+        const float x = float(28 + 44 * (k % 7)), y = float(150 - 44 * (k / 7));
         // Key pictures are left halves.
         mirrored(
             scene,
@@ -107,7 +107,7 @@ Scene* boardScene() {
     const char* actions[] = {"action_button_vowel_up.png", "action_spin_button_up.png",
                              "action_button_powerup_up.png"};
     for (int a = 0; a < 3; ++a) {
-        Sprite* button = sprite(scene, actions[a], win.width / 2 + 111 * (a - 1), 218, 2);
+        Sprite* button = sprite(scene, actions[a], win.width / 2 + float(111 * (a - 1)), 218, 2);
         if (button) button->setScale(a == 1 ? 0.8f : 0.7f);
     }
     Sprite* rays = sprite(scene, "tile_yellow_big_rays.png", win.width / 2, 300, 4);
@@ -145,7 +145,7 @@ Scene* wheelScene() {
                   {"spinner_item_bg_white.png", "spinner_value_5000.png"},
                   {"spinner_item_bg_red.png", "spinner_value_loseaturn.png"}};
     for (int i = 0; i < 6; ++i) {
-        const float y = 20 + 80 * i;
+        const float y = float(20 + 80 * i);
         sprite(clip, blocks[i].bg, 160, y);
         Sprite* v = sprite(clip, blocks[i].value, 160, y, 1);
         if (v && blocks[i].bg == std::string("spinner_item_bg_white.png")) {
@@ -184,15 +184,16 @@ Scene* sheetScene(const std::string& sheet) {
     const Size win = Director::sharedDirector()->getWinSize();
     scene->addChild(LayerColor::create(Color4B{236, 238, 244, 255}), -1);
     const int n = int(frames->count());
-    const int cols = std::max(2, int(std::ceil(std::sqrt(n * win.width / win.height))));
-    const float cell = win.width / cols;
+    const int cols = std::max(2, int(std::ceil(std::sqrt(float(n) * win.width / win.height))));
+    const float cell = win.width / float(cols);
     const int rowsFit = int(win.height / cell);
-    const float cellH = rowsFit * cols >= n ? cell : win.height / std::ceil(float(n) / cols);
+    const float cellH = rowsFit * cols >= n ? cell : win.height / std::ceil(float(n) / float(cols));
     int i = 0;
     for (const std::string& name : frames->keys()) {
         Sprite* s = Sprite::createWithSpriteFrameName(name);
         if (!s) continue;
-        const float x = cell * (i % cols + 0.5f), y = win.height - cellH * (i / cols + 0.45f);
+        const float x = cell * (float(i % cols) + 0.5f),
+                    y = win.height - cellH * (float(i / cols) + 0.45f);
         const Size size = s->getContentSize();
         const float k = std::min({1.0f, cell * 0.9f / size.width, cellH * 0.7f / size.height});
         s->setScale(k);

@@ -164,8 +164,6 @@ TEST_F(SchedulerTest, TimeScaleMultipliesSteps) {
     EXPECT_FLOAT_EQ(t.updates[0], 0.5f);
 }
 
-}  // namespace
-
 // A target that only the scheduler holds: its call-backs unschedule it and
 // then go on using it.
 struct Orphan : Ref {
@@ -255,3 +253,5 @@ TEST_F(SchedulerTest, ATargetOnlyTheSchedulerHoldsOutlivesTheCallBackThatRelease
         EXPECT_EQ(Orphan::alive, 0);
     }
 }
+
+}  // namespace

@@ -448,8 +448,8 @@ TEST_F(ActionTest, AnimateShowsFramesAtTheirDelayAndCanRestore) {
     Texture2D* tex = TextureCache::sharedTextureCache()->addImage("sheet.png");
     ASSERT_NE(tex, nullptr);
     Array* frames = Array::create();
-    for (int i = 0; i < 3; ++i)
-        frames->addObject(SpriteFrame::createWithTexture(tex, Rect(i * 10.0f, 0, 10, 10)));
+    for (float x : {0.0f, 10.0f, 20.0f})
+        frames->addObject(SpriteFrame::createWithTexture(tex, Rect(x, 0, 10, 10)));
     Animation* anim = Animation::createWithSpriteFrames(frames, 0.25f);
     anim->setRestoreOriginalFrame(true);
     Sprite* s = Sprite::createWithTexture(tex, Rect(0, 20, 4, 4));

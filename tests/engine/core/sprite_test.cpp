@@ -21,7 +21,7 @@ void loadSheet() {
 }
 
 const std::uint8_t* pixel(const ImageData& img, int x, int y) {
-    return &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];
+    return &img.rgba[img.offset(x, y)];
 }
 
 TEST_F(SpriteTest, PngDecodesToStraightRgba) {
@@ -62,10 +62,10 @@ std::vector<unsigned char> encodeJpeg(int w, int h, std::uint8_t r, std::uint8_t
     jpeg_set_quality(&info, 95, TRUE);
     jpeg_start_compress(&info, TRUE);
     std::vector<unsigned char> row(static_cast<std::size_t>(w) * 3);
-    for (int x = 0; x < w; ++x) {
-        row[x * 3] = r;
-        row[x * 3 + 1] = g;
-        row[x * 3 + 2] = b;
+    for (std::size_t x = 0; x < row.size(); x += 3) {
+        row[x] = r;
+        row[x + 1] = g;
+        row[x + 2] = b;
     }
     while (info.next_scanline < info.image_height) {
         JSAMPROW rows[1] = {row.data()};
