@@ -219,22 +219,24 @@ bool coveredByAClaimer(GameScene* scene, stage::Node* node) {
             return claimedBefore(scene, node, touches->getPriority(own), touches);
     }
     return false;
-    // The bonus round: its vaults (1 is the first) and, once one is open, the
-    // footer's two buttons.
-    stage::Node* bonusControl(GameScene * scene, const std::string& which) {
-        auto* bonus = dynamic_cast<BonusLayer*>(scene->getChildByTag(GameScene::kBonusTag));
-        if (!bonus) return nullptr;
-        if (startsWith(which, "vault_") && which.size() == 7 && which[6] >= '1' &&
-            which[6] < '1' + BonusLayer::kVaultCount) {
-            LockNode* vault = bonus->lockAt(which[6] - '1');
-            return vault ? vault->getLockButton() : nullptr;
-        }
-        BonusConfirmNode* footer = bonus->getConfirmNode();
-        if (!footer) return nullptr;
-        if (which == "ok") return footer->getOkayButton();
-        if (which == "play_again") return footer->getPlayAgainButton();
-        return nullptr;
+}
+
+// The bonus round: its vaults (1 is the first) and, once one is open, the
+// footer's two buttons.
+stage::Node* bonusControl(GameScene* scene, const std::string& which) {
+    auto* bonus = dynamic_cast<BonusLayer*>(scene->getChildByTag(GameScene::kBonusTag));
+    if (!bonus) return nullptr;
+    if (startsWith(which, "vault_") && which.size() == 7 && which[6] >= '1' &&
+        which[6] < '1' + BonusLayer::kVaultCount) {
+        LockNode* vault = bonus->lockAt(which[6] - '1');
+        return vault ? vault->getLockButton() : nullptr;
     }
+    BonusConfirmNode* footer = bonus->getConfirmNode();
+    if (!footer) return nullptr;
+    if (which == "ok") return footer->getOkayButton();
+    if (which == "play_again") return footer->getPlayAgainButton();
+    return nullptr;
+}
 
 }  // namespace
 
