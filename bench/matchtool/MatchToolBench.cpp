@@ -36,6 +36,6 @@ void BM_ExplainGameInText(benchmark::State& state) {
     }
     state.SetLabel(std::to_string(state.range(0)) + " moves");
 }
-BENCHMARK(BM_ExplainGameInText)->Arg(1)->Arg(10)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExplainGameInText)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <iterator>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -47,8 +46,18 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& path) c
     if (!isFileExist(full)) return {};
     std::ifstream in(full, std::ios::binary);
     if (!in) return {};
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in),
-                                      std::istreambuf_iterator<char>());
+    // Whole blocks, not a character at a time: every sheet and font the game
+    // starts with comes through here.
+    std::vector<unsigned char> data;
+    constexpr std::size_t kBlock = 64 * 1024;
+    std::size_t used = 0;
+    do {
+        data.resize(used + kBlock);
+        in.read(reinterpret_cast<char*>(data.data() + used), std::streamsize(kBlock));
+        used += static_cast<std::size_t>(in.gcount());
+    } while (in);
+    data.resize(used);
+    return data;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& path) const {

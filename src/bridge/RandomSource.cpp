@@ -1,5 +1,7 @@
 #include "bridge/RandomSource.h"
 
+#include "bridge/TOVIContext.h"
+
 namespace {
 constexpr std::uint64_t kMultiplier = 0x5DEECE66Dull;
 constexpr std::uint64_t kIncrement = 0xB;
@@ -7,8 +9,7 @@ constexpr std::uint64_t kMask = (1ull << 48) - 1;
 }  // namespace
 
 RandomSource& RandomSource::shared() {
-    static RandomSource source;
-    return source;
+    return *TOVIContext::current().get<RandomSource>([] { return new RandomSource(); });
 }
 
 void RandomSource::seed(long value) {

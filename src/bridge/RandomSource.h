@@ -4,12 +4,13 @@
 #include <cstdint>
 
 // The game's seeded random draws (power-up letters, phrases, promotions):
-// one process-wide source instead of the C library's global generator. Each
-// draw means what an lrand48 draw means, uniform over [0, 2^31) from a 48-bit
-// state seeded as srand48 seeds it, so the same seed gives the same game.
-// Tests seed it; nothing else in the process can move it.
+// the current context's one source instead of the C library's global
+// generator. Each draw means what an lrand48 draw means, uniform over
+// [0, 2^31) from a 48-bit state seeded as srand48 seeds it, so the same seed
+// gives the same game. Tests seed it; nothing else in the process can move it.
 class RandomSource {
 public:
+    // The current context's source.
     static RandomSource& shared();
 
     void seed(long value);

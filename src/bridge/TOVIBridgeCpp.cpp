@@ -93,6 +93,10 @@ std::string TOVIBridgeCpp::getDataForMoveInGame(long long, int index) {
     return host()->getMoveData(index);
 }
 
+bool TOVIBridgeCpp::isDataForMoveInGame(long long, int index, const std::string& text) {
+    return host()->isMoveData(index, text);
+}
+
 long long TOVIBridgeCpp::resignedUserInGame(long long gameId) {
     return host()->resignedUserInGame(gameId);
 }

@@ -116,6 +116,12 @@ public:
     virtual int getMoveCount() = 0;
     virtual std::string getMoveData(int index) = 0;
     virtual long long getMoveUserId(int index) = 0;
+    // Whether the entry at `index` holds exactly `text`: a reopened game checks
+    // the entries it already applied (a host that keeps its list in memory
+    // compares in place instead of copying each).
+    virtual bool isMoveData(int index, const std::string& text) {
+        return getMoveData(index) == text;
+    }
     // The send operations answer whether the move reached the host.
     virtual bool sendMove(const std::string& data, const std::string& second) = 0;
     virtual bool sendDrawMove(const std::string& first, const std::string& second) = 0;

@@ -6,6 +6,7 @@
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "bridge/TOVIBridgeCpp.h"
+#include "bridge/TOVIContext.h"
 #include "content/ContentPath.h"
 #include "content/Translations.h"
 #include "core/Sprite.h"
@@ -158,10 +159,11 @@ stage::Sprite* Category::getPromoFillBGImg() const {
 }
 
 CategoryManager* CategoryManager::sharedManager() {
-    static CategoryManager* instance = new CategoryManager();
-    static bool initialised = instance->init();
-    (void)initialised;
-    return instance;
+    return TOVIContext::current().get<CategoryManager>([] {
+        auto* m = new CategoryManager();
+        m->init();
+        return m;
+    });
 }
 
 Category* CategoryManager::getCategory(const std::string& code) {

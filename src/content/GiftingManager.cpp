@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Value.h"
 #include "bridge/TOVIBridgeCpp.h"
+#include "bridge/TOVIContext.h"
 #include "content/ContentGameLink.h"
 #include "content/DictionaryUtil.h"
 #include "json/cwjson.h"
@@ -16,12 +17,11 @@ bool fitsInt(std::int64_t id) {
 }  // namespace
 
 GiftingManager* GiftingManager::sharedManager() {
-    static GiftingManager* instance = [] {
+    return TOVIContext::current().get<GiftingManager>([] {
         auto* m = new GiftingManager();
         m->init();
         return m;
-    }();
-    return instance;
+    });
 }
 
 bool GiftingManager::init() {

@@ -9,6 +9,7 @@
 #include "bridge/PlayerNotifications.h"
 #include "bridge/RandomSource.h"
 #include "bridge/TOVIBridgeCpp.h"
+#include "bridge/TOVIContext.h"
 #include "content/CategoryManager.h"
 #include "content/ContentGameLink.h"
 #include "content/DictionaryUtil.h"
@@ -48,12 +49,11 @@ bool Mastery::initWithDictionary(stage::Dictionary* data, std::uint32_t category
 }
 
 MasteryController* MasteryController::sharedManager() {
-    static MasteryController* instance = [] {
+    return TOVIContext::current().get<MasteryController>([] {
         auto* m = new MasteryController();
         m->init();
         return m;
-    }();
-    return instance;
+    });
 }
 
 MasteryController::~MasteryController() {

@@ -15,6 +15,7 @@
 #include "base/Value.h"
 #include "bridge/RandomSource.h"
 #include "bridge/TOVIBridgeCpp.h"
+#include "bridge/TOVIContext.h"
 #include "content/ContentPath.h"
 #include "content/TextFormat.h"
 #include "json/cwjson.h"
@@ -245,12 +246,11 @@ private:
 }  // namespace
 
 PhraseManager* PhraseManager::sharedManager() {
-    static PhraseManager* instance = [] {
+    return TOVIContext::current().get<PhraseManager>([] {
         auto* m = new PhraseManager();
         m->init();
         return m;
-    }();
-    return instance;
+    });
 }
 
 PhraseManager::~PhraseManager() {

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "bridge/TOVIBridgeCpp.h"
+#include "bridge/TOVIContext.h"
 #include "content/GiftItemManager.h"
 #include "content/Translations.h"
 
@@ -36,12 +37,11 @@ bool Prize::hasCategoryCode(const std::string& code) const {
 }
 
 PrizeManager* PrizeManager::sharedManager() {
-    static PrizeManager* instance = [] {
+    return TOVIContext::current().get<PrizeManager>([] {
         auto* m = new PrizeManager();
         m->init();
         return m;
-    }();
-    return instance;
+    });
 }
 
 void PrizeManager::loadData() {

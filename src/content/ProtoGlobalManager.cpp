@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "base/Value.h"
+#include "bridge/TOVIContext.h"
 #include "content/TextFormat.h"
 
 ProtoBaseManager::~ProtoBaseManager() {
@@ -56,13 +57,12 @@ bool ProtoGlobal::initWithObject(const cwjson::Object& object) {
 }
 
 ProtoGlobalManager* ProtoGlobalManager::sharedManager() {
-    static ProtoGlobalManager* instance = [] {
+    return TOVIContext::current().get<ProtoGlobalManager>([] {
         auto* manager = new ProtoGlobalManager();
         manager->init();
         manager->setProtoKeyMap(stage::Dictionary::create());
         return manager;
-    }();
-    return instance;
+    });
 }
 
 ProtoGlobalManager::~ProtoGlobalManager() {

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/Value.h"
 #include "bridge/TOVIBridgeCpp.h"
+#include "bridge/TOVIContext.h"
 #include "content/DictionaryUtil.h"
 
 namespace {
@@ -17,12 +18,11 @@ std::string nameOf(stage::Ref* entry) {
 }  // namespace
 
 ReminderManager* ReminderManager::sharedManager() {
-    static ReminderManager* instance = [] {
+    return TOVIContext::current().get<ReminderManager>([] {
         auto* m = new ReminderManager();
         m->init();
         return m;
-    }();
-    return instance;
+    });
 }
 
 ReminderManager::~ReminderManager() {

@@ -4,6 +4,7 @@
 
 #include "base/Array.h"
 #include "base/Dictionary.h"
+#include "bridge/TOVIContext.h"
 #include "content/BaseManager.h"
 
 // The catalogue of one kind of store item, filled from the host by `Load`
@@ -34,14 +35,13 @@ protected:
         return nullptr;
     }
 
-    // The process-wide manager: made by `make` and loaded on first use.
+    // The current context's manager: made by `make` and loaded on first use.
     template <class Manager, class Make>
     static Manager* shared(Make make) {
-        static Manager* instance = [&make] {
+        return TOVIContext::current().get<Manager>([&make] {
             Manager* m = make();
             m->init();
             return m;
-        }();
-        return instance;
+        });
     }
 };

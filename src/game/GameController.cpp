@@ -14,6 +14,7 @@
 #include "bridge/ProtoDataType.h"
 #include "bridge/RandomSource.h"
 #include "bridge/TOVIBridgeCpp.h"
+#include "bridge/TOVIContext.h"
 #include "content/CategoryItemManager.h"
 #include "content/CategoryManager.h"
 #include "content/CoinPackItemManager.h"
@@ -53,12 +54,20 @@ using gamecontroller::saturate;
 
 namespace {
 
-// What the catalogues ask about the match in progress.
+// The current context's controller, if it has one: the host and the
+// catalogues asking never make one, and never reach one of a context that
+// is gone.
+GameController* existingGame() {
+    return TOVIContext::current().find<GameController>();
+}
+
+// What the catalogues ask about the match in progress; without a controller
+// no game is open.
 class MatchContentSource : public ContentGameLink::Source {
 public:
     bool availableGameCategoryIds(std::vector<int>& out) override {
-        GameController* gc = GameController::sharedGame();
-        if (gc->getCurrentGameId() == 0 || !gc->getGameData()) return false;
+        GameController* gc = existingGame();
+        if (!gc || gc->getCurrentGameId() == 0 || !gc->getGameData()) return false;
         out.clear();
         for (stage::Ref* ref : *gc->getGameData()->getAvailableGameCategoryIds()) {
             if (auto* id = dynamic_cast<stage::Integer*>(ref)) out.push_back(id->getValue());
@@ -66,35 +75,35 @@ public:
         return true;
     }
     std::string currentGameLanguage() override {
-        GameData* data = GameController::sharedGame()->getGameData();
+        GameController* gc = existingGame();
+        GameData* data = gc ? gc->getGameData() : nullptr;
         return data && data->getCurrGameLang() ? data->getCurrGameLang()->getString()
                                                : std::string();
     }
     int currentRound() override {
-        GameController* gc = GameController::sharedGame();
-        return gc->getCurrentGameId() == 0 ? 0 : static_cast<int>(gc->getCurrentRound());
+        GameController* gc = existingGame();
+        return !gc || gc->getCurrentGameId() == 0 ? 0 : static_cast<int>(gc->getCurrentRound());
     }
     int powerUpsUsedInMove(int type) override {
-        MoveData* move = GameController::sharedGame()->getCurrentMoveData();
+        GameController* gc = existingGame();
+        MoveData* move = gc ? gc->getCurrentMoveData() : nullptr;
         return move && type >= 0
                    ? move->getPowerUpData()->getPowerUpsCountForType(static_cast<unsigned>(type))
                    : 0;
     }
     void tryShowPromoBonus(stage::Array* categories) override {
-        GameController::sharedGame()->tryShowPromoBonus(categories);
+        if (GameController* gc = existingGame()) gc->tryShowPromoBonus(categories);
     }
 };
 
 }  // namespace
 
 GameController* GameController::sharedGame() {
-    // Lives until the process ends.
-    static GameController* instance = [] {
+    return TOVIContext::current().get<GameController>([] {
         auto* c = new GameController();
         c->init();
         return c;
-    }();
-    return instance;
+    });
 }
 
 GameController::~GameController() = default;
@@ -123,12 +132,21 @@ bool GameController::init() {
     RandomSource::shared().seed(static_cast<long>(TOVIBridgeCpp::getRandomInt()));
     FTUEMusicId_ = -1;
     didWarnMemory_ = false;
+    // The hooks outlive this controller (a reset context destroys it): they
+    // answer for whichever controller is current, as if none were made yet
+    // when there is none.
     TOVIGameHooks hooks;
-    hooks.readyToSendGameOverState = [this](long long gameId) {
-        return getReadyToSendGameOverState(gameId);
+    hooks.readyToSendGameOverState = [](long long gameId) {
+        GameController* gc = existingGame();
+        return gc ? gc->getReadyToSendGameOverState(gameId) : 0;
     };
-    hooks.setInTutorial = [this](bool inTutorial) { match_.inTutorial = inTutorial; };
-    hooks.isIphone5 = [this] { return isIphone5_; };
+    hooks.setInTutorial = [](bool inTutorial) {
+        if (GameController* gc = existingGame()) gc->match_.inTutorial = inTutorial;
+    };
+    hooks.isIphone5 = [] {
+        GameController* gc = existingGame();
+        return gc && gc->isIphone5_;
+    };
     TOVIBridgeCpp::setGameHooks(hooks);
     static MatchContentSource source;
     ContentGameLink::install(&source);

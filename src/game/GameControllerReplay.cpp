@@ -552,7 +552,7 @@ CarriedRebuild* GameController::findCarriedRebuild(std::int64_t gameId, int coun
         for (int index = 0; index < covered; ++index) {
             const CarriedRebuild::Entry& entry = kept->entries[static_cast<std::size_t>(index)];
             if (TOVIBridgeCpp::getHostUserIdForMoveInGame(gameId, index) != entry.mover ||
-                TOVIBridgeCpp::getDataForMoveInGame(gameId, index) != entry.text)
+                !TOVIBridgeCpp::isDataForMoveInGame(gameId, index, entry.text))
                 return nullptr;
         }
         return kept.get();
@@ -690,6 +690,8 @@ void GameController::onReplayedEnded() {
             match_.scoreboard->awardPointsToRoundWinner(static_cast<int>(r),
                                                         match_.isCurrentUserReplay);
             match_.currentRound = std::min(r + 1, maxRounds);
+            // The header under the summary shows the award too.
+            pushBothRoundScores();
         }
         if (s) {
             if (match_.gameType == VantorTypeRegular) {

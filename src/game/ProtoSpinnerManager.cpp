@@ -1,15 +1,15 @@
 #include "game/ProtoSpinnerManager.h"
 
 #include "base/Log.h"
+#include "bridge/TOVIContext.h"
 #include "content/TextFormat.h"
 
 ProtoSpinnerManager* ProtoSpinnerManager::sharedManager() {
-    static ProtoSpinnerManager* instance = [] {
+    return TOVIContext::current().get<ProtoSpinnerManager>([] {
         auto* m = new ProtoSpinnerManager();
         m->init();
         return m;
-    }();
-    return instance;
+    });
 }
 
 ProtoSpinnerManager::~ProtoSpinnerManager() {

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "bridge/TOVIBridgeCpp.h"
+#include "bridge/TOVIContext.h"
 #include "content/GiftingManager.h"
 #include "core/ActionManager.h"
 #include "core/Director.h"
@@ -11,12 +12,11 @@
 #include "screen/StoreScene.h"
 
 SceneController* SceneController::sharedController() {
-    static SceneController* instance = [] {
+    return TOVIContext::current().get<SceneController>([] {
         auto* c = new SceneController();
         c->init();
         return c;
-    }();
-    return instance;
+    });
 }
 
 SceneController::~SceneController() {

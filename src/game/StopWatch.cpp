@@ -1,16 +1,20 @@
 #include "game/StopWatch.h"
 
-#include <ctime>
+#include <chrono>
 #include <vector>
 
 #include "base/Log.h"
 
 namespace {
 
+// The steady clock: the processor clock is a system call each time, and every
+// opening of a game is timed.
+using Clock = std::chrono::steady_clock;
+
 struct Task {
     std::string name;
-    std::clock_t begin;
-    std::clock_t end;
+    Clock::time_point begin;
+    Clock::time_point end;
 };
 
 std::vector<Task>& running() {
@@ -26,21 +30,21 @@ std::vector<Task>& recorded() {
 }  // namespace
 
 void StopWatch::start(const std::string& name) {
-    running().push_back({name, std::clock(), 0});
+    running().push_back({name, Clock::now(), Clock::time_point()});
 }
 
 void StopWatch::end() {
     if (running().empty()) return;
     Task task = running().back();
     running().pop_back();
-    task.end = std::clock();
+    task.end = Clock::now();
     recorded().push_back(task);
 }
 
 void StopWatch::printStats() {
     for (const Task& task : recorded()) {
         stage::log("Task [%s] Elapsed Millis [%f]", task.name.c_str(),
-                   static_cast<double>(task.end - task.begin) / 1000.0);
+                   std::chrono::duration<double, std::milli>(task.end - task.begin).count());
     }
     recorded().clear();
 }

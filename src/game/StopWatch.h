@@ -2,7 +2,7 @@
 
 #include <string>
 
-// A static timer for named tasks, measured with the processor clock.
+// A static timer for named tasks, measured with the steady clock.
 class StopWatch {
 public:
     // Pushes a task that starts now.

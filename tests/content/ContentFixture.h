@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshContext.h"
 #include "InProcessHost.h"
 #include "SampleContent.h"
 #include "base/Log.h"
@@ -32,8 +33,8 @@ struct FakeGame : ContentGameLink::Source {
     }
 };
 
-// Installs a host (and a game) for one test; the process-wide managers reload
-// from it where a test asks.
+// Installs a host (and a game) for one test; the catalogues are made afresh
+// from that host on first use, in a context of the test's own.
 class ContentTest : public ::testing::Test {
 protected:
     explicit ContentTest(InProcessHost& host) : useHost_(host) {
@@ -47,6 +48,8 @@ protected:
 private:
     ScopedHost useHost_;
     ContentGameLink::Source* previousGame_ = nullptr;
+    // Last, so that the catalogues go while the host is installed.
+    FreshContext context_;
 };
 
 // A plain host each test scripts itself.

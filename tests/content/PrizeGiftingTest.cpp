@@ -4,7 +4,6 @@
 #include "ContentFixture.h"
 #include "base/Value.h"
 #include "bridge/TOVIBridgeCpp.h"
-#include "content/GiftItemManager.h"
 #include "content/GiftingManager.h"
 #include "content/PrizeManager.h"
 
@@ -30,8 +29,6 @@ protected:
                                                      prize(19, "globe", {"C2"})};
         host.giftItems = std::vector<HostPrizeCodeItem>{{"gift.wheel", "Wheel", "wheel", 100},
                                                         {"gift.lost", "Lost", "nowhere", 5}};
-        PrizeManager::sharedManager()->reset();
-        GiftItemManager::sharedManager()->reset();
     }
 
     static std::vector<int> ids(stage::Array* prizes) {

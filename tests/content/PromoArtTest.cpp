@@ -46,7 +46,6 @@ protected:
         g.name = "Promo";
         g.categoryID = 30;
         host.categoryGoods = std::vector<HostCategoryGood>{g};
-        CategoryManager::sharedManager()->reset();
         category = CategoryManager::sharedManager()->getCategory(30);
     }
 

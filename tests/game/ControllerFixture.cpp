@@ -94,29 +94,25 @@ void ControllerFixture::newMatch() {
 void ControllerFixture::SetUp() {
     pool = new stage::AutoreleasePool();
     prepareHost();
+    serveCatalogues();
     previousHost = TOVIHost::install(&host);
+    // Nothing of an earlier test is left: the controller, the catalogues and
+    // the random source are made afresh from this host.
+    context = std::make_unique<FreshContext>();
     SceneController::sharedController()->setGameSceneFactory(
         [] { return static_cast<GameScene*>(RecordingScene::create()); });
-    // Every test starts with no match open, whatever an earlier one left.
-    gc()->resetMatchState();
-    // The one-time catalogue set-up of the first opened game reads everything
-    // from the host; it runs here, so that no test body depends on whether an
-    // earlier test in the process already ran it.
+    // The catalogues are read as the first opened game reads them, so a test
+    // may change a catalogue before it opens a game.
     gc()->tryInitializingMainGameManagers();
-    // Every test starts from the same settings and store, whatever an earlier
-    // test loaded.
-    loadSettings(kDefaultSettings);
-    reloadItems();
-    // Power-ups draw their letters from the game's random source: fixed here.
+    // Power-ups draw their letters from the game's random source: fixed here,
+    // after the new controller seeded it from the host.
     RandomSource::shared().seed(7);
 }
 
 void ControllerFixture::TearDown() {
     stage::safeRelease(scene);
-    // Nothing of this match may leak into the next test.
-    gc()->resetMatchState();
-    SceneController::sharedController()->setGameScene(nullptr);
-    SceneController::sharedController()->setGameSceneFactory(nullptr);
+    // While the host is still this test's.
+    context.reset();
     TOVIHost::install(previousHost);
     delete pool;
 }

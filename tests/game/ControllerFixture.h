@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "FreshContext.h"
 #include "MatchHost.h"
 #include "RecordingScene.h"
 #include "base/Log.h"
@@ -25,6 +27,9 @@ protected:
     void newMatch();
     // The host's catalogues and settings every test starts from.
     void prepareHost();
+    // What a fixture's host serves besides, set before the catalogues are
+    // first read.
+    virtual void serveCatalogues() {}
     GameController* gc() { return GameController::sharedGame(); }
     // Opens the game as `user`; the scene it builds is `scene`.
     RecordingScene* open(long long user);
@@ -56,6 +61,7 @@ protected:
     std::vector<std::string> events() const;
 
     MatchHost host;
+    std::unique_ptr<FreshContext> context;
     RecordingScene* scene = nullptr;  // retained
     TOVIHost* previousHost = nullptr;
     stage::AutoreleasePool* pool = nullptr;

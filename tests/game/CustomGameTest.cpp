@@ -14,12 +14,8 @@
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "bridge/PlayerNotifications.h"
-#include "content/CategoryItemManager.h"
 #include "content/CategoryManager.h"
 #include "content/MasteryController.h"
-#include "content/MiscItemManager.h"
-#include "content/PrizeItemManager.h"
-#include "content/UGCHintItemManager.h"
 #include "core/Director.h"
 #include "core/Sprite.h"
 #include "core/Texture.h"
@@ -35,16 +31,12 @@ namespace {
 
 class CustomGameTest : public ControllerFixture {
 protected:
-    void SetUp() override {
-        ControllerFixture::SetUp();
+    void serveCatalogues() override {
         host.ugcHintItems = {{"com.orvane.tovi.ugc.hint7", "Movies", 25, 7, {{"en", "A MOVIE"}}}};
         host.miscItems = {{"com.orvane.tovi.misc.category_shuffle", "Shuffle", 15},
                           {"com.orvane.tovi.misc.custom_ugc", "Own hint", 40},
                           {"com.orvane.tovi.misc.custom_ugc_shuffle", "Swap", 35}};
         host.prizeItems = {{"com.orvane.tovi.prizes.cup", "Cup", "cup", 300}};
-        UGCHintItemManager::sharedManager()->reset();
-        MiscItemManager::sharedManager()->reset();
-        PrizeItemManager::sharedManager()->reset();
     }
     void press(const std::string& letter) { gc()->pressedKey(LetterTile::letterWithValue(letter)); }
     void pressVowel(const std::string& letter) {
@@ -438,24 +430,9 @@ TEST_F(CustomGameTest, OutOfCoinsOpensTheStoreAfterTheDialogCloses) {
     }
 }
 
-// A store catalogue that lacks the items: nothing can be priced or bought.
-class EmptyStoreTest : public ControllerFixture {
-protected:
-    void SetUp() override {
-        ControllerFixture::SetUp();
-        resetStore();
-    }
-    void TearDown() override {
-        resetStore();
-        ControllerFixture::TearDown();
-    }
-    static void resetStore() {
-        UGCHintItemManager::sharedManager()->reset();
-        MiscItemManager::sharedManager()->reset();
-        PrizeItemManager::sharedManager()->reset();
-        CategoryItemManager::sharedManager()->reset();
-    }
-};
+// A store catalogue that lacks the items (the fixture's host serves none of
+// them): nothing can be priced or bought.
+using EmptyStoreTest = ControllerFixture;
 
 TEST_F(EmptyStoreTest, ItemsMissingFromTheCatalogueAreRefusedAndLogged) {
     struct Case {
@@ -488,8 +465,7 @@ TEST_F(EmptyStoreTest, ItemsMissingFromTheCatalogueAreRefusedAndLogged) {
 
 class StoreTest : public ControllerFixture {
 protected:
-    void SetUp() override {
-        ControllerFixture::SetUp();
+    void serveCatalogues() override {
         for (int id : {11, 12, 13}) {
             HostCategoryGood good;
             good.code = "cat." + std::to_string(id);
@@ -500,18 +476,6 @@ protected:
         host.categoryItems = {{"pack.three", "Three", "", 100, {"cat.11", "cat.12", "cat.13"}},
                               {"pack.bad", "Bad", "", 10, {"cat.11", "no.such"}}};
         host.masteryData = R"({"11":{"mastery_xp":0},"12":{"mastery_xp":0}})";
-        CategoryManager::sharedManager()->reset();
-        CategoryItemManager::sharedManager()->reset();
-        MasteryController::sharedManager()->reset(nullptr);
-    }
-    void TearDown() override {
-        host.categoryGoods->clear();
-        host.categoryItems->clear();
-        host.masteryData.clear();
-        CategoryManager::sharedManager()->reset();
-        CategoryItemManager::sharedManager()->reset();
-        MasteryController::sharedManager()->reset(nullptr);
-        ControllerFixture::TearDown();
     }
     stage::Array* bought() { return gc()->getCurrentMoveData()->getCategoryBought(); }
 };

@@ -17,6 +17,10 @@ if [ -z "${number:-}" ]; then
   exit 77
 fi
 export DISPLAY=":$number"
+# Xvfb has no GPU: SDL would put each frame through GL, that is Mesa's software
+# rasteriser on every core, for the same pixels it shows through the X server
+# directly (three times the CPU of the whole host run).
+export SDL_FRAMEBUFFER_ACCELERATION=0
 "$@"
 status=$?
 kill "$xpid" 2>/dev/null

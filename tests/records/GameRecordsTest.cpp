@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshContext.h"
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "base/Value.h"
@@ -18,10 +19,8 @@ namespace {
 
 class GameRecordsTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        CategoryManager::sharedManager()->clear();
-        CategoryItemManager::sharedManager()->clear();
-    }
+    // The categories a test adds go with its context.
+    FreshContext context;
 
     static Category* addCategory(int id, const std::string& code) {
         Category* category = Category::create();

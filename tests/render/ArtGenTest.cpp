@@ -21,7 +21,8 @@
 
 using namespace stage;
 
-namespace {
+// A namespace of its own: the area builds its files together.
+namespace art_gen_test {
 
 const char* kFont = TOVI_ART_FONT;
 
@@ -417,4 +418,4 @@ TEST(GeneratedArt, EveryCaptionHasGlyphsInTheCaptionFont) {
     FT_Done_FreeType(lib);
 }
 
-}  // namespace
+}  // namespace art_gen_test

@@ -14,7 +14,8 @@
 
 using namespace stage;
 
-namespace {
+// A namespace of its own: the area builds its files together.
+namespace cairo_renderer_test {
 
 const Color4B kRed{255, 0, 0, 255};
 const Color4B kGreen{0, 255, 0, 255};
@@ -485,4 +486,4 @@ TEST_F(RendererTest, PngRoundTrip) {
     EXPECT_TRUE(logs.containsSubstring("cannot write /nonexistent/dir/out.png"));
 }
 
-}  // namespace
+}  // namespace cairo_renderer_test

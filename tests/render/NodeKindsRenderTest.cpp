@@ -11,7 +11,8 @@
 
 using namespace stage;
 
-namespace {
+// A namespace of its own: the area builds its files together.
+namespace node_kinds_test {
 
 Color4B at(const ImageData& img, float x, float y) {
     // A design point at scale 1: rows count from the top.
@@ -219,4 +220,4 @@ TEST_F(NodeKinds, GeneratedParticleEffectsRunAndEnd) {
     files->setSearchPaths(saved);
 }
 
-}  // namespace
+}  // namespace node_kinds_test

@@ -16,7 +16,8 @@
 
 using namespace stage;
 
-namespace {
+// A namespace of its own: the area builds its files together.
+namespace scene_render_test {
 
 const Color4B kBlack{0, 0, 0, 255};
 
@@ -467,4 +468,4 @@ TEST_F(SceneRender, ComposedSceneMatchesTheReference) {
     EXPECT_LT(bad, pixels * 0.005);
 }
 
-}  // namespace
+}  // namespace scene_render_test

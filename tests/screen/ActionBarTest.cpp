@@ -10,10 +10,6 @@
 
 namespace {
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 TEST(ActionBar, ButtonsArePlacedAndScaledForEachScreenKind) {
     struct Case {
         bool tall;

@@ -34,10 +34,6 @@ namespace {
 
 using stage::Point;
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 // The sample settings and prizes again after a test, for the tests that run
 // after it in the same process.
 class BonusRound : public ::testing::Test {

@@ -46,10 +46,6 @@ constexpr int kHintCost = 25;
 constexpr int kOwnHintCost = 20;
 constexpr int kSwapCost = 10;
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 std::string labelText(stage::Node* node) {
     auto* label = dynamic_cast<StyledLabelTTF*>(node);
     return label ? label->getString() : std::string("<no label>");

@@ -19,10 +19,6 @@
 
 namespace {
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 TEST(GameControls, ATurnIsPlayedThroughTheControlNamesAlone) {
     GameOnScreen game;
     game.useBoard("QUIZ");

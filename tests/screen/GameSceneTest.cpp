@@ -19,10 +19,6 @@ namespace {
 
 using stage::Point;
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 void expectAt(stage::Node* node, Point at, const char* what) {
     ASSERT_NE(node, nullptr) << what;
     EXPECT_NEAR(node->getPositionX(), at.x, 0.01f) << what;

@@ -17,10 +17,6 @@
 
 namespace {
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 TEST(ScoreHeader, TheInitialIsTheWholeFirstCharacterWithoutBlanks) {
     struct Case {
         const char* name;

@@ -15,10 +15,6 @@
 
 namespace {
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 std::string letters(KeyboardLayer* k) {
     std::string out;
     for (LetterTile* key : k->letterTiles()) out += key->getLetterValue();

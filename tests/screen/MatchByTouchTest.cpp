@@ -39,10 +39,6 @@
 
 namespace {
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 // What one device's screen says about the match.
 struct View {
     std::string mine, theirs;            // the header's round points

@@ -29,10 +29,6 @@
 
 namespace {
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 const stage::Color3B kGrey{155, 155, 155};
 const stage::Color3B kWhite{255, 255, 255};
 

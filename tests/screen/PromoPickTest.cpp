@@ -32,10 +32,6 @@ namespace {
 
 using stage::Point;
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 stage::SpriteFrameCache* frames() {
     return stage::SpriteFrameCache::sharedSpriteFrameCache();
 }
@@ -78,21 +74,6 @@ void useWheelOfPromotions() {
     m->generateProtoSpinnerBlocksWithJson(R"({"protos":[)" + block + "," + other + "]}");
     m->addBlocksToSpinners();
 }
-
-// The sample wheels again once a test has replaced them, for the tests that
-// run after it in the same process.
-struct SampleWheelsAfter {
-    ~SampleWheelsAfter() {
-        SampleContentHost sample;
-        ScopedHost use(sample);
-        ProtoSpinnerManager* m = ProtoSpinnerManager::sharedManager();
-        m->init();
-        m->generateProtoSpinnersWithJson(TOVIBridgeCpp::getProtoDataForType(ProtoTypeSpinner));
-        m->generateProtoSpinnerBlocksWithJson(
-            TOVIBridgeCpp::getProtoDataForType(ProtoTypeSpinnerBlock));
-        m->addBlocksToSpinners();
-    }
-};
 
 PromoPickLayer* pickOn(GameScene* scene) {
     return dynamic_cast<PromoPickLayer*>(scene->getChildByTag(GameScene::kPickPointsTag));

@@ -31,10 +31,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 const std::vector<int> kStepSounds = {55, 43, 57, 48, 38, 50, 52, 68, 58};
 constexpr int kRevealSound = 47;
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 MoveText move(const std::string& user, std::vector<GuessText> guesses,
               const std::string& phrase = "", const std::string& attempt = "") {
     MoveText m;

@@ -1,15 +1,34 @@
 #include "ScreenFixture.h"
 
 #include <cmath>
+#include <utility>
 
 #include "base/Value.h"
+#include "bridge/ProtoDataType.h"
+#include "bridge/TOVIBridgeCpp.h"
 #include "content/Phrase.h"
 #include "game/GameController.h"
+#include "game/ProtoSpinnerManager.h"
 #include "game/SceneController.h"
 #include "game/TileBoard.h"
 #include "game/TilePiece.h"
 #include "screen/GameScene.h"
 #include "screen/TileBoardLayer.h"
+
+GameController* gc() {
+    return GameController::sharedGame();
+}
+
+SampleWheelsAfter::~SampleWheelsAfter() {
+    SampleContentHost sample;
+    ScopedHost use(sample);
+    ProtoSpinnerManager* m = ProtoSpinnerManager::sharedManager();
+    m->init();
+    m->generateProtoSpinnersWithJson(TOVIBridgeCpp::getProtoDataForType(ProtoTypeSpinner));
+    m->generateProtoSpinnerBlocksWithJson(
+        TOVIBridgeCpp::getProtoDataForType(ProtoTypeSpinnerBlock));
+    m->addBlocksToSpinners();
+}
 
 TileBoard* boardOf(const std::string& answer) {
     TileBoard* board = TileBoard::board();
@@ -50,12 +69,14 @@ TileNode* cellAt(TileBoardLayer* layer, int column, int row) {
     return nullptr;
 }
 
-GameOnScreen::GameOnScreen(ScreenDriver::Options options) {
+GameOnScreen::GameOnScreen(ScreenDriver::Options options, std::function<GameScene*()> makeScene) {
     screen = std::make_unique<ScreenDriver>(host, options);
     GameController* gc = GameController::sharedGame();
     gc->setCurrentGameId(0);
     gc->setInTutorial(false);
+    if (makeScene) SceneController::sharedController()->setGameSceneFactory(std::move(makeScene));
     gc->refreshWithGame(42);
+    SceneController::sharedController()->setGameSceneFactory(nullptr);
     screen->advance();
     scene = SceneController::sharedController()->getGameScene();
     // The opened game waits on its category menu; these tests play on as if

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "ScreenDriver.h"
 #include "screen/GameLayers.h"
 
+class GameController;
 class GameScene;
 class TileBoard;
 class TileBoardLayer;
@@ -30,6 +32,15 @@ public:
     void enableKeyboard(bool on) override { enabled.push_back(on); }
 };
 
+// The controller the screen plays against (the shared one).
+GameController* gc();
+
+// Puts the sample wheels back when it goes, for the cases after a test that
+// replaced them in the same process.
+struct SampleWheelsAfter {
+    ~SampleWheelsAfter();
+};
+
 // A board of plain text, cut as the game cuts phrases.
 TileBoard* boardOf(const std::string& answer);
 
@@ -43,7 +54,10 @@ struct GameOnScreen {
     SampleContentHost host;
     std::unique_ptr<ScreenDriver> screen;
     GameScene* scene = nullptr;
-    explicit GameOnScreen(ScreenDriver::Options options = {});
+    // The scene is made by `makeScene` when given (the driver's game is made
+    // afresh, so a factory can only be set once the driver is up).
+    explicit GameOnScreen(ScreenDriver::Options options = {},
+                          std::function<GameScene*()> makeScene = {});
     ~GameOnScreen();
     // The controller and the scene play this board from now on.
     void useBoard(const std::string& answer, int categoryId = 0,

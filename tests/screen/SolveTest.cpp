@@ -27,10 +27,6 @@
 
 namespace {
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 // The real scene, telling when the turn's endings are asked for.
 class WatchedScene : public GameScene {
 public:
@@ -58,18 +54,16 @@ struct SolveGame {
     ScreenDriver* screen = nullptr;
 
     SolveGame(bool tall, const std::string& answer) {
-        SceneController::sharedController()->setGameSceneFactory([]() -> GameScene* {
-            auto* s = new WatchedScene();
-            if (!s->initWithScreen()) {
-                delete s;
-                return nullptr;
-            }
-            s->autorelease();
-            return s;
-        });
         game = std::make_unique<GameOnScreen>(
-            ScreenDriver::Options{{640, tall ? 1008.0f : 832.0f}, tall});
-        SceneController::sharedController()->setGameSceneFactory(nullptr);
+            ScreenDriver::Options{{640, tall ? 1008.0f : 832.0f}, tall}, []() -> GameScene* {
+                auto* s = new WatchedScene();
+                if (!s->initWithScreen()) {
+                    delete s;
+                    return nullptr;
+                }
+                s->autorelease();
+                return s;
+            });
         scene = dynamic_cast<WatchedScene*>(game->scene);
         screen = game->screen.get();
         gc()->setInTutorial(false);

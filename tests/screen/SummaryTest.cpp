@@ -35,10 +35,6 @@
 
 namespace {
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 constexpr long long kOpponent = 2002;
 
 // Global settings for one test, put back as they were afterwards.

@@ -38,10 +38,6 @@
 
 namespace {
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 ReminderManager* reminders() {
     return ReminderManager::sharedManager();
 }

@@ -18,10 +18,6 @@
 
 namespace {
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 struct Screen {
     bool tall;
     float boardX, boardY, boardScale;

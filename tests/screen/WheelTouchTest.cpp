@@ -36,10 +36,6 @@ namespace {
 
 using stage::Point;
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 // Round 1's wheel as eight copies of one block, so any flick lands on it.
 // Installed once the game is open (opening loads the sample catalogues).
 void useWheelOfOne(const std::string& type, int value) {
@@ -52,20 +48,6 @@ void useWheelOfOne(const std::string& type, int value) {
         R"(","value":")" + std::to_string(value) + R"("}]})");
     m->addBlocksToSpinners();
 }
-
-// The sample wheels again when this goes, for the tests after it.
-struct SampleWheelsAfter {
-    ~SampleWheelsAfter() {
-        SampleContentHost sample;
-        ScopedHost use(sample);
-        ProtoSpinnerManager* m = ProtoSpinnerManager::sharedManager();
-        m->init();
-        m->generateProtoSpinnersWithJson(TOVIBridgeCpp::getProtoDataForType(ProtoTypeSpinner));
-        m->generateProtoSpinnerBlocksWithJson(
-            TOVIBridgeCpp::getProtoDataForType(ProtoTypeSpinnerBlock));
-        m->addBlocksToSpinners();
-    }
-};
 
 std::unique_ptr<GameOnScreen> openGame(bool tall = true) {
     auto game =

@@ -256,7 +256,6 @@ TEST(CategoryMenu, ASwapWithNoStoreRecordIsNotForSale) {
     EXPECT_TRUE(game.screen->purchases().empty());
     EXPECT_TRUE(game.screen->sounds().empty());
     EXPECT_EQ(game.scene->getSimpleConfirmationLayer(), nullptr);
-    MiscItemManager::sharedManager()->loadData();
 }
 
 TEST(CategoryMenu, RowsAnswerNoCategoryOutsideTheList) {

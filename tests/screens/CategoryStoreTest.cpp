@@ -232,8 +232,6 @@ TEST(CategoryStore, BuyingThroughTheDialogAddsOnlyCategoriesWithPhrasesLeft) {
     EXPECT_EQ(offeredCodes(game), expected);
     EXPECT_EQ(game.store(), nullptr);
     EXPECT_TRUE(game.menu()->isVisible());
-    CategoryManager::sharedManager()->loadData();
-    CategoryItemManager::sharedManager()->loadData();
 }
 
 TEST(CategoryStore, TooFewCoinsForACategoryShowTheDialogAndBuyNothing) {

@@ -568,7 +568,6 @@ TEST(CoinPacks, TheBonusIsMeasuredAgainstTheWorstPackThatHasAPriceAndCoins) {
     catalogue->add("worse", pack("worse", 100, 1.0));
     catalogue->add("better", better);
     EXPECT_EQ(CoinPackTableLayerController::controller()->subtitleFor(better), "%n20%s");
-    catalogue->loadData();
 }
 
 TEST(CoinPacks, AChosenPackIsBoughtByTheHostsStoreAndAMissingIconFallsBack) {
@@ -597,7 +596,6 @@ TEST(CoinPacks, AChosenPackIsBoughtByTheHostsStoreAndAMissingIconFallsBack) {
     ASSERT_TRUE(game.tapRow(0, 2, table));
     game.screen->advance();
     EXPECT_EQ(game.screen->purchases(), std::vector<std::string>{"purchaseCoinPack(gone)"});
-    catalogue->loadData();
 }
 
 }  // namespace

@@ -80,13 +80,19 @@ int InProcessHost::getMoveCount() {
 }
 
 std::string InProcessHost::getMoveData(int index) {
-    record("getMoveData", {text(index)});
+    if (recordCalls) record("getMoveData", {text(index)});
     if (index < 0 || static_cast<std::size_t>(index) >= moves.size()) return std::string();
     return moves[static_cast<std::size_t>(index)].data;
 }
 
+bool InProcessHost::isMoveData(int index, const std::string& data) {
+    if (recordCalls) record("isMoveData", {text(index)});
+    if (index < 0 || static_cast<std::size_t>(index) >= moves.size()) return data.empty();
+    return moves[static_cast<std::size_t>(index)].data == data;
+}
+
 long long InProcessHost::getMoveUserId(int index) {
-    record("getMoveUserId", {text(index)});
+    if (recordCalls) record("getMoveUserId", {text(index)});
     if (index < 0 || static_cast<std::size_t>(index) >= moves.size()) return -1;
     return moves[static_cast<std::size_t>(index)].userId;
 }

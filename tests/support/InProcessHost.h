@@ -140,6 +140,7 @@ public:
     int getMoveCount() override;
     std::string getMoveData(int index) override;
     long long getMoveUserId(int index) override;
+    bool isMoveData(int index, const std::string& text) override;
     bool sendMove(const std::string& data, const std::string& second) override;
     bool sendDrawMove(const std::string& first, const std::string& second) override;
     bool sendGameOverMove(long long winnerId, const std::string& first,

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "FreshContext.h"
 #include "app/AppDelegate.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
@@ -84,6 +85,7 @@ ScreenDriver::ScreenDriver(InProcessHost& host) : ScreenDriver(host, Options()) 
 ScreenDriver::ScreenDriver(InProcessHost& host, Options options)
     : host_(host), input_([this] { advance(); }) {
     previousHost_ = TOVIHost::install(&host_);
+    context_ = std::make_unique<FreshContext>();
     Director* d = Director::sharedDirector();
     d->end();
     d->setRenderer(nullptr);
@@ -104,6 +106,8 @@ ScreenDriver::~ScreenDriver() {
     ::testing::UnitTest::GetInstance()->listeners().Release(dump_.get());
     stage::probe::setBackKeyHandler({});
     Director::sharedDirector()->end();
+    // The game goes while its host is still installed.
+    context_.reset();
     TOVIHost::install(previousHost_);
 }
 

@@ -27,7 +27,9 @@
 // node tree once, so the failure shows what was on screen.
 //
 // One driver at a time: it owns the shared director while it lives, and
-// leaves it ended (no scene, no touches, no actions) when it goes.
+// leaves it ended (no scene, no touches, no actions) when it goes. The game
+// it starts lives in a fresh context of its own (FreshContext): nothing of
+// an earlier driver's game is left, and nothing of its own game stays.
 
 #include <functional>
 #include <memory>
@@ -38,6 +40,8 @@
 #include "base/Geometry.h"
 #include "core/Renderer.h"
 #include "probe/Probe.h"
+
+class FreshContext;
 
 namespace stage {
 class Director;
@@ -147,6 +151,7 @@ private:
     struct FailureDump;
     InProcessHost& host_;
     TOVIHost* previousHost_ = nullptr;
+    std::unique_ptr<FreshContext> context_;
     stage::probe::Input input_;
     std::unique_ptr<FailureDump> dump_;
 };

@@ -6,6 +6,7 @@
 
 #include "SampleContent.h"
 #include "ScreenDriver.h"
+#include "UiFixture.h"
 #include "core/Stage.h"
 #include "ui/HoverIndicator.h"
 #include "ui/ReflectionControlButton.h"
@@ -19,6 +20,7 @@ using stage::Node;
 using stage::Point;
 using stage::Rect;
 using stage::Size;
+using uitest::expectNear;
 
 namespace {
 
@@ -320,11 +322,6 @@ struct Sweep {
     Point low{1e9f, 1e9f}, high{-1e9f, -1e9f};
     bool returned = false;  // back at the low point after reaching the high one
 };
-
-void expectNear(const Point& actual, const Point& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-3);
-    EXPECT_NEAR(actual.y, expected.y, 1e-3);
-}
 
 Sweep sweep(ScreenDriver& screen, Node* node, int frames) {
     Sweep s;

@@ -13,8 +13,8 @@ using namespace uitest;
 namespace {
 
 // Window 300 x 400 at (10, 40): x 10..310, y 40..440.
-const Point kOrigin(10, 40);
-const Size kWindow(300, 400);
+const Point kTableOrigin(10, 40);
+const Size kTableWindow(300, 400);
 
 std::string path(const char* what, unsigned s, unsigned r) {
     return std::string(what) + " " + std::to_string(s) + " " + std::to_string(r);
@@ -31,9 +31,9 @@ public:
 
     static ListController* make(bool refreshable = false) {
         auto* c = new ListController();
-        c->initWithSize(kWindow, refreshable);
+        c->initWithSize(kTableWindow, refreshable);
         c->autorelease();
-        c->getTableLayer()->setOrigin(kOrigin);
+        c->getTableLayer()->setOrigin(kTableOrigin);
         c->getTableLayer()->setShouldDispatchTouch(true);
         return c;
     }
@@ -82,7 +82,7 @@ public:
     float contentHeight() const {
         float h = 0;
         for (unsigned n : rows) h += 2 * kMargin + float(n) * (kTopBorder + kRow + kBottomBorder);
-        return std::max(h, kWindow.height);
+        return std::max(h, kTableWindow.height);
     }
 };
 
@@ -142,18 +142,18 @@ TEST_F(TableLayerTest, RowsAndBordersAreLaidOutFromTheTopWithMarginsAndSides) {
     EXPECT_EQ(first->rightBorder->getPosition(), Point(293, first->y + 1));
     // The first row's top sits one margin under the window's top.
     EXPECT_FLOAT_EQ(first->content->convertToWorldSpace(Point(0, 44)).y + 2,
-                    kOrigin.y + kWindow.height - ListController::kMargin);
-    expectBuiltAround(t, kWindow.height);
+                    kTableOrigin.y + kTableWindow.height - ListController::kMargin);
+    expectBuiltAround(t, kTableWindow.height);
 }
 
 TEST_F(TableLayerTest, ShortListFillsTheWindowFromItsTop) {
     RefPtr<ListController> c = ListController::make();
     c->rows = {2};
     TableLayer* t = show(c.get());
-    EXPECT_FLOAT_EQ(t->getContentSize().height, kWindow.height);
+    EXPECT_FLOAT_EQ(t->getContentSize().height, kTableWindow.height);
     EXPECT_EQ(t->builtRowCount(), 2u);
     Point top = t->blockForRow(0, 0)->convertToWorldSpace(Point(0, 44));
-    EXPECT_FLOAT_EQ(top.y + 2, kOrigin.y + kWindow.height - ListController::kMargin);
+    EXPECT_FLOAT_EQ(top.y + 2, kTableOrigin.y + kTableWindow.height - ListController::kMargin);
 }
 
 TEST_F(TableLayerTest, ScrollingEndToEndRecyclesContentsAndKeepsBuiltRowsBounded) {
@@ -161,8 +161,8 @@ TEST_F(TableLayerTest, ScrollingEndToEndRecyclesContentsAndKeepsBuiltRowsBounded
     RefPtr<ListController> c = ListController::make();
     TableLayer* t = show(c.get());
     // Rows of 47 points within the window and half a window either side.
-    const std::size_t bound = static_cast<std::size_t>(2 * kWindow.height / 47) + 3;
-    const float bottomEnd = kOrigin.y;  // the layer's y when its end is in the window
+    const std::size_t bound = static_cast<std::size_t>(2 * kTableWindow.height / 47) + 3;
+    const float bottomEnd = kTableOrigin.y;  // the layer's y when its end is in the window
     std::size_t most = 0;
     auto flingUp = [&](float dy) {
         Point at(150, dy > 0 ? 100 : 400);
@@ -177,7 +177,7 @@ TEST_F(TableLayerTest, ScrollingEndToEndRecyclesContentsAndKeepsBuiltRowsBounded
         for (int i = 0; i < 30; ++i) {
             step();
             most = std::max(most, t->builtRowCount());
-            expectBuiltAround(t, 0.5f * kWindow.height + 47);
+            expectBuiltAround(t, 0.5f * kTableWindow.height + 47);
         }
     };
     for (int i = 0; i < 40 && t->getPositionY() < bottomEnd - 1; ++i) flingUp(250);
@@ -189,8 +189,8 @@ TEST_F(TableLayerTest, ScrollingEndToEndRecyclesContentsAndKeepsBuiltRowsBounded
     EXPECT_LE(static_cast<std::size_t>(c->created), bound + 2);
     const int createdAtEnd = c->created;
 
-    for (int i = 0;
-         i < 40 && t->getPositionY() > kOrigin.y + kWindow.height - t->getContentSize().height + 1;
+    for (int i = 0; i < 40 && t->getPositionY() > kTableOrigin.y + kTableWindow.height -
+                                                      t->getContentSize().height + 1;
          ++i)
         flingUp(-250);
     step(120);
@@ -311,10 +311,10 @@ TEST_F(TableLayerTest, ReloadWithFewerRowsMidTouchKeepsTheTopAndDropsTheTouchedR
     RefPtr<ListController> c = ListController::make();
     TableLayer* t = show(c.get());
     // Scroll part way down.
-    t->setPosition(Point(kOrigin.x, t->getPositionY() + 700));
+    t->setPosition(Point(kTableOrigin.x, t->getPositionY() + 700));
     step();
     const float topGap =
-        t->getPositionY() + t->getContentSize().height - (kOrigin.y + kWindow.height);
+        t->getPositionY() + t->getContentSize().height - (kTableOrigin.y + kTableWindow.height);
     TableBlockInfo* touched = t->getBlockInfoAtPointPoint(Point(150, t->getWindowBottom() + 200));
     ASSERT_TRUE(touched);
     const unsigned s = touched->section, r = touched->row;
@@ -330,10 +330,11 @@ TEST_F(TableLayerTest, ReloadWithFewerRowsMidTouchKeepsTheTopAndDropsTheTouchedR
     EXPECT_EQ(c->calls, (std::vector<std::string>{path("will", s, r), path("cancel", s, r)}));
     EXPECT_FALSE(block->getIsHighlighted());  // waits in the queue unlit
     EXPECT_FLOAT_EQ(t->getContentSize().height, c->contentHeight());
-    EXPECT_FLOAT_EQ(t->getPositionY() + t->getContentSize().height - (kOrigin.y + kWindow.height),
-                    topGap);
+    EXPECT_FLOAT_EQ(
+        t->getPositionY() + t->getContentSize().height - (kTableOrigin.y + kTableWindow.height),
+        topGap);
     EXPECT_EQ(t->getBlockCount(), 37u);
-    expectBuiltAround(t, kWindow.height);
+    expectBuiltAround(t, kTableWindow.height);
     EXPECT_TRUE(t->getVerticalScrollBar());
 
     release(at);
@@ -476,7 +477,7 @@ TEST_F(TableLayerTest, ReloadWhileRefreshingKeepsTheRowsWhenTheRefreshStops) {
     // The first row is back one margin under the window's top.
     Point top = t->blockForRow(0, 0)->convertToWorldSpace(Point(0, ListController::kRow));
     EXPECT_NEAR(top.y + ListController::kTopBorder,
-                kOrigin.y + kWindow.height - ListController::kMargin, 0.5f);
+                kTableOrigin.y + kTableWindow.height - ListController::kMargin, 0.5f);
 }
 
 }  // namespace

@@ -122,9 +122,11 @@ void setUpHost(MatchHost& host, const GameFile& file) {
     host.displayNames = {{file.player1, "Player 1"}, {file.player2, "Player 2"}};
 }
 
-void listUpTo(MatchHost& host, const GameFile& game, std::size_t count, bool last) {
-    host.moves.clear();
-    for (std::size_t i = 0; i < count; ++i)
+void listUpTo(MatchHost& host, const GameFile& game, std::size_t count, bool last,
+              std::size_t kept) {
+    // Entries after the kept ones (what the devices sent since) go.
+    host.moves.resize(std::min({kept, count, host.moves.size()}));
+    for (std::size_t i = host.moves.size(); i < count; ++i)
         host.addMoveText(game.moves[i].data, game.moves[i].sender);
     host.gameOver = last && game.over;
     host.resignedUser = last ? game.resigned : 0;
@@ -175,7 +177,12 @@ struct Explainer::Impl {
         delete pool;
     }
 
-    void listUpTo(std::size_t count, bool last) { matchtool::listUpTo(host, game, count, last); }
+    // The host's list starts with the game's first `listed` entries.
+    std::size_t listed = 0;
+    void listUpTo(std::size_t count, bool last) {
+        matchtool::listUpTo(host, game, count, last, listed);
+        listed = count;
+    }
 
     // A device opening the game afresh, watching any replay to its end.
     View open(long long user) {
@@ -308,6 +315,7 @@ Report Explainer::Impl::explain(const GameFile& file) {
     Report report;
     report.game = file;
     setUpHost(host, file);
+    listed = 0;
     gc()->resetMatchState();
 
     View previous = view(false);

@@ -104,9 +104,11 @@ private:
 
 // The host as one of the game's devices finds it: the game's players and data,
 // and the list up to `count` entries (`last`: the whole stored game, with its
-// turn and end; otherwise the turn after the last listed sender).
+// turn and end; otherwise the turn after the last listed sender). The host's
+// first `kept` entries are taken to be the game's already.
 void setUpHost(MatchHost& host, const GameFile& game);
-void listUpTo(MatchHost& host, const GameFile& game, std::size_t count, bool last);
+void listUpTo(MatchHost& host, const GameFile& game, std::size_t count, bool last,
+              std::size_t kept = 0);
 
 std::string toText(const Report& report);
 std::string toJson(const Report& report);

@@ -58,8 +58,6 @@ namespace {
 using namespace jvmtest;
 using namespace std::string_literals;
 
-const char* const kBridgeClass = "com/orvane/tovi/jni/VantorJNIBridge";
-
 class RecordingCurrencyLayer : public CurrencyLayer {
 public:
     void showCoinsGainedAnimation() override { ++coinsAnimations; }

@@ -27,8 +27,6 @@ namespace {
 
 using namespace jvmtest;
 
-const char* const kBridgeClass = "com/orvane/tovi/jni/VantorJNIBridge";
-
 class EntryScreens : public JniTest {
 protected:
     void SetUp() override {

@@ -23,8 +23,6 @@ namespace {
 
 using namespace jvmtest;
 
-const char* const kTag = "VantorBindingsJNI";
-
 class JniHost : public JniTest {
 protected:
     TOVIHost* host = TOVIHost::jniHost();
@@ -36,7 +34,7 @@ TEST_F(JniHost, PrizeGoods) {
     ASSERT_TRUE(host->loadPrizeGoods(goods));
     // The null element is skipped with a line.
     ASSERT_EQ(goods.size(), 2u);
-    EXPECT_TRUE(hasLine(kTag, "Skipping host record 1: not a com/orvane/tovi/jni/PrizeGood"));
+    EXPECT_TRUE(hasLine(kVantorTag, "Skipping host record 1: not a com/orvane/tovi/jni/PrizeGood"));
     const HostPrizeGood& full = goods[0];
     EXPECT_EQ(full.code, "prize_gold");
     EXPECT_EQ(full.name, "Gold \xF0\x9F\x8F\x86");
@@ -84,7 +82,7 @@ TEST_F(JniHost, CategoryGoodsWithAnOddMapAndAThrowingGetter) {
     EXPECT_EQ(b.name, "");
     EXPECT_EQ(b.categoryID, 13);
     EXPECT_FALSE(b.masteryCategoryCode.has_value());
-    EXPECT_TRUE(hasLine(kTag, "Host exception in com/orvane/tovi/jni/CategoryGood.getName"));
+    EXPECT_TRUE(hasLine(kVantorTag, "Host exception in com/orvane/tovi/jni/CategoryGood.getName"));
 }
 
 TEST_F(JniHost, ItemCatalogues) {
@@ -126,7 +124,8 @@ TEST_F(JniHost, ItemCatalogues) {
     EXPECT_EQ(hints[0].cost, 30);
     EXPECT_EQ(hints[0].categoryId, 12);
     EXPECT_EQ(hints[0].translatedDict, (HostTextMap{{"en", "Hint"}, {"fr", "Indice"}}));
-    EXPECT_TRUE(hasLine(kTag, "Skipping host record 1: not a com/orvane/tovi/jni/UGCHintItem"));
+    EXPECT_TRUE(
+        hasLine(kVantorTag, "Skipping host record 1: not a com/orvane/tovi/jni/UGCHintItem"));
 
     std::vector<HostCategoryItem> categories;
     ASSERT_TRUE(host->loadCategoryItems(categories));
@@ -712,7 +711,7 @@ TEST_F(JniHost, WithoutAVmThereIsNoCatalogue) {
     host->unlockCategory("c", {"p"});
     EXPECT_EQ(VantorBindingsJNI::getCCDictionaryFromLocMap(nullptr)->count(), 0u);
     VantorBindingsJNI::setJavaVM(vm);
-    EXPECT_TRUE(hasLine(kTag, "Failed to get the environment using AttachCurrentThread()"));
+    EXPECT_TRUE(hasLine(kVantorTag, "Failed to get the environment using AttachCurrentThread()"));
     EXPECT_TRUE(calls().empty());
 }
 

@@ -63,4 +63,16 @@ private:
     std::size_t outputMark_ = 0;
 };
 
+// The bridge class the host calls, and the log tag of the host bindings.
+constexpr const char* kBridgeClass = "com/orvane/tovi/jni/VantorJNIBridge";
+constexpr const char* kVantorTag = "VantorBindingsJNI";
+
+// Numbers and flags as the recorded host calls show them.
+inline std::string s(long long v) {
+    return std::to_string(v);
+}
+inline std::string b(bool v) {
+    return v ? "true" : "false";
+}
+
 }  // namespace jvmtest

@@ -15,13 +15,6 @@ namespace {
 using namespace jvmtest;
 using Q = QLBindingsJNI;
 
-std::string s(long long v) {
-    return std::to_string(v);
-}
-std::string b(bool v) {
-    return v ? "true" : "false";
-}
-
 }  // namespace
 
 std::vector<BindingRow> jvmtest::qlBindingRows() {

@@ -15,13 +15,6 @@ namespace {
 using namespace jvmtest;
 using V = VantorBindingsJNI;
 
-std::string s(long long v) {
-    return std::to_string(v);
-}
-std::string b(bool v) {
-    return v ? "true" : "false";
-}
-
 // An array result as its length, deleting the reference.
 std::string arrayText(jobjectArray a) {
     if (!a) return "null";
@@ -416,14 +409,12 @@ std::vector<BindingRow> jvmtest::vantorBindingRows() {
 
 namespace {
 
-const char* const kTag = "VantorBindingsJNI";
-
 class VantorBindingsJni : public JniTest {};
 
 TEST_F(VantorBindingsJni, SavingReportsTheHostsAnswer) {
     script("saveGameStateLocally", "true");
     EXPECT_TRUE(V::jniSaveGameStateLocally(1, "x"));
-    EXPECT_TRUE(hasLine(kTag, "jniSaveGameStateLocally TRUE"));
+    EXPECT_TRUE(hasLine(kVantorTag, "jniSaveGameStateLocally TRUE"));
 }
 
 TEST_F(VantorBindingsJni, HostExceptionIsClearedAndReportedAsFailure) {
@@ -436,8 +427,8 @@ TEST_F(VantorBindingsJni, HostExceptionIsClearedAndReportedAsFailure) {
     EXPECT_FALSE(V::jniPurchaseVowel("vowel"));
     EXPECT_EQ(V::jniLoadPrizeGoods(), nullptr);
     EXPECT_FALSE(e->ExceptionCheck());
-    EXPECT_TRUE(hasLine(kTag, "Host exception in getUserCoins"));
-    EXPECT_TRUE(hasLine(kTag, "Host exception in purchaseVowel"));
+    EXPECT_TRUE(hasLine(kVantorTag, "Host exception in getUserCoins"));
+    EXPECT_TRUE(hasLine(kVantorTag, "Host exception in purchaseVowel"));
     EXPECT_EQ(calls().size(), 4u);
 }
 
@@ -472,7 +463,7 @@ TEST_F(VantorBindingsJni, TranslationMapBecomesADictionary) {
     jobject odd = fixtureObject("oddMap");
     HostTextMap m = V::readLocMap(e, odd);
     EXPECT_EQ(m, (HostTextMap{{"", "no key"}, {"nullValue", ""}, {"ok", "fine"}}));
-    EXPECT_TRUE(hasLine(kTag, "Skipping a translation entry that is not text"));
+    EXPECT_TRUE(hasLine(kVantorTag, "Skipping a translation entry that is not text"));
 
     // Not a map at all, and no map.
     jstring notAMap = e->NewStringUTF("x");

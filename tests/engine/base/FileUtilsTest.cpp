@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
@@ -81,6 +82,22 @@ TEST_F(FileUtilsTest, FullPathSearchesPathsInOrderAndReadsFiles) {
     EXPECT_TRUE(fu->getDataFromFile(kData).empty());
     EXPECT_TRUE(fu->getStringFromFile(kData).empty());
     fu->setSearchPaths(saved);
+}
+
+TEST_F(FileUtilsTest, DataReadsEveryByteOfAFileOfAnySize) {
+    // Sizes around the reader's 64 KiB blocks; every byte value occurs.
+    for (std::size_t size : {0u, 1u, 65535u, 65536u, 65537u, 200000u}) {
+        SCOPED_TRACE(size);
+        std::vector<unsigned char> bytes(size);
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(i * 131 + 7);
+        const std::string path = ::testing::TempDir() + "file-utils-data.bin";
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
+        }
+        EXPECT_EQ(fu->getDataFromFile(path), bytes);
+    }
 }
 
 TEST_F(FileUtilsTest, TheWritablePathReadsBackAsItWasSet) {
