@@ -13,7 +13,7 @@
 #include "screen/PlayerLayer.h"
 #include "ui/StyledLabelTTF.h"
 
-namespace {
+namespace reopenedheader {
 
 GameController* gc() {
     return GameController::sharedGame();
@@ -93,4 +93,4 @@ TEST(ReopenedHeader, AfterItsOwnMoveTheMoversHeaderShowsTheScoreboardTheMoveLeft
     }
 }
 
-}  // namespace
+}  // namespace reopenedheader
