@@ -26,9 +26,10 @@ matchtool::GameFile longGame(int count) {
     return game;
 }
 
-void BM_ExplainGameInText(benchmark::State& state) {
+void explainInText(benchmark::State& state, bool carried) {
     stage::LogCapture quiet;
     matchtool::Explainer explainer(matchtool::defaultContentDir());
+    explainer.setCarriedRebuilds(carried);
     const matchtool::GameFile game = longGame(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         std::string text = matchtool::toText(explainer.explain(game));
@@ -36,6 +37,17 @@ void BM_ExplainGameInText(benchmark::State& state) {
     }
     state.SetLabel(std::to_string(state.range(0)) + " moves");
 }
+
+// As the tool runs: each opening goes on from the device's rebuild before.
+void BM_ExplainGameInText(benchmark::State& state) {
+    explainInText(state, true);
+}
 BENCHMARK(BM_ExplainGameInText)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// Every opening rebuilding the whole list, as before rebuilds were carried.
+void BM_ExplainGameInTextRebuildingWhole(benchmark::State& state) {
+    explainInText(state, false);
+}
+BENCHMARK(BM_ExplainGameInTextRebuildingWhole)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

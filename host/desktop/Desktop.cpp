@@ -12,9 +12,11 @@
 #include "base/Log.h"
 #include "bridge/JniSupport.h"
 #include "bridge/RandomSource.h"
+#include "bridge/TOVIBridgeCpp.h"
 #include "cairo/CairoRenderer.h"
 #include "core/Director.h"
 #include "core/Sprite.h"
+#include "game/GameController.h"
 #include "game/SceneController.h"
 #include "probe/Probe.h"
 #include "screen/GameControls.h"
@@ -200,6 +202,18 @@ bool findControl(const std::string& name, stage::Rect& box, bool forTouch) {
         return false;
     box = stage::probe::worldBox(node);
     return true;
+}
+
+bool gameEndedOnScreen() {
+    if (!state().started || !SceneController::sharedController()->isGameSceneRunning())
+        return false;
+    GameController* game = GameController::sharedGame();
+    // A challenge's guesser sends one move, the guess, and sees its result;
+    // only the author's device closes the game.
+    if (game->getGameEnded()) return true;
+    const auto id = static_cast<long long>(game->getCurrentGameId());
+    return game->getGameType() == VantorTypeCustomPhrase &&
+           TOVIBridgeCpp::getPlayer1UserId(id) != TOVIBridgeCpp::getCurrentUserId();
 }
 
 void showLobby(const std::string& title, const std::vector<std::string>& lines) {

@@ -60,6 +60,10 @@ void touch(int kind, const stage::Point& designPoint);
 // A control of the running screen by name: its box in design points (world
 // space). False when the screen has no such control.
 bool findControl(const std::string& name, stage::Rect& box, bool forTouch);
+// Whether the game screen runs and its game has ended for this device's
+// player: the match is over here, or this is a challenge's guesser (whose one
+// move is the guess). The host keeps the seat while its player sees the end.
+bool gameEndedOnScreen();
 // Shows the lobby with a few status lines (player, coins, games).
 void showLobby(const std::string& title, const std::vector<std::string>& lines);
 bool isLobbyShown();

@@ -147,6 +147,12 @@ JNIEXPORT void JNICALL Java_com_orvane_desktop_DesktopPlatform_showLobby(JNIEnv*
         0);
 }
 
+JNIEXPORT jboolean JNICALL Java_com_orvane_desktop_DesktopPlatform_gameEndedOnScreen(JNIEnv*,
+                                                                                     jclass) {
+    return guarded(
+        "gameEndedOnScreen", [] { return desktop::gameEndedOnScreen(); }, false);
+}
+
 JNIEXPORT jboolean JNICALL Java_com_orvane_desktop_DesktopPlatform_isLobbyShown(JNIEnv*, jclass) {
     return desktop::isLobbyShown();
 }

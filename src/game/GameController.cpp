@@ -270,6 +270,7 @@ void GameController::refreshWithGame(std::int64_t gameId) {
         pending = MoveData::moveDataWithJson(saved);
         if (pending) {
             pending->setUserID(userId);
+            pending->restoreSavedCounts(saved);
             if (!isSavedTurnStillOpen(gameId, saved)) {
                 pending = nullptr;
                 TOVIBridgeCpp::resetClientGameData(gameId);

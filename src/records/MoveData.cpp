@@ -210,6 +210,31 @@ int MoveData::savedTurnMoveCount(const std::string& json) {
     }
 }
 
+void MoveData::restoreSavedCounts(const std::string& json) {
+    shuffleCount_ = 0;
+    UGCShuffleCount_ = 0;
+    try {
+        cwjson::Root root;
+        root.parse(json.c_str());
+        const cwjson::Object& move = root.getObject();
+        auto count = [&](const char* key) {
+            const cwjson::Value* value = move.findValue(key);
+            int n = 0;
+            if (!value) return 0;
+            if (value->getType() != cwjson::TypeNumber ||
+                !cwjson::tryToInteger(value->toNumber().getValue(), n) || n < 0) {
+                stage::log("MoveData: the saved %s is not a count; 0 taken", key);
+                return 0;
+            }
+            return n;
+        };
+        shuffleCount_ = count("shuffle_count");
+        UGCShuffleCount_ = count("ugc_shuffle_count");
+    } catch (const cwjson::JsonError&) {
+        stage::log("MoveData: the saved turn's counts could not be read");
+    }
+}
+
 // Everything written here reads back as the same move: values the reader
 // would refuse or cut are brought within its limits first.
 void MoveData::writeMembers(cwjson::Object& out) const {

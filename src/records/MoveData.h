@@ -38,6 +38,10 @@ public:
     std::string toSavedJsonString(int turnMoveCount) const;
     // The move count kept in a saved text; -1 when it has none.
     static int savedTurnMoveCount(const std::string& json);
+    // The shuffles bought in a turn in progress, from its saved text: peers'
+    // moves leave them unread, but the turn taken up again keeps what was
+    // paid for. A count that is missing or not a whole number from 0 up is 0.
+    void restoreSavedCounts(const std::string& json);
 
     void addGuess(GuessData* guess);
     // False for custom-phrase moves; otherwise any guess, a round phrase, or a

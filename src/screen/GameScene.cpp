@@ -62,6 +62,16 @@ void removeTagged(stage::Node* parent, int tag) {
     if (stage::Node* child = parent->getChildByTag(tag)) parent->removeChild(child, true);
 }
 
+// The action bar's and the keyboard's slides carry one tag, so a later slide
+// stops the moves of one still under way instead of racing it.
+constexpr int kSlideActionTag = 0x51DE;
+
+void slideNode(stage::Node* node, stage::Action* move) {
+    node->stopActionByTag(kSlideActionTag);
+    move->setTag(kSlideActionTag);
+    node->runAction(move);
+}
+
 }  // namespace
 
 GameScene* GameScene::create() {
@@ -300,10 +310,13 @@ void GameScene::scrollInSelection() {
     selectionLayer_->setTouchEnabled(false);
     selectionLayer_->setPosition(parkedPosition());
     gc()->setPlayState(PlayStateIdle);
-    keyboardNode_->runAction(stage::MoveTo::create(0.25f, parkedPosition()));
-    selectionLayer_->runAction(
-        stage::Sequence::create(wait(0.25f), stage::MoveTo::create(0.25f, shownPosition())));
-    runAfterDelay(0.5f, [this] { showSelection(); });
+    slideNode(keyboardNode_, stage::MoveTo::create(0.25f, parkedPosition()));
+    slideNode(selectionLayer_,
+              stage::Sequence::create(wait(0.25f), stage::MoveTo::create(0.25f, shownPosition())));
+    const unsigned ticket = ++slideTicket_;
+    runAfterDelay(0.5f, [this, ticket] {
+        if (ticket == slideTicket_) showSelection();
+    });
 }
 
 void GameScene::enableGuessKeyboard() {
@@ -335,12 +348,14 @@ void GameScene::scrollInKeyboard(int keyboardType) {
     if (gc()->getPlayState() == PlayStateGuessingConsonant) gc()->setPlayState(PlayStateIdle);
     float lead = 0;
     if (keyboardType != KeyboardSolving) {
-        selectionLayer_->runAction(stage::MoveTo::create(0.25f, parkedPosition()));
+        slideNode(selectionLayer_, stage::MoveTo::create(0.25f, parkedPosition()));
         lead = 0.25f;
     }
-    keyboardNode_->runAction(
-        stage::Sequence::create(wait(lead), stage::MoveTo::create(0.25f, shownPosition())));
-    runAfterDelay(0.5f, [this] {
+    slideNode(keyboardNode_,
+              stage::Sequence::create(wait(lead), stage::MoveTo::create(0.25f, shownPosition())));
+    const unsigned ticket = ++slideTicket_;
+    runAfterDelay(0.5f, [this, ticket] {
+        if (ticket != slideTicket_) return;
         showKeyboard();
         onKeyboardScrolledIn();
     });

@@ -562,4 +562,8 @@ private:
     // The custom-phrase list, kept while the category menu is up
     // (GameSceneCustom.cpp).
     stage::RefPtr<stage::Layer> ugcLayer_;
+    // The latest slide of the action bar or the keyboard; a slide's delayed
+    // end only lands when no later slide took over (a Cancel tapped while
+    // the vowel keyboard comes in must not bring it back).
+    unsigned slideTicket_ = 0;
 };

@@ -241,7 +241,7 @@ void KeyboardLayer::populateAllLettersList(int keyboardType) {
                                    "keyboard_button_yellow_down.png", 36);
                 if (back) {
                     back->setPosition(83, -63);
-                    node->addChild(back, 27);
+                    node->addChild(back, 27, kBackKeyTag);
                     wire(back, [this] { backKey(); });
                 }
                 stage::ControlButton* resign =
@@ -249,7 +249,7 @@ void KeyboardLayer::populateAllLettersList(int keyboardType) {
                                    "keyboard_button_yellow_down.png", 36);
                 if (resign) {
                     resign->setPosition(123, -63);
-                    node->addChild(resign, 27);
+                    node->addChild(resign, 27, kResignKeyTag);
                     wire(resign, [this] { pressedResignKey(); });
                 }
             } else {
@@ -259,7 +259,7 @@ void KeyboardLayer::populateAllLettersList(int keyboardType) {
                                    "keyboard_yellow_double_down.png", 0);
                 if (del) {
                     del->setPosition(103, -61);
-                    node->addChild(del, 27);
+                    node->addChild(del, 27, kDeleteKeyTag);
                     wire(del, [this] { backKey(); });
                 }
                 if (tall) {
@@ -294,7 +294,7 @@ void KeyboardLayer::populateAllLettersList(int keyboardType) {
                                           stage::kControlStateNormal);
             cancel->setPosition(0, -78);
             cancel->setEnabled(!gc()->getInTutorial());
-            node->addChild(cancel, 31);
+            node->addChild(cancel, 31, kCancelKeyTag);
             wire(cancel, [] { gc()->hideVowelPowerup(); });
             break;
         }
@@ -317,7 +317,7 @@ void KeyboardLayer::populateAllLettersList(int keyboardType) {
                     labelledButton("SpaceBtnUpper", "ugc_keyboard_letter_04_up.png",
                                    "ugc_keyboard_letter_04_down.png", 0)) {
                 space->setPosition(0, -62);
-                node->addChild(space, 27);
+                node->addChild(space, 27, kSpaceKeyTag);
                 wire(space, [this] { pressedSpaceKey(); });
             }
             // Punctuation keys type their sign but are not letters.
@@ -350,7 +350,7 @@ void KeyboardLayer::populateAllLettersList(int keyboardType) {
                     labelledButton("DeleteBtnUpper", "ugc_keyboard_letter_02_up.png",
                                    "ugc_keyboard_letter_02_down.png", 40)) {
                 del->setPosition(132.22f, -21);
-                node->addChild(del, 30);
+                node->addChild(del, 30, kDeleteKeyTag);
                 wire(del, [this] { backKey(); });
             }
             if (stage::ControlButton* submit =

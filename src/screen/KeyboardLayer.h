@@ -48,6 +48,13 @@ public:
     // Tags in the container.
     static constexpr int kPowerupKeyTag = 29;
     static constexpr int kSubmitKeyTag = 99;
+    // The vowel keyboard's Cancel, back to the action bar.
+    static constexpr int kCancelKeyTag = 94;
+    // The push keys besides the letters, for finding them by name.
+    static constexpr int kSpaceKeyTag = 95;
+    static constexpr int kDeleteKeyTag = 96;
+    static constexpr int kBackKeyTag = 97;
+    static constexpr int kResignKeyTag = 98;
 
     static KeyboardLayer* keyboardWithType(int keyboardType);
     virtual bool initWithType(int keyboardType);

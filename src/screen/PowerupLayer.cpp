@@ -449,6 +449,14 @@ bool PowerupLayer::onTouchBegan(stage::Touch*) {
     return true;
 }
 
+void PowerupLayer::setTouchEnabled(bool enabled) {
+    stage::Layer::setTouchEnabled(enabled);
+    for (stage::ControlButton* button : {bombButton_, eliminateButton_, correctButton_,
+                                         spinAgainButton_, cancelButton_, useButton_}) {
+        if (button) button->setTouchEnabled(enabled);
+    }
+}
+
 void PowerupLayer::registerWithTouchDispatcher() {
     touchPriority_ = TouchPriority::PowerUpPickerLayer;
     stage::Layer::registerWithTouchDispatcher();

@@ -76,6 +76,9 @@ public:
     // Modal: every touch is the picker's while it takes touches.
     bool onTouchBegan(stage::Touch* touch) override;
     void registerWithTouchDispatcher() override;
+    // The picker's touches and its buttons' together: a picker popping out
+    // after Cancel or Use leaves no button that still takes a touch.
+    void setTouchEnabled(bool enabled) override;
 
 private:
     void select(int type);

@@ -55,6 +55,10 @@ bool tapDismissesReminder(GameScene* scene) {
 
 }  // namespace
 
+bool ReminderTouchLayer::tapHidesPrompt(GameScene* scene) {
+    return scene && tapDismissesReminder(scene);
+}
+
 ReminderTouchLayer* ReminderTouchLayer::create() {
     return stage::createWithInit<ReminderTouchLayer>(&ReminderTouchLayer::init);
 }

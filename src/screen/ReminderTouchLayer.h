@@ -30,6 +30,9 @@ public:
     void setInitialTouch(const stage::Point& p) { initialTouch_ = p; }
     // Neither slider follows the finger any more.
     void disablePull();
+    // Whether a tap now only hides the tutorial's prompt (and reaches nothing
+    // under it).
+    static bool tapHidesPrompt(GameScene* scene);
 
     bool onTouchBegan(stage::Touch* touch) override;
     void onTouchMoved(stage::Touch* touch) override;

@@ -261,6 +261,42 @@ TEST_F(ReplayTest, SavedTurnRestoresSpinsAndBoughtSpins) {
     }
 }
 
+TEST_F(ReplayTest, SavedTurnKeepsTheShufflesBoughtAndPeersCountsStayUnread) {
+    const struct Case {
+        const char* label;
+        const char* counts;  // the saved text's two counts
+        int shuffles, ugcShuffles;
+    } cases[] = {
+        {"both bought", R"("shuffle_count":2,"ugc_shuffle_count":1)", 2, 1},
+        {"missing", R"("other":0)", 0, 0},
+        {"not counts", R"("shuffle_count":"2","ugc_shuffle_count":-3)", 0, 0},
+        {"fraction and too large", R"("shuffle_count":1.5,"ugc_shuffle_count":1e12)", 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        newMatch();
+        add(opening(), 1);
+        host.turn = 2;
+        MoveText saved;
+        saved.userID = "2";
+        saved.guesses = {{"L", 100, 0}};
+        std::string text = saved.json();
+        const std::string written = R"("shuffle_count":0,"ugc_shuffle_count":0)";
+        text.replace(text.find(written), written.size(), c.counts);
+        host.users[2].clientData = text;
+        open(2);
+        if (scene->replayMove) playReplay();
+        EXPECT_EQ(pending()->getShuffleCount(), c.shuffles);
+        EXPECT_EQ(pending()->getUGCShuffleCount(), c.ugcShuffles);
+        EXPECT_EQ(revealed(), "R___ & R_LL") << "the turn itself came back";
+    }
+    // A peer's counts are never read.
+    MoveData* peer = MoveData::moveDataWithJson(opening().json().replace(
+        opening().json().find(R"("shuffle_count":0)"), 17, R"("shuffle_count":4)"));
+    ASSERT_NE(peer, nullptr);
+    EXPECT_EQ(peer->getShuffleCount(), 0);
+}
+
 TEST_F(ReplayTest, UnreadableSavedMoveStartsAnEmptyTurn) {
     add(opening(), 1);
     host.turn = 2;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "GameFile.h"
@@ -88,6 +89,48 @@ TEST_F(CarriedRebuildTest, EveryEntryOfTheCommittedGamesOpensAsAWholeRebuildDoes
             }
         }
         if (game.moves.size() > 3) EXPECT_GT(carriedOn, 0) << "never went on from a kept rebuild";
+    }
+}
+
+TEST_F(CarriedRebuildTest, AListThatNoLongerStartsAsTheKeptOneIsRebuiltWhole) {
+    const matchtool::GameFile game = readGame("complete");
+    ASSERT_GE(game.moves.size(), 8u);
+    auto replaceIn = [](std::string text, const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(MatchHost&)> change;
+    } cases[] = {
+        {"the same list", [](MatchHost&) {}},
+        {"one entry more", [&](MatchHost& h) { matchtool::listUpTo(h, game, 7, false); }},
+        {"an applied entry's text changed",
+         [&](MatchHost& h) {
+             h.moves[2].data =
+                 replaceIn(h.moves[2].data, "\"letter\" : \"D\"", "\"letter\" : \"T\"");
+         }},
+        {"an applied entry's sender changed", [](MatchHost& h) { h.moves[2].userId = h.player2; }},
+        {"an applied entry unreadable", [](MatchHost& h) { h.moves[1].data = "{"; }},
+        {"the list cut below the applied entries",
+         [&](MatchHost& h) { matchtool::listUpTo(h, game, 3, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gc()->resetMatchState();
+        matchtool::setUpHost(host, game);
+        matchtool::listUpTo(host, game, 6, false);
+        openOnDevice(host, game.player1, true);
+        matchtool::listUpTo(host, game, 6, false);
+        c.change(host);
+        const MatchHost changed = host;
+        const OpenedGame carried = openOnDevice(host, game.player1, true);
+        host = changed;
+        const OpenedGame whole = openOnDevice(host, game.player1, false);
+        EXPECT_EQ(carried.state, whole.state);
+        EXPECT_EQ(carried.logs, whole.logs);
     }
 }
 

@@ -6,9 +6,12 @@
 #include "game/GameController.h"
 #include "game/TileBoard.h"
 #include "game/TilePiece.h"
+#include "screen/BonusConfirmNode.h"
+#include "screen/BonusLayer.h"
 #include "screen/GameControls.h"
 #include "screen/GameScene.h"
 #include "screen/KeyboardLayer.h"
+#include "screen/LockNode.h"
 #include "screen/SelectionLayer.h"
 #include "screen/SolveConfirmationLayer.h"
 #include "screen/SolveSlider.h"
@@ -61,6 +64,10 @@ TEST(GameControls, NamesFindTheNodesTheScreenShowsForThem) {
         {"action_bar.power_up", bar->getPowerButton()},
         {"action_bar.pass", bar->getEndButton()},
         {"keyboard.key_T", scene->getGuessingKeyboardLayer()->getLetterTileByChar("T")},
+        {"keyboard.power_up", scene->getGuessingKeyboardLayer()->getKeyboardNode()->getChildByTag(
+                                  KeyboardLayer::kPowerupKeyTag)},
+        {"keyboard.cancel", scene->getPowerupKeyboardLayer()->getKeyboardNode()->getChildByTag(
+                                KeyboardLayer::kCancelKeyTag)},
         {"solve_keyboard.key_E", scene->getSolvingKeyboardLayer()->getLetterTileByChar("E")},
         {"action_bar.solve_knob", bar->getSolveSlider()->getSliderImage()},
         {"solve_keyboard.cancel_knob",
@@ -89,6 +96,44 @@ TEST(GameControls, NamesFindTheNodesTheScreenShowsForThem) {
     while (!list->isCategoryRow(row)) ++row;
     EXPECT_EQ(first, list->getTableLayer()->blockForRow(0, row));
     EXPECT_NE(findGameControl(scene, "category_menu.category_2"), first);
+}
+
+TEST(GameControls, TheBonusRoundIsPlayedThroughItsNamesOnceItsFooterIsAtRest) {
+    GameOnScreen game;
+    GameScene* scene = game.scene;
+    ScreenDriver& screen = *game.screen;
+    scene->showBonusRound();
+    auto* bonus = dynamic_cast<BonusLayer*>(scene->getChildByTag(GameScene::kBonusTag));
+    ASSERT_NE(bonus, nullptr);
+    for (int i = 0; i < BonusLayer::kVaultCount; ++i) {
+        const std::string name = "bonus.vault_" + std::to_string(i + 1);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(findGameControl(scene, name), bonus->lockAt(i)->getLockButton());
+    }
+    for (const char* name : {"bonus.vault_0", "bonus.vault_4", "bonus.vault_12", "bonus.vault_",
+                             "bonus.", "bonus.ok", "bonus.play_again"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(findGameControl(scene, name), nullptr) << "no such vault, or no footer yet";
+    }
+    auto takes = [&](const char* name) {
+        stage::Node* node = findGameControl(scene, name);
+        return node && screen.isShown(node) && gameControlTakesTouches(scene, node);
+    };
+    ASSERT_TRUE(takes("bonus.vault_2"));
+    screen.tap(findGameControl(scene, "bonus.vault_2"));
+    ASSERT_TRUE(screen.advanceUntil([&] { return bonus->getConfirmNode() != nullptr; }, 60 * 6));
+    EXPECT_TRUE(bonus->lockAt(1)->getIsOpen());
+    EXPECT_EQ(
+        game.host.count("grantBonusRoundCoins") + game.host.count("grantBonusRoundCoinsAndPrize"),
+        1u);
+    BonusConfirmNode* footer = bonus->getConfirmNode();
+    EXPECT_EQ(findGameControl(scene, "bonus.ok"), footer->getOkayButton());
+    EXPECT_EQ(findGameControl(scene, "bonus.play_again"), footer->getPlayAgainButton());
+    EXPECT_FALSE(takes("bonus.ok")) << "still sliding in";
+    ASSERT_TRUE(screen.advanceUntil([&] { return takes("bonus.ok"); }, 60));
+    game.host.clearCalls();
+    screen.tap(findGameControl(scene, "bonus.ok"));
+    EXPECT_EQ(game.host.count("returnToGameList"), 1u);
 }
 
 TEST(GameControls, UnknownOrMalformedNamesFindNothing) {

@@ -15,11 +15,7 @@
 
 namespace reopenedheader {
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
-std::string digits(const std::string& text) {
+std::string withoutSeparators(const std::string& text) {
     std::string out;
     for (char c : text) {
         if (c != ',') out += c;
@@ -27,8 +23,8 @@ std::string digits(const std::string& text) {
     return out;
 }
 
-MoveText move(const std::string& user, std::vector<GuessText> guesses,
-              const std::string& phrase = "", const std::string& attempt = "") {
+MoveText moverTurn(const std::string& user, std::vector<GuessText> guesses,
+                   const std::string& phrase = "", const std::string& attempt = "") {
     MoveText m;
     m.userID = user;
     m.guesses = std::move(guesses);
@@ -46,18 +42,21 @@ TEST(ReopenedHeader, AfterItsOwnMoveTheMoversHeaderShowsTheScoreboardTheMoveLeft
         int moverTotal, otherTotal;   // the awarded totals after it
     } cases[] = {
         {"a round won",
-         {move("2", {{"D", 300, 0}}, "BIG BAD WOLF"), move("1", {{"B", 500, 0}}, "", "IGAWOLF")},
+         {moverTurn("2", {{"D", 300, 0}}, "BIG BAD WOLF"),
+          moverTurn("1", {{"B", 500, 0}}, "", "IGAWOLF")},
          2,
          1000,
          0},
         {"a round still open",
-         {move("2", {{"D", 300, 0}}, "BIG BAD WOLF"), move("1", {{"B", 500, 0}})},
+         {moverTurn("2", {{"D", 300, 0}}, "BIG BAD WOLF"), moverTurn("1", {{"B", 500, 0}})},
          1,
          0,
          0},
         {"the second round won after the first was lost",
-         {move("2", {{"D", 300, 0}}, "BIG BAD WOLF"), move("1", {{"B", 500, 0}}, "", "IGAWOLF"),
-          move("2", {{"S", 200, 0}}, "SUNNY DAY"), move("1", {{"N", 400, 0}}, "", "UYDAY")},
+         {moverTurn("2", {{"D", 300, 0}}, "BIG BAD WOLF"),
+          moverTurn("1", {{"B", 500, 0}}, "", "IGAWOLF"),
+          moverTurn("2", {{"S", 200, 0}}, "SUNNY DAY"),
+          moverTurn("1", {{"N", 400, 0}}, "", "UYDAY")},
          3,
          1800,
          0},
@@ -69,27 +68,32 @@ TEST(ReopenedHeader, AfterItsOwnMoveTheMoversHeaderShowsTheScoreboardTheMoveLeft
         GameScene* scene = match.open(1, 2);
         ASSERT_NE(scene, nullptr);
         match.watch(3.0f);
-        Scoreboard* board = gc()->getScoreboard();
-        ASSERT_EQ(gc()->getCurrentRound(), static_cast<unsigned int>(c.round));
+        Scoreboard* board = GameController::sharedGame()->getScoreboard();
+        ASSERT_EQ(GameController::sharedGame()->getCurrentRound(),
+                  static_cast<unsigned int>(c.round));
         EXPECT_EQ(board->getCurrentUserPointTotal(), c.moverTotal);
         EXPECT_EQ(board->getOpponentPointTotal(), c.otherTotal);
 
         PlayerLayer* header = scene->getPlayerLayer();
         ASSERT_NE(header, nullptr);
-        const int mine = gc()->getCurrentUserScoreForCurrentRound();
-        const int theirs = gc()->getOpponentScoreForCurrentRound();
+        const int mine = GameController::sharedGame()->getCurrentUserScoreForCurrentRound();
+        const int theirs = GameController::sharedGame()->getOpponentScoreForCurrentRound();
         EXPECT_EQ(header->getCurrentPlayPoints(), mine);
         EXPECT_EQ(header->getOpponentPlayPoints(), theirs);
-        EXPECT_EQ(digits(header->getCurrentPlayerPointsLabel()->getString()), std::to_string(mine));
-        EXPECT_EQ(digits(header->getOpponentPointsLabel()->getString()), std::to_string(theirs));
+        EXPECT_EQ(withoutSeparators(header->getCurrentPlayerPointsLabel()->getString()),
+                  std::to_string(mine));
+        EXPECT_EQ(withoutSeparators(header->getOpponentPointsLabel()->getString()),
+                  std::to_string(theirs));
         // The rounds so far, the current one included, add up to the totals shown.
         long long mySum = 0, theirSum = 0;
         for (int r = 1; r <= c.round; ++r) {
             mySum += board->getRoundscoreForRoundNumber(r)->getCurrentUserPoints();
             theirSum += board->getRoundscoreForRoundNumber(r)->getOpponentPoints();
         }
-        EXPECT_EQ(digits(header->getPlayerTotalLabel()->getString()), std::to_string(mySum));
-        EXPECT_EQ(digits(header->getOpponentTotalLabel()->getString()), std::to_string(theirSum));
+        EXPECT_EQ(withoutSeparators(header->getPlayerTotalLabel()->getString()),
+                  std::to_string(mySum));
+        EXPECT_EQ(withoutSeparators(header->getOpponentTotalLabel()->getString()),
+                  std::to_string(theirSum));
     }
 }
 

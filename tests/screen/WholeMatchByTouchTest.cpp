@@ -6,9 +6,12 @@
 // scoreboards hold what the screens show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -285,6 +288,20 @@ struct Player {
     bool waitForState(PlayState state, float seconds) {
         return waitFor([&] { return gc()->getPlayState() == state; }, seconds);
     }
+    // This player's finger waits for what a touch started to play out: the
+    // scene's delayed steps done and the action bar and keyboard at rest.
+    // (Touching sooner races those steps; see the slide tests.)
+    void settle() {
+        waitFor(
+            [&] {
+                GameScene* s = scene();
+                return s->numberOfRunningActions() == 0 &&
+                       s->getKeyboardNode()->numberOfRunningActions() == 0 &&
+                       (!s->getSelectionLayer() ||
+                        s->getSelectionLayer()->numberOfRunningActions() == 0);
+            },
+            10);
+    }
     bool waitForControl(const std::string& name, float seconds) {
         return waitFor([&] { return takesTouches(name); }, seconds);
     }
@@ -400,11 +417,7 @@ struct Player {
     void educate() {
         ASSERT_EQ(gc()->getPlayState(), PlayStateGuessingConsonant);
         screen().advanceSeconds(0.5f);
-        stage::Node* power = scene()->getGuessingKeyboardLayer()->getKeyboardNode()->getChildByTag(
-            KeyboardLayer::kPowerupKeyTag);
-        ASSERT_NE(power, nullptr);
-        ASSERT_TRUE(gameControlTakesTouches(scene(), power));
-        screen().tap(screen().worldCentre(power));
+        touch("keyboard.power_up");
         touch("power_up_picker.educate");
         touch("power_up_picker.use");
         ASSERT_TRUE(waitForState(PlayStateEducateChoosing, 1)) << "Educate picks its letter";
@@ -517,10 +530,12 @@ struct Match {
         return p;
     }
 
-    void handOver(const char* what, bool endsRound = false) {
+    void handOver(const char* what, bool endsRound = false,
+                  const std::function<void()>& thenOnTheMover = {}) {
         SCOPED_TRACE(what);
         if (endsRound) {
             const Panel mover = lookAtSummary("the mover");
+            if (thenOnTheMover) thenOnTheMover();
             open(on.host.other(user));
             player.watchReplay();
             if (::testing::Test::HasFatalFailure()) return;
@@ -536,6 +551,113 @@ struct Match {
         EXPECT_EQ(viewer, moverSaw.mirrored()) << "the viewer and the mover disagree";
     }
 };
+
+// The summary's main button, on the match's winner, opens the bonus round.
+void expectBonusFromSummary(Match& m) {
+    m.player.touch("summary.main");
+    EXPECT_NE(m.on.scene->getChildByTag(GameScene::kBonusTag), nullptr)
+        << "the winner's summary leads to the bonus round";
+}
+
+// One turn of a random player: among the controls that take touches now,
+// one is chosen and touched, until the move goes out. A spin is aimed at a
+// wedge the wheel has, also chosen at random.
+void playRandomTurn(Match& m, std::mt19937& rng) {
+    Player& p = m.player;
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> v = {
+            "action_bar.spin",           "action_bar.buy_vowel",     "action_bar.power_up",
+            "action_bar.pass",           "action_bar.solve_knob",    "power_up_picker.bomb",
+            "power_up_picker.eliminate", "power_up_picker.educate",  "power_up_picker.spin_again",
+            "power_up_picker.use",       "power_up_picker.cancel",   "summary.main",
+            "category_menu.category_1",  "category_menu.category_2", "category_menu.category_3",
+            "keyboard.power_up",         "keyboard.cancel"};
+        for (char c = 'A'; c <= 'Z'; ++c) v.push_back(std::string("keyboard.key_") + c);
+        return v;
+    }();
+    const std::size_t before = m.on.host.moves.size();
+    int idle = 0;
+    for (int step = 0; step < 200 && m.on.host.moves.size() == before; ++step) {
+        std::vector<std::string> live;
+        for (const std::string& name : names) {
+            if (p.takesTouches(name)) live.push_back(name);
+        }
+        if (live.empty()) {
+            ASSERT_LT(++idle, 120)
+                << "no control takes touches; play state " << gc()->getPlayState();
+            m.screen().advance(5);
+            continue;
+        }
+        idle = 0;
+        const std::string name = live[rng() % live.size()];
+        if (name == "action_bar.spin") {
+            std::vector<Wedge> wedges;
+            const Rows rows = wheelRowsNow(m.on.host);
+            for (Wedge w :
+                 {Wedge::Points, Wedge::Points, Wedge::Points, Wedge::Bankrupt, Wedge::LoseTurn}) {
+                for (int v : rows) {
+                    if (isWedge(v, w)) {
+                        wedges.push_back(w);
+                        break;
+                    }
+                }
+            }
+            ASSERT_FALSE(wedges.empty());
+            p.spin(wedges[rng() % wedges.size()]);
+        } else if (name == "action_bar.solve_knob") {
+            if (rng() % 4 == 0) p.solveByTyping();
+        } else {
+            m.screen().tap(m.screen().worldCentre(p.control(name)));
+            p.settle();
+        }
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    ASSERT_GT(m.on.host.moves.size(), before) << "the turn never ended";
+}
+
+class WholeMatchesBySeed : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(WholeMatchesBySeed, ARandomPlayerTouchingLiveControlsPlaysToTheEndAndBothDevicesAgree) {
+    flickLanding();
+    std::mt19937 rng(GetParam());
+    Match m(static_cast<long>(GetParam()));
+    m.open(1);
+    for (int turn = 0; turn < 60 && !m.on.host.gameOver; ++turn) {
+        SCOPED_TRACE("turn " + std::to_string(turn + 1));
+        const int decided = decidedRounds();
+        playRandomTurn(m, rng);
+        ASSERT_FALSE(HasFatalFailure());
+        const bool ended = gc()->getGameEnded();
+        Scoreboard* board = gc()->getScoreboard();
+        const bool moverWon =
+            ended && board->getCurrentUserPointTotal() > board->getOpponentPointTotal();
+        m.handOver("a random turn", ended || decidedRounds() > decided, [&] {
+            if (moverWon) expectBonusFromSummary(m);
+        });
+        ASSERT_FALSE(HasFatalFailure());
+        if (m.on.host.gameOver) {
+            Scoreboard* viewer = gc()->getScoreboard();
+            if (viewer->getCurrentUserPointTotal() > viewer->getOpponentPointTotal())
+                expectBonusFromSummary(m);
+        }
+    }
+    ASSERT_TRUE(m.on.host.gameOver) << "the match never ended";
+}
+
+// A few seeds in the default run. More by running the executable itself:
+//   TOVI_WHOLE_MATCH_SEEDS=40 build/normal/tests/screen/test_screen
+//       --gtest_filter='*WholeMatchesBySeed*'
+// plays seeds 1 to 40 (about a third of a second each).
+std::vector<unsigned> matchSeeds() {
+    unsigned last = 3;
+    if (const char* n = std::getenv("TOVI_WHOLE_MATCH_SEEDS"))
+        last = static_cast<unsigned>(std::max(1, std::atoi(n)));
+    std::vector<unsigned> seeds;
+    for (unsigned s = 1; s <= last; ++s) seeds.push_back(s);
+    return seeds;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeMatchesBySeed, ::testing::ValuesIn(matchSeeds()));
 
 TEST(WholeMatchByTouch, TwoDevicesPlayThreeRoundsToTheBonusRoundAndAgreeAfterEveryMove) {
     flickLanding();

@@ -152,6 +152,7 @@ struct Explainer::Impl {
     stage::AutoreleasePool* pool = nullptr;
     RecordingScene* scene = nullptr;
     GameFile game;
+    bool carry = true;
 
     explicit Impl(const std::string& contentDir) {
         pool = new stage::AutoreleasePool();
@@ -159,9 +160,9 @@ struct Explainer::Impl {
         host.recordCalls = false;
         previous = TOVIHost::install(&host);
         // Each opening goes on from the device's rebuild of the list before.
-        SceneController::sharedController()->setGameSceneFactory([] {
+        SceneController::sharedController()->setGameSceneFactory([this] {
             RecordingScene* scene = RecordingScene::create();
-            if (scene) scene->carriesRebuild = true;
+            if (scene) scene->carriesRebuild = carry;
             return static_cast<GameScene*>(scene);
         });
         gc()->resetMatchState();
@@ -275,6 +276,10 @@ Report Explainer::explain(const std::string& text) {
 
 Report Explainer::explain(const GameFile& game) {
     return impl_->explain(game);
+}
+
+void Explainer::setCarriedRebuilds(bool carry) {
+    impl_->carry = carry;
 }
 
 namespace {

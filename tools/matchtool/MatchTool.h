@@ -96,6 +96,9 @@ public:
 
     Report explain(const std::string& fileText);
     Report explain(const GameFile& game);
+    // Off: every opening rebuilds the whole list, as the game scene's do
+    // (the same explanation, for comparing costs).
+    void setCarriedRebuilds(bool carry);
 
 private:
     struct Impl;

@@ -33,6 +33,8 @@ public final class DesktopPlatform {
     // The centre and size of a control found by name on the running screen
     // ({x, y, width, height} in design points), or null.
     public static native float[] findControl(String name, boolean forTouch);
+    // Whether the game screen runs a game that has ended on this device.
+    public static native boolean gameEndedOnScreen();
     public static native void showLobby(String title, String[] lines);
     public static native boolean isLobbyShown();
     public static native int takeLobbyChoice();

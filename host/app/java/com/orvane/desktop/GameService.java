@@ -82,6 +82,7 @@ public final class GameService implements AutoCloseable {
                 + " state TEXT NOT NULL, PRIMARY KEY(user, game))");
             s.executeUpdate("CREATE TABLE IF NOT EXISTS inventory(user INTEGER NOT NULL, code TEXT NOT NULL,"
                 + " quantity INTEGER NOT NULL, PRIMARY KEY(user, code))");
+            s.executeUpdate("CREATE TABLE IF NOT EXISTS tutorial(user INTEGER PRIMARY KEY)");
             s.executeUpdate("CREATE TABLE IF NOT EXISTS mastery(user INTEGER NOT NULL, category INTEGER NOT NULL,"
                 + " xp INTEGER NOT NULL, PRIMARY KEY(user, category))");
             s.executeUpdate("CREATE TABLE IF NOT EXISTS gifts(id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -235,6 +236,21 @@ public final class GameService implements AutoCloseable {
     public void setMastery(long user, int category, int xp) {
         update("setMastery", "INSERT INTO mastery(user, category, xp) VALUES(?, ?, ?)"
             + " ON CONFLICT(user, category) DO UPDATE SET xp = excluded.xp", user, category, xp);
+    }
+
+    // The tutorial played to its end, once per user.
+    public void finishTutorial(long user) {
+        update("finishTutorial", "INSERT OR IGNORE INTO tutorial(user) VALUES(?)", user);
+    }
+
+    public boolean finishedTutorial(long user) {
+        return queryLong("finishedTutorial", 0, "SELECT COUNT(*) FROM tutorial WHERE user = ?", user) > 0;
+    }
+
+    // Adds XP in a category (kept within an int).
+    public void addMastery(long user, int category, int xp) {
+        update("addMastery", "INSERT INTO mastery(user, category, xp) VALUES(?, ?, ?)"
+            + " ON CONFLICT(user, category) DO UPDATE SET xp = MIN(xp + excluded.xp, 2147483647)", user, category, xp);
     }
 
     // The mastery document the library reads: category id -> {"mastery_xp": n}.

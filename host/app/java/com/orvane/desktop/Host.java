@@ -33,6 +33,13 @@ public final class Host {
         void openGame(long gameId);
         void showLobby();
         void showAcceptedGifts(String json);
+        // Whether the open game has ended on the screen of the device that
+        // just moved: its player still has the match's end to see there
+        // (the result, the bonus round of a won match).
+        default boolean gameEndedOnScreen() { return false; }
+        // The signed-in user's mastery changed (or another user signed in):
+        // the library reloads it.
+        default void masteryChanged() {}
     }
 
     private static Host current;
@@ -46,6 +53,9 @@ public final class Host {
     private boolean backButtonEnabled = true;
     private Shell shell;
     private final Deque<Runnable> queued = new ArrayDeque<>();
+    // Hot seat: a game whose mover keeps the seat until leaving it (0: none).
+    private long handOverGame;
+    private long handOverFrom;
     private Random random = new Random();
     private final Map<String, String> transient_ = new LinkedHashMap<>();
     private final List<String> sounds = new ArrayList<>();
@@ -96,7 +106,12 @@ public final class Host {
 
     public String language() { return language; }
 
-    public void switchTo(long userId) { user = userId; }
+    // Never called inside a library call: the library is told at once.
+    public void switchTo(long userId) {
+        if (userId == user) return;
+        user = userId;
+        if (shell != null) shell.masteryChanged();
+    }
 
     public long otherPlayer(long userId) { return userId == players[0] ? players[1] : players[0]; }
 
@@ -248,23 +263,100 @@ public final class Host {
         final long gameId = game;
         final long mover = user;
         if (!service.addMove(gameId, mover, kind, data == null ? "" : data, winner)) return;
+        final boolean grew = kind == GameService.MOVE_ORDINARY && growMastery(gameId, mover, data);
         // Hot seat: the other player takes the computer, and the game opens
-        // again for them once this frame is over.
+        // again for them once this frame is over. A move after which the
+        // game has ended on the mover's screen (a closing move, the solve
+        // that ends the last round) leaves the mover there first: a phone
+        // would show its player the result and the bonus round of a won
+        // match, and the seat changes when the mover leaves the game.
         post(() -> {
-            switchTo(otherPlayer(mover));
-            Log.line("hot seat: " + displayName(user) + " plays game " + gameId);
-            if (shell != null) shell.openGame(gameId);
+            boolean ended = kind != GameService.MOVE_ORDINARY || (shell != null && shell.gameEndedOnScreen());
+            if (ended && game == gameId && user == mover) {
+                handOverGame = gameId;
+                handOverFrom = mover;
+                Log.line("hot seat: " + displayName(mover) + " sees the end of game " + gameId + " first");
+                if (grew && shell != null) shell.masteryChanged();
+                return;
+            }
+            handOver(gameId, mover);
         });
+    }
+
+    // Mastery grows with play: the points an ordinary move of a regular game
+    // earned ("user_points") go to its mover's XP in the category of the
+    // round it was played in (its own round phrase, or the latest one before
+    // it in the game). A move the host cannot read grows nothing.
+    private boolean growMastery(long gameId, long mover, String text) {
+        Map<String, Object> move = readMove(text);
+        if (move == null || Json.number(move, "gameType") != 0) return false;
+        int points = Json.number(move, "user_points");
+        if (points <= 0) return false;
+        int category = roundCategory(move);
+        List<GameService.Move> earlier = service.moves(gameId);
+        for (int i = earlier.size() - 2; i >= 0 && category <= 0; i--) {
+            Map<String, Object> m = readMove(earlier.get(i).text);
+            if (m != null) category = roundCategory(m);
+        }
+        if (category <= 0) {
+            Log.line("mastery: a move of game " + gameId + " names no round category; no XP");
+            return false;
+        }
+        service.addMastery(mover, category, points);
+        Log.line("mastery: " + displayName(mover) + " +" + points + " XP in category " + category);
+        return true;
+    }
+
+    private static Map<String, Object> readMove(String text) {
+        if (text == null || text.isEmpty()) return null;
+        try {
+            Object value = Json.parse(text);
+            return value instanceof Map ? Json.object(value) : null;
+        } catch (Json.Error e) {
+            return null;
+        }
+    }
+
+    private static int roundCategory(Map<String, Object> move) {
+        Object phrase = move.get("round_phrase");
+        return phrase instanceof Map ? Json.number(Json.object(phrase), "category_id") : 0;
+    }
+
+    private void handOver(long gameId, long mover) {
+        handOverGame = 0;
+        switchTo(otherPlayer(mover));
+        Log.line("hot seat: " + displayName(user) + " plays game " + gameId);
+        if (shell != null) shell.openGame(gameId);
+    }
+
+    // The mover has left the game whose end they stayed to see: the other
+    // player takes the seat and opens it. False when no one was waiting.
+    public boolean handOverOnLeaving() {
+        if (handOverGame == 0) return false;
+        handOver(handOverGame, handOverFrom);
+        return true;
+    }
+
+    public boolean handOverPending() { return handOverGame != 0; }
+
+    // The library reports the tutorial played to its end (not skipped).
+    public void finishTutorial() {
+        Log.line("tutorial finished by " + displayName(user));
+        service.finishTutorial(user);
     }
 
     public void resign() {
         if (game > 0) service.resign(game, user);
     }
 
+    // With a hand-over pending, the other player first sees the ended game
+    // (whose closing move may still be theirs to send); the rematch waits
+    // in the lobby.
     public void rematch() {
         final long id = newGame(0);
         post(() -> {
-            if (shell != null) shell.openGame(id);
+            if (handOverOnLeaving()) Log.line("rematch game " + id + " waits in the lobby");
+            else if (shell != null) shell.openGame(id);
         });
     }
 

@@ -30,6 +30,7 @@ public final class Main implements Host.Shell {
     private volatile boolean stopRequested;
     private final CountDownLatch finished = new CountDownLatch(1);
     private boolean inGame;
+    private boolean started;  // the libraries are loaded
     private long frames;
     private final long startNanos = System.nanoTime();
     private Script.Runner script;
@@ -152,6 +153,7 @@ public final class Main implements Host.Shell {
     boolean start() {
         System.loadLibrary("tovi");
         System.loadLibrary("tovi_desktop");
+        started = true;
         Path storage = options.db.toAbsolutePath().getParent().resolve("storage");
         try {
             Files.createDirectories(storage);
@@ -292,13 +294,24 @@ public final class Main implements Host.Shell {
     }
 
     @Override
+    public boolean gameEndedOnScreen() { return started && DesktopPlatform.gameEndedOnScreen(); }
+
+    @Override
+    public void masteryChanged() {
+        if (started) VantorJNIBridge.resetMasteryData();
+    }
+
+    @Override
     public void showLobby() {
+        // Leaving a game whose end its mover stayed to see hands the seat over.
+        if (host.handOverOnLeaving()) return;
         inGame = false;
         host.setGame(0);
         long me = host.user();
         List<String> lines = new ArrayList<>();
         lines.add("Playing now: " + host.displayName(me));
-        lines.add("Coins " + host.service.coins(me) + "   Points " + host.service.points(me));
+        lines.add("Coins " + host.service.coins(me) + "   Points " + host.service.points(me)
+            + (host.service.finishedTutorial(me) ? "   Tutorial done" : ""));
         int shown = 0;
         for (Map.Entry<Long, String> e : host.service.summary(me).entrySet()) {
             if (shown++ == 8) break;

@@ -12,16 +12,26 @@ import java.util.regex.Pattern;
 // waits and screenshots. Blank lines and lines starting with '#' are skipped.
 //
 //   new game | resume | custom phrase | tutorial | switch player
-//   category N | spin | key X | buy vowel X | power bomb|eliminate|educate|spin again
-//   solve LETTERS | pass | summary main|resign|gift | back | wait SECONDS
+//   category N | spin [SPEED] | skip | key X | buy vowel X
+//   power bomb|eliminate|educate|spin again
+//   solve LETTERS | pass | summary main|resign|gift | vault N | bonus ok|play again
+//   intro continue|skip | create challenge | hint own|N | type WORDS | enter
+//   challenge summary | guess LETTERS | prompt
+//   back | wait SECONDS
 //   expect shown NAME | screenshot NAME
 //
+// "spin" flicks the wheel at 2,600 points a second, or at SPEED (700 to
+// 2,600); "skip" taps the spinning wheel, which comes to rest at once.
 // "solve" slides the knob, types the letters (spaces are only for reading:
 // the letters of the open tiles, in order, as a player types them) and
-// submits. A script with a bad step does not start; a step whose control is
+// submits. In a custom-phrase challenge "type" writes the hint or the
+// phrase on the typing keyboard (a space is the space key) and "enter" takes
+// it; "guess" types the guesser's letters of the open tiles on the solving
+// keyboard, and the footer's Submit sends the guess. A script with a bad step does not start; a step whose control is
 // not on the screen (within 30 s) stops the script with a message naming it.
 public final class Script {
-    // One thing the runner does: a tap on a named control, a flick on one,
+    // One thing the runner does: a tap on a named control, a flick on one
+    // (at `frames` points a second, 0 for the usual flick),
     // a sideways slide of one (a slider's knob, by `frames` points), the back
     // key, frames to wait, a check that a control is shown, a screenshot.
     public static final class Action {
@@ -40,7 +50,7 @@ public final class Script {
         @Override
         public String toString() {
             return kind.name().toLowerCase(Locale.ROOT) + (name == null ? "" : " " + name)
-                + (kind == Kind.WAIT || kind == Kind.SLIDE ? " " + frames : "");
+                + (kind == Kind.WAIT || kind == Kind.SLIDE || (kind == Kind.FLICK && frames > 0) ? " " + frames : "");
         }
     }
 
@@ -68,7 +78,10 @@ public final class Script {
     // over SLIDE_FRAMES frames.
     static final int SLIDE_POINTS = 180;
     static final int SLIDE_FRAMES = 10;
-    static final float FLICK_STEP = 2600f / 60f;
+    static final float FLICK_SPEED = 2600f;
+    static final float FLICK_STEP = FLICK_SPEED / 60f;
+    // Slower than this the wheel does not start.
+    static final int SLOWEST_FLICK = 700;
 
     private final List<Step> steps = new ArrayList<>();
     private final List<String> errors = new ArrayList<>();
@@ -111,6 +124,11 @@ public final class Script {
                 a.add(tap("action_bar.spin"));
                 a.add(new Action(Action.Kind.FLICK, "wheel.strip", 0));
                 break;
+            case "skip": a.add(tap("wheel.fast_forward")); break;
+            case "create challenge": a.add(tap("category_menu.custom")); break;
+            case "enter": a.add(tap("typing_keyboard.enter")); break;
+            case "challenge summary": a.add(tap("custom_summary.main")); break;
+            case "prompt": a.add(tap("tutorial.prompt")); break;
             case "pass": a.add(tap("action_bar.pass")); break;
             case "back": a.add(new Action(Action.Kind.BACK, null, 0)); break;
             default:
@@ -123,6 +141,14 @@ public final class Script {
 
     private static String argumentStep(String verb, String rest, List<Action> a) {
         switch (verb) {
+            case "spin": {
+                int speed = number(rest);
+                if (speed < SLOWEST_FLICK || speed > FLICK_SPEED)
+                    return "'spin' takes a flick speed from " + SLOWEST_FLICK + " to " + (int) FLICK_SPEED + " points a second, not '" + rest + "'";
+                a.add(tap("action_bar.spin"));
+                a.add(new Action(Action.Kind.FLICK, "wheel.strip", speed));
+                return null;
+            }
             case "category": {
                 int n = number(rest);
                 if (n < 1 || n > 99) return "'category' needs a category number from 1 to 99, not '" + rest + "'";
@@ -165,6 +191,45 @@ public final class Script {
                 if (!b.equals("main") && !b.equals("resign") && !b.equals("gift"))
                     return "'summary' needs main, resign or gift, not '" + rest + "'";
                 a.add(tap("summary." + b));
+                return null;
+            }
+            case "intro": {
+                String b = rest.toLowerCase(Locale.ROOT);
+                if (!b.equals("continue") && !b.equals("skip")) return "'intro' needs continue or skip, not '" + rest + "'";
+                a.add(tap("tutorial_intro." + b));
+                return null;
+            }
+            case "hint": {
+                String b = rest.toLowerCase(Locale.ROOT);
+                int n = number(b);
+                if (!b.equals("own") && (n < 1 || n > 3)) return "'hint' needs own or a hint number from 1 to 3, not '" + rest + "'";
+                a.add(tap(b.equals("own") ? "hint_list.own" : "hint_list.hint_" + n));
+                return null;
+            }
+            case "type": {
+                String w = rest.toUpperCase(Locale.ROOT).replaceAll("\\s+", " ");
+                if (!WORDS.matcher(w).matches()) return "'type' needs words of letters A to Z, not '" + rest + "'";
+                for (char c : w.toCharArray()) a.add(tap(c == ' ' ? "typing_keyboard.space" : "typing_keyboard.key_" + c));
+                return null;
+            }
+            case "guess": {
+                String w = rest.toUpperCase(Locale.ROOT);
+                if (!w.matches("[A-Z]+")) return "'guess' needs letters A to Z, not '" + rest + "'";
+                for (char c : w.toCharArray()) a.add(tap("solve_keyboard.key_" + c));
+                a.add(tap("solve_footer.submit"));
+                return null;
+            }
+            case "vault": {
+                int n = number(rest);
+                if (n < 1 || n > 3) return "'vault' needs a vault number from 1 to 3, not '" + rest + "'";
+                a.add(tap("bonus.vault_" + n));
+                return null;
+            }
+            case "bonus": {
+                String b = rest.toLowerCase(Locale.ROOT).replaceAll("\\s+", " ");
+                if (!b.equals("ok") && !b.equals("play again"))
+                    return "'bonus' needs ok or play again, not '" + rest + "'";
+                a.add(tap("bonus." + b.replace(' ', '_')));
                 return null;
             }
             case "wait": {
@@ -225,6 +290,7 @@ public final class Script {
         private float[] releaseAt;
         private int flickFrame = -1;
         private float[] flickAt;
+        private float flickStep = FLICK_STEP;
         private int slideFrame = -1, slideBy;
         private float[] slideAt;
         private final List<Path> shots = new ArrayList<>();
@@ -279,7 +345,7 @@ public final class Script {
                 // A downward flick at 2,600 points a second over FLICK_FRAMES
                 // frames, released moving: fast and long enough to spin the wheel.
                 flickFrame++;
-                float y = flickAt[1] - flickFrame * FLICK_STEP;
+                float y = flickAt[1] - flickFrame * flickStep;
                 screen.touch(flickFrame < FLICK_FRAMES ? DesktopPlatform.TOUCH_MOVED : DesktopPlatform.TOUCH_ENDED, flickAt[0], y);
                 if (flickFrame >= FLICK_FRAMES) flickFrame = -1;
                 return;
@@ -335,6 +401,7 @@ public final class Script {
                     else {
                         flickAt = at;
                         flickFrame = 0;
+                        flickStep = a.frames > 0 ? a.frames / 60f : FLICK_STEP;
                     }
                     wait = SETTLE_FRAMES;
                     break;

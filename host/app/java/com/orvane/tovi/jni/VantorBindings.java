@@ -68,5 +68,5 @@ public final class VantorBindings {
     public static void resignGame() { h().resign(); }
     public static void rematch() { h().rematch(); }
     public static long resignedUserInGame(long gameId) { return h().resignedUser(gameId); }
-    public static void trackFinishTutorial() { Log.line("tutorial finished"); }
+    public static void trackFinishTutorial() { h().finishTutorial(); }
 }

@@ -8,6 +8,7 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.HashSet;
 import java.util.List;
 import java.util.Set;
@@ -88,6 +89,23 @@ public final class EndToEndTest {
             if (line.contains(text)) return lines;
         }
         throw new Check.Failure("the host ended before '" + text + "':\n" + String.join("\n", lines.subList(Math.max(0, lines.size() - 20), lines.size())));
+    }
+
+    // The share of pixels of a kind in a band of rows across the window.
+    static double share(BufferedImage image, int fromY, int toY, java.util.function.Predicate<int[]> kind) {
+        int hits = 0, all = 0;
+        for (int y = fromY; y < toY; y += 2) {
+            for (int x = 10; x < 630; x += 2) {
+                if (kind.test(rgb(image, x, y))) hits++;
+                all++;
+            }
+        }
+        return hits / (double) all;
+    }
+
+    // Light (tile-white) pixels.
+    static double lightShare(BufferedImage image, int fromY, int toY) {
+        return share(image, fromY, toY, p -> p[0] > 225 && p[1] > 225 && p[2] > 225);
     }
 
     static void drain(Process p) {
@@ -271,13 +289,49 @@ public final class EndToEndTest {
             List<String> lines = readUntil(p, "script finished");
             drain(p);
             Check.equal(0, p.waitFor(), "the script ran to its end");
-            // Four turns sent, then the game over sent by the device that watched the last one.
-            Check.equal(5L, lines.stream().filter(l -> l.contains("hot seat:")).count(), "the seat changed after every sent move");
+            List<String> seats = lines.stream().filter(l -> l.contains("hot seat:")).map(l -> l.substring(l.indexOf("hot seat:")))
+                .collect(java.util.stream.Collectors.toList());
+            // Bob's winning solve keeps him in the seat for his bonus round;
+            // Ann then watches it and her device sends the game over, whose
+            // result she sees before Bob opens the finished game.
+            Check.equal(List.of("hot seat: Bob plays game 1", "hot seat: Ann plays game 1", "hot seat: Bob plays game 1",
+                "hot seat: Bob sees the end of game 1 first", "hot seat: Ann plays game 1",
+                "hot seat: Ann sees the end of game 1 first", "hot seat: Bob plays game 1"), seats, "the seat changes");
+            String all = String.join("\n", lines);
+            int kept = all.indexOf("Bob sees the end"), vault = all.indexOf(": vault 2"), ok = all.indexOf(": bonus ok");
+            Check.truth(kept >= 0 && kept < vault && vault < ok && ok < all.indexOf("hot seat: Ann plays", kept),
+                "the vault was opened and OK pressed on Bob's device before Ann took the seat");
             try (GameService s = new GameService(other)) {
                 GameService.Game g = s.game(1);
                 Check.truth(g != null && g.over && !g.draw, "the game is over, not drawn");
                 Check.equal(2L, g.winner, "Bob won two rounds of three");
-                Check.equal(5, s.moves(1).size(), "four turns and the closing entry");
+                List<GameService.Move> moves = s.moves(1);
+                Check.equal(5, moves.size(), "four turns and the closing entry");
+                Check.equal(GameService.MOVE_GAME_OVER, moves.get(4).kind, "closed by a game-over entry");
+                Check.equal(1L, moves.get(4).mover, "sent by Ann's device, which watched the last turn");
+                for (int i = 0; i < 4; i++) Check.truth(moves.get(i).text.contains("\"guesses\""), "turn " + i + " is a move text");
+                // Ann bought a vowel and a bomb; Bob's vault paid him.
+                Check.equal(List.of("vowel E -25", "powerup bomb -50"), s.ledger(1), "Ann's purchases");
+                List<String> bob = s.ledger(2);
+                Check.equal(1, bob.size(), "Bob's one grant: " + bob);
+                Check.truth(bob.get(0).startsWith("bonus "), "a bonus grant: " + bob);
+                long bonus = Long.parseLong(bob.get(0).substring(bob.get(0).lastIndexOf(' ') + 1));
+                Check.truth(bonus > 0, "the vault held coins: " + bonus);
+                Check.equal(1000L - 75, s.coins(1), "Ann's balance");
+                Check.equal(1000L + bonus, s.coins(2), "Bob's balance");
+            }
+            Path shots = other.getParent().resolve("screenshots");
+            // The bonus round's red title banner over the blue backdrop.
+            BufferedImage bonus = ImageIO.read(shots.resolve("bonus_round.png").toFile());
+            int[] banner = rgb(bonus, 320, 180);
+            Check.truth(banner[0] > banner[1] + 60 && banner[0] > banner[2] + 60, "the banner is red: " + Arrays.toString(banner));
+            int[] backdrop = rgb(bonus, 20, 500);
+            Check.truth(backdrop[2] > backdrop[0] + 30, "the backdrop is blue: " + Arrays.toString(backdrop));
+            // The result on either device: the summary with its green Play again.
+            for (String name : new String[] {"match_over", "match_over_bob"}) {
+                BufferedImage over = ImageIO.read(shots.resolve(name + ".png").toFile());
+                int[] play = rgb(over, 320, 850);
+                Check.truth(play[1] > play[0] + 40 && play[1] > play[2] + 40, name + ": Play again is green: " + Arrays.toString(play));
             }
         });
 

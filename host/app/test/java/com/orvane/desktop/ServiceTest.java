@@ -20,6 +20,10 @@ public final class ServiceTest {
         final GameService service;
         final Host host;
         final List<String> shell = new ArrayList<>();
+        // Whose mastery the library was told to reload, in order.
+        final List<Long> reloads = new ArrayList<>();
+        // What the library's screen would say after the move.
+        boolean endedOnScreen;
 
         Fixture() throws Exception { this(Files.createTempDirectory(dir, "db").resolve("tovi.db")); }
 
@@ -29,7 +33,12 @@ public final class ServiceTest {
             host = new Host(service, new Content(content), new long[] {ANN, BOB}, new String[] {"Ann", "Bob"}, 1000);
             host.setShell(new Host.Shell() {
                 @Override public void openGame(long id) { shell.add("open " + id + " as " + host.user()); }
-                @Override public void showLobby() { shell.add("lobby"); }
+                // As the desktop loop does: leaving a game whose end its mover stayed for hands the seat over.
+                @Override public void showLobby() {
+                    if (!host.handOverOnLeaving()) shell.add("lobby");
+                }
+                @Override public boolean gameEndedOnScreen() { return endedOnScreen; }
+                @Override public void masteryChanged() { reloads.add(host.user()); }
                 @Override public void showAcceptedGifts(String json) { shell.add("gifts " + json); }
             });
             Host.install(host);
@@ -285,6 +294,103 @@ public final class ServiceTest {
                 Check.equal(1, f.shell.size(), "the lobby waits for the frame too");
                 f.host.runQueued();
                 Check.equal("lobby", f.shell.get(1), "then the lobby");
+            }
+        });
+
+        c.test("after a move that ends the game on the mover's screen the seat changes only when the mover leaves", () -> {
+            try (Fixture f = new Fixture()) {
+                // The match-winning solve: Bob's screen shows the end (bonus round).
+                long g = f.open(ANN, f.host.newGame(0));
+                QLBindings.sendMove("{\"ann\":1}", "");
+                f.host.runQueued();
+                Check.equal(List.of("open " + g + " as " + BOB), f.shell, "an ordinary move hands over at once");
+                f.endedOnScreen = true;
+                QLBindings.sendMove("{\"bob wins\":1}", "");
+                f.host.runQueued();
+                Check.equal(1, f.shell.size(), "Bob stays for the end of the match");
+                Check.equal(BOB, QLBindings.getUserId(), "Bob still has the seat");
+                VantorBindings.grantBonusRoundCoins(40);
+                Check.equal(1040L, f.service.coins(BOB), "the bonus is Bob's");
+                QLBindings.returnToGameList();
+                f.host.runQueued();
+                Check.equal(List.of("open " + g + " as " + BOB, "open " + g + " as " + ANN), f.shell, "OK: Ann opens the game, no lobby");
+                // Ann's device closes the game: she sees the result first, whatever the screen says.
+                f.endedOnScreen = false;
+                QLBindings.sendGameOverMove(BOB, "", "");
+                f.host.runQueued();
+                Check.equal(2, f.shell.size(), "Ann stays for the result");
+                Check.truth(f.host.handOverPending(), "the hand-over waits");
+                // Play again: the finished game goes to Bob first; the rematch waits in the lobby.
+                VantorBindings.rematch();
+                f.host.runQueued();
+                Check.equal("open " + g + " as " + BOB, f.shell.get(2), "Bob opens the finished game");
+                Check.equal(3, f.shell.size(), "and nothing else opened");
+                Check.truth(!f.host.handOverPending(), "nothing waits any more");
+                Check.equal(2, f.service.gamesOf(ANN).size(), "the rematch was made");
+                QLBindings.returnToGameList();
+                f.host.runQueued();
+                Check.equal("lobby", f.shell.get(3), "leaving now shows the lobby");
+            }
+        });
+
+        c.test("mastery grows by the points a regular move earned, in its round's category, and the library reloads it after the frame", () -> {
+            String round = "{\"gameType\":0,\"round_phrase\":{\"answer\":\"QUIZ\",\"category_id\":%d},\"user_points\":%s}";
+            String plain = "{\"gameType\":%d,\"round_phrase\":null,\"user_points\":%s}";
+            try (Fixture f = new Fixture()) {
+                long g = f.open(ANN, f.host.newGame(0));
+                // {mover, text, category, the mover's XP there after}
+                Object[][] table = {
+                    {ANN, String.format(round, 4, "300"), 4, 300},
+                    {BOB, String.format(plain, 0, "120"), 4, 120},      // the round's category from the earlier move
+                    {ANN, String.format(round, 1, "50"), 1, 170},       // 120 from the sample set, then 50
+                    {BOB, String.format(plain, 0, "0"), 1, 120},   // nothing earned
+                    {ANN, String.format(plain, 0, "-40"), 1, 170},      // a lost spin earns nothing back
+                    {BOB, String.format(plain, 1, "90"), 1, 120},       // a custom-phrase move
+                    {ANN, "{not json", 1, 170},
+                    {BOB, String.format(plain, 0, "1e12"), 1, Integer.MAX_VALUE},  // kept within an int
+                };
+                for (Object[] row : table) {
+                    long mover = (Long) row[0];
+                    f.open(mover, g);
+                    f.reloads.clear();
+                    QLBindings.sendMove((String) row[1], "");
+                    Check.equal(List.of(), f.reloads, "nothing inside the call: " + row[1]);
+                    Map<String, Object> xp = Json.object(Json.parse(f.service.masteryJson(mover)));
+                    Check.equal((int) row[3], Json.number(Json.object(xp.get(String.valueOf(row[2]))), "mastery_xp"), "XP after " + row[1]);
+                    f.host.runQueued();
+                    Check.equal(List.of(mover == ANN ? BOB : ANN), f.reloads, "the library reloads for the next player");
+                }
+                // A game whose moves name no category grows nothing.
+                long other = f.open(ANN, f.host.newGame(0));
+                String before = f.service.masteryJson(ANN);
+                QLBindings.sendMove(String.format(plain, 0, "80"), "");
+                Check.equal(before, f.service.masteryJson(ANN), "no category, no XP (game " + other + ")");
+                f.host.runQueued();
+                // The mover who stays in the seat for the match's end has it reloaded too.
+                f.endedOnScreen = true;
+                f.open(BOB, other);
+                f.shell.clear();
+                f.reloads.clear();
+                QLBindings.sendMove(String.format(round, 2, "10"), "");
+                f.host.runQueued();
+                Check.equal(List.of(), f.shell, "Bob keeps the seat");
+                Check.equal(List.of(BOB), f.reloads, "and his own XP is reloaded");
+            }
+        });
+
+        c.test("the tutorial's end is kept for the user who played it, and across runs", () -> {
+            Path db;
+            try (Fixture f = new Fixture()) {
+                db = f.db;
+                f.open(BOB, Host.TUTORIAL_GAME);
+                Check.truth(!f.service.finishedTutorial(BOB), "not before");
+                VantorBindings.trackFinishTutorial();
+                VantorBindings.trackFinishTutorial();
+                Check.truth(f.service.finishedTutorial(BOB), "Bob finished it");
+                Check.truth(!f.service.finishedTutorial(ANN), "Ann did not");
+            }
+            try (Fixture again = new Fixture(db)) {
+                Check.truth(again.service.finishedTutorial(BOB), "kept in the database");
             }
         });
 
