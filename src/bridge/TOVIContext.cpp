@@ -37,8 +37,8 @@ std::size_t TOVIContext::newSlot() {
     return slot;
 }
 
-void TOVIContext::keep(std::size_t slot, void* object, Destroy destroy) {
-    made_.push_back({slot, object, destroy});
+void TOVIContext::keep(std::size_t slot, void* object, Destroy drop) {
+    made_.push_back({slot, object, drop});
     slots_[slot].store(object, std::memory_order_release);
 }
 

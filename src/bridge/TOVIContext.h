@@ -84,7 +84,7 @@ private:
         }
     }
     static void leaveEngine(stage::Ref* object);
-    void keep(std::size_t slot, void* object, Destroy destroy);
+    void keep(std::size_t slot, void* object, Destroy drop);
 
     std::array<std::atomic<void*>, kSlots> slots_{};
     // In the order they were made.

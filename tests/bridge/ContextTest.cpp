@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,8 @@ struct Ticking : stage::Ref {
 // Asks, while it goes, for a kind already gone.
 struct AsksAgain {
     ~AsksAgain() {
-        TOVIContext::current().get<Plain>([] { return new Plain("remade"); });
+        // A destructor must not throw: no object rather than an escaping bad_alloc.
+        TOVIContext::current().get<Plain>([] { return new (std::nothrow) Plain("remade"); });
     }
 };
 

@@ -88,7 +88,9 @@ TEST_F(CarriedRebuildTest, EveryEntryOfTheCommittedGamesOpensAsAWholeRebuildDoes
                 if (loads(carried) < loads(whole)) ++carriedOn;
             }
         }
-        if (game.moves.size() > 3) EXPECT_GT(carriedOn, 0) << "never went on from a kept rebuild";
+        if (game.moves.size() > 3) {
+            EXPECT_GT(carriedOn, 0) << "never went on from a kept rebuild";
+        }
     }
 }
 

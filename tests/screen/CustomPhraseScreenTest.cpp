@@ -95,7 +95,18 @@ protected:
         return dynamic_cast<CategoryUGCLayer*>(scene->getChildByTag(GameScene::kUGCSelectionTag));
     }
     TableLayer* ugcTable() const {
-        return ugcList() ? ugcList()->getTableController()->getTableLayer() : nullptr;
+        CategoryUGCLayer* list = ugcList();
+        return list ? list->getTableController()->getTableLayer() : nullptr;
+    }
+    // The codes of the hint list's rows; none, and a failure, without the list.
+    std::vector<std::string> hintCodes() const {
+        std::vector<std::string> codes;
+        CategoryUGCLayer* list = ugcList();
+        EXPECT_NE(list, nullptr);
+        if (!list) return codes;
+        for (stage::Ref* ref : *list->getTableController()->getHints())
+            codes.push_back(static_cast<UGCHintItem*>(ref)->getCode());
+        return codes;
     }
 
     // Drags the table until the row is wholly inside its window, then taps it.
@@ -182,7 +193,9 @@ TEST_F(CustomPhraseScreenTest, HintListOffersHintsSwapAndCancelOverTheMenu) {
     EXPECT_EQ(screen->sounds(), std::vector<int>{40});
     TableLayer* table = ugcTable();
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(ugcList()->getTableController()->numberOfSections(table), 3u);
+    CategoryUGCLayer* list = ugcList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getTableController()->numberOfSections(table), 3u);
     auto text = [&](unsigned section, unsigned row, unsigned line) {
         auto* block = dynamic_cast<TableBlockStyled*>(table->blockForRow(section, row));
         return block ? labelText(block->getTextLabelAtIndex(line)) : std::string("<no row>");
@@ -242,16 +255,12 @@ TEST_F(CustomPhraseScreenTest, SwapAndPurchasesAnswerTheBalance) {
         gc()->setCurrentGameId(0);
         open(1);
         openHintList();
-        std::vector<std::string> before;
-        for (stage::Ref* ref : *ugcList()->getTableController()->getHints())
-            before.push_back(static_cast<UGCHintItem*>(ref)->getCode());
+        const std::vector<std::string> before = hintCodes();
         host.clearCalls();
         ASSERT_TRUE(tapRow(ugcTable(), c.section, c.row));
         screen->advance(15);
         EXPECT_EQ(host.me().purchases, c.purchases);
-        std::vector<std::string> after;
-        for (stage::Ref* ref : *ugcList()->getTableController()->getHints())
-            after.push_back(static_cast<UGCHintItem*>(ref)->getCode());
+        const std::vector<std::string> after = hintCodes();
         EXPECT_TRUE(scene->isUGCSelectionShowing());
         if (c.dialog) {
             EXPECT_EQ(after, before);
@@ -646,10 +655,11 @@ protected:
     // Opens the author's device on the watch screen and presses Play.
     void watch() {
         open(1);
-        ASSERT_NE(summary(), nullptr);
-        ASSERT_EQ(summary()->getType(), CustomSummaryWatchOpponentGuess);
+        CustomSummaryLayer* watching = summary();
+        ASSERT_NE(watching, nullptr);
+        ASSERT_EQ(watching->getType(), CustomSummaryWatchOpponentGuess);
         host.clearCalls();
-        screen->tap(summary()->getMainButton());
+        screen->tap(watching->getMainButton());
     }
 };
 
@@ -736,8 +746,9 @@ TEST_F(AuthorScreenTest, AuthorWatchesTheGuessAndTheHostHasTheWinner) {
         EXPECT_EQ(host.result, MatchHost::Result::GameOver);
         EXPECT_EQ(host.winner, c.winner);
         screen->advance();
-        ASSERT_NE(summary(), nullptr);
-        EXPECT_EQ(summary()->getType(), c.screenAfter);
+        CustomSummaryLayer* closing = summary();
+        ASSERT_NE(closing, nullptr);
+        EXPECT_EQ(closing->getType(), c.screenAfter);
     }
 }
 
@@ -799,7 +810,11 @@ TEST_F(AuthorScreenTest, GuesserSolvesByTouchesAndTheAuthorClosesTheMatch) {
         screen->advanceSeconds(0.6f);
         screen->tap(scene->getConfirmSolveLayer()->getSubmitButton());
         ASSERT_TRUE(screen->advanceUntil(
-            [&] { return summary() && summary()->getType() == c.guesserScreen; }, 900));
+            [&] {
+                CustomSummaryLayer* shown = summary();
+                return shown && shown->getType() == c.guesserScreen;
+            },
+            900));
         ASSERT_EQ(host.moves.size(), 2u);
         stage::RefPtr<MoveData> sent(lastSent());
         ASSERT_NE(sent, nullptr);
@@ -812,8 +827,9 @@ TEST_F(AuthorScreenTest, GuesserSolvesByTouchesAndTheAuthorClosesTheMatch) {
         EXPECT_EQ(host.result, MatchHost::Result::GameOver);
         EXPECT_EQ(host.winner, c.winner);
         screen->advance();
-        ASSERT_NE(summary(), nullptr);
-        EXPECT_EQ(summary()->getType(), c.authorScreen);
+        CustomSummaryLayer* closing = summary();
+        ASSERT_NE(closing, nullptr);
+        EXPECT_EQ(closing->getType(), c.authorScreen);
     }
 }
 

@@ -298,7 +298,7 @@ TEST(TutorialReminders, TheTapThatHidesAPromptReachesNothingUnderIt) {
 
 // A reminder file of arrows only.
 std::string writeArrowReminders() {
-    const std::string path = ::testing::TempDir() + "arrow_reminders.plist";
+    std::string path = ::testing::TempDir() + "arrow_reminders.plist";
     std::ofstream out(path);
     auto entry = [&](const char* name, const char* position, const char* flag) {
         out << "<dict><key>Name</key><string>" << name << "</string><key>UserData</key><dict>";

@@ -91,7 +91,7 @@ int valueUnderCentre(ScreenDriver& screen, SpinnerLayer* wheel) {
         auto* info = static_cast<SpinnerTableBlockInfo*>(r);
         if (!info->built || !screen.worldBox(info->content).containsPoint(world)) continue;
         auto* data = wheel->getTableController()->getWheelBlocks()->at<WheelBlockData>(info->row);
-        return data->getSpinnerBlock()->getValue();
+        return data ? data->getSpinnerBlock()->getValue() : kWheelNone;
     }
     return kWheelNone;
 }
@@ -235,6 +235,7 @@ TEST(WheelByTouch, ALandedLosingWedgeIsRecordedPlaysItsBusterAndGivesTheBarBack)
         ASSERT_NE(move, nullptr);
         ASSERT_GT(move->getGuesses()->count(), 0u);
         auto* last = move->getGuesses()->at<GuessData>(move->getGuesses()->count() - 1);
+        ASSERT_NE(last, nullptr);
         EXPECT_EQ(last->getGuessType(), c.recorded) << "the pending move holds the losing spin";
         const std::vector<int> landing = screen.sounds();
         EXPECT_EQ(landing.back(), SpinnerController::kSoundLoss);

@@ -41,11 +41,13 @@ CategorySelectLayer* MenuGame::menu() const {
 }
 
 CategorySelectTableLayerController* MenuGame::list() const {
-    return menu() ? menu()->getTableController() : nullptr;
+    CategorySelectLayer* shown = menu();
+    return shown ? shown->getTableController() : nullptr;
 }
 
 TableContent* MenuGame::row(unsigned section, unsigned row) const {
-    return list() ? list()->getTableLayer()->blockForRow(section, row) : nullptr;
+    CategorySelectTableLayerController* rows = list();
+    return rows ? rows->getTableLayer()->blockForRow(section, row) : nullptr;
 }
 
 CategoryMoreLayer* MenuGame::store() const {
@@ -55,7 +57,9 @@ CategoryMoreLayer* MenuGame::store() const {
 }
 
 bool MenuGame::scrollIntoWindow(unsigned section, unsigned r, TableLayer* table) {
-    if (!table) table = list()->getTableLayer();
+    CategorySelectTableLayerController* rows = table ? nullptr : list();
+    if (rows) table = rows->getTableLayer();
+    if (!table) return false;
     const float bottom = table->getOrigin().y;
     const float top = bottom + table->getWindowSize().height;
     for (int attempt = 0; attempt < 20; ++attempt) {
@@ -82,7 +86,9 @@ bool MenuGame::scrollIntoWindow(unsigned section, unsigned r, TableLayer* table)
 }
 
 bool MenuGame::tapRow(unsigned section, unsigned r, TableLayer* table) {
-    if (!table) table = list()->getTableLayer();
+    CategorySelectTableLayerController* rows = table ? nullptr : list();
+    if (rows) table = rows->getTableLayer();
+    if (!table) return false;
     if (!scrollIntoWindow(section, r, table)) return false;
     screen->tap(screen->worldCentre(table->blockForRow(section, r)));
     return true;
