@@ -46,8 +46,8 @@ TEST(PhraseSlab, SlotsAreAlignedApartAndEveryBlockComesBackInAnyOrderOfRelease) 
         EXPECT_GT(PhraseSlab::blockCount(), before + 1);
         // No slot overlaps another: each still holds what was written into it.
         for (int i = 0; i < count; ++i) {
-            ASSERT_EQ(slots[i][0], i & 0xFF);
-            ASSERT_EQ(slots[i][c.size - 1], i & 0xFF);
+            ASSERT_EQ(slots[std::size_t(i)][0], i & 0xFF);
+            ASSERT_EQ(slots[std::size_t(i)][c.size - 1], i & 0xFF);
         }
         std::vector<int> order;
         if (std::string(c.order) == "backwards") {
@@ -58,7 +58,7 @@ TEST(PhraseSlab, SlotsAreAlignedApartAndEveryBlockComesBackInAnyOrderOfRelease) 
         } else {
             for (int i = 0; i < count; ++i) order.push_back(i);
         }
-        for (int i : order) PhraseSlab::release(slots[i], c.size);
+        for (int i : order) PhraseSlab::release(slots[std::size_t(i)], c.size);
         // Only the block new slots come from may stay.
         EXPECT_LE(PhraseSlab::blockCount(), before + 1);
     }
