@@ -233,7 +233,10 @@ void BM_Parse_simdjson(benchmark::State& state) {
     for (auto _ : state) {
         simdjson::dom::element doc;
         auto error = parser.parse(text).get(doc);
-        if (error) state.SkipWithError(simdjson::error_message(error));
+        if (error) {
+            state.SkipWithError(simdjson::error_message(error));
+            break;
+        }
         benchmark::DoNotOptimize(doc.is_object());
     }
     setBytes(state, text.size());
@@ -355,7 +358,9 @@ BENCHMARK(BM_Print_cwjson)->Apply(sizes);
 BENCHMARK(BM_Print_RapidJSON)->Apply(sizes);
 BENCHMARK(BM_Print_nlohmann)->Apply(sizes);
 
-int main(int argc, char** argv) {
+// A fault while measuring ends the run on the exception, which is what a
+// benchmark run should do.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     if (argc == 4 && std::strcmp(argv[1], "--memory") == 0) {
         return memoryMode(argv[2], std::atoll(argv[3]));
     }

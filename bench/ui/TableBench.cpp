@@ -25,7 +25,7 @@ void addSolidFrames(std::initializer_list<const char*> names, int w, int h) {
     ImageData image;
     image.width = w;
     image.height = h;
-    image.rgba.assign(static_cast<std::size_t>(w * h * 4), 220);
+    image.rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 220);
     Texture2D* texture = Texture2D::createWithImage(image);
     for (const char* name : names)
         SpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(

@@ -10,7 +10,9 @@
 namespace stage {
 
 using SEL_CallFuncO = void (Ref::*)(Ref*);
-#define callfuncO_selector(SEL) static_cast<::stage::SEL_CallFuncO>(&SEL)
+// A qualified member name; &(Class::member) would not be a member pointer.
+#define callfuncO_selector(SEL) \
+    static_cast<::stage::SEL_CallFuncO>(&SEL)  // NOLINT(bugprone-macro-parentheses)
 
 // Synchronous notifications by name. Observers are not retained; a target must
 // remove itself before it dies (removeAllObservers in its destructor or onExit).

@@ -104,7 +104,7 @@ public:
     RefPtr(RefPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
     ~RefPtr() { safeRelease(p_); }
     RefPtr& operator=(const RefPtr& o) {
-        assignRetained(p_, o.p_);
+        if (this != &o) assignRetained(p_, o.p_);
         return *this;
     }
     RefPtr& operator=(RefPtr&& o) noexcept {

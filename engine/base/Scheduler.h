@@ -11,7 +11,9 @@
 namespace stage {
 
 using SEL_SCHEDULE = void (Ref::*)(float);
-#define schedule_selector(SEL) static_cast<::stage::SEL_SCHEDULE>(&SEL)
+// A qualified member name; &(Class::member) would not be a member pointer.
+#define schedule_selector(SEL) \
+    static_cast<::stage::SEL_SCHEDULE>(&SEL)  // NOLINT(bugprone-macro-parentheses)
 
 constexpr unsigned int kRepeatForever = UINT_MAX - 1;
 

@@ -354,10 +354,16 @@ using SEL_CallFunc = void (Ref::*)();
 using SEL_CallFuncN = void (Ref::*)(Node*);
 using SEL_CallFuncND = void (Ref::*)(Node*, void*);
 using SEL_CallFuncO = void (Ref::*)(Ref*);
-#define callfunc_selector(SEL) static_cast<::stage::SEL_CallFunc>(&SEL)
-#define callfuncN_selector(SEL) static_cast<::stage::SEL_CallFuncN>(&SEL)
-#define callfuncND_selector(SEL) static_cast<::stage::SEL_CallFuncND>(&SEL)
-#define callfuncO_selector(SEL) static_cast<::stage::SEL_CallFuncO>(&SEL)
+// The selector macros take a qualified member name: &(Class::member) would
+// not form a pointer to member, so SEL stays bare.
+#define callfunc_selector(SEL) \
+    static_cast<::stage::SEL_CallFunc>(&SEL)  // NOLINT(bugprone-macro-parentheses)
+#define callfuncN_selector(SEL) \
+    static_cast<::stage::SEL_CallFuncN>(&SEL)  // NOLINT(bugprone-macro-parentheses)
+#define callfuncND_selector(SEL) \
+    static_cast<::stage::SEL_CallFuncND>(&SEL)  // NOLINT(bugprone-macro-parentheses)
+#define callfuncO_selector(SEL) \
+    static_cast<::stage::SEL_CallFuncO>(&SEL)  // NOLINT(bugprone-macro-parentheses)
 
 // Calls back once. The selector target is retained while the action lives.
 class CallFunc : public ActionInstant {

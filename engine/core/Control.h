@@ -33,7 +33,9 @@ enum ControlState : unsigned int {
 
 class Control;
 using SEL_ControlHandler = void (Ref::*)(Ref* sender, unsigned int event);
-#define control_selector(SEL) static_cast<::stage::SEL_ControlHandler>(&SEL)
+// A qualified member name; &(Class::member) would not be a member pointer.
+#define control_selector(SEL) \
+    static_cast<::stage::SEL_ControlHandler>(&SEL)  // NOLINT(bugprone-macro-parentheses)
 
 constexpr int kControlDefaultTouchPriority = -128;
 

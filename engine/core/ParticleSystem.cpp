@@ -374,6 +374,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world) {
         local.d = std::cos(r);
         local.tx = p.pos.x;
         local.ty = p.pos.y;
+        // Clamped, so never negative: adding a half rounds.
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings)
         auto to8 = [](float v) { return static_cast<std::uint8_t>(clamp01(v) * 255.0f + 0.5f); };
         Color4B c{to8(p.color.r), to8(p.color.g), to8(p.color.b),
                   static_cast<std::uint8_t>(to8(p.color.a) * opacity_ / 255)};

@@ -14,6 +14,10 @@ std::atomic<std::size_t> gNextSlot{0};
 
 TOVIContext::~TOVIContext() {
     reset();
+    // Gone while installed: the process's own context is current again
+    // rather than a dangling one.
+    TOVIContext* self = this;
+    gInstalled.compare_exchange_strong(self, nullptr);
 }
 
 TOVIContext& TOVIContext::current() {
@@ -37,8 +41,8 @@ std::size_t TOVIContext::newSlot() {
     return slot;
 }
 
-void TOVIContext::keep(std::size_t slot, void* object, Destroy destroy) {
-    made_.push_back({slot, object, destroy});
+void TOVIContext::keep(std::size_t slot, void* object, Destroy drop) {
+    made_.push_back({slot, object, drop});
     slots_[slot].store(object, std::memory_order_release);
 }
 

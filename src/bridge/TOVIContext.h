@@ -21,7 +21,8 @@
 class TOVIContext {
 public:
     TOVIContext() = default;
-    // Destroys what it still holds (reset()).
+    // Destroys what it still holds (reset()); if it is still installed, the
+    // process's own context becomes current.
     ~TOVIContext();
     TOVIContext(const TOVIContext&) = delete;
     TOVIContext& operator=(const TOVIContext&) = delete;
@@ -84,7 +85,7 @@ private:
         }
     }
     static void leaveEngine(stage::Ref* object);
-    void keep(std::size_t slot, void* object, Destroy destroy);
+    void keep(std::size_t slot, void* object, Destroy drop);
 
     std::array<std::atomic<void*>, kSlots> slots_{};
     // In the order they were made.

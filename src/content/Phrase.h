@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+#include <new>
+
 #include "base/Ref.h"
 #include "base/Value.h"
 
@@ -7,12 +10,22 @@ class Phrase : public stage::Ref {
 public:
     // All numbers 0, no texts, not enabled.
     static Phrase* phrase();
+    // A phrase whose answer text is kept beside it, becoming a stage::String
+    // only when first asked for (most of a library's phrases never are).
+    // The caller owns the one reference, as with new.
+    static Phrase* withAnswerText(const char* text, std::size_t length);
     ~Phrase() override;
     bool init() { return true; }
 
+    // A library holds phrases by the hundred thousand: they live in blocks
+    // (content/PhraseSlab.h), so that building and dropping one is cheap.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     virtual int getPhraseID() const { return phraseID_; }
     virtual void setPhraseID(int id) { phraseID_ = id; }
-    virtual stage::String* getAnswer() const { return answer_; }
+    virtual stage::String* getAnswer() const;
     virtual void setAnswer(stage::String* answer);
     virtual int getCatID() const { return catID_; }
     virtual void setCatID(int id) { catID_ = id; }
@@ -26,7 +39,10 @@ public:
 
 private:
     int phraseID_ = 0;
-    stage::String* answer_ = nullptr;
+    mutable stage::String* answer_ = nullptr;  // retained
+    // The answer kept beside the phrase, until answer_ is made from it.
+    const char* answerText_ = nullptr;
+    std::size_t answerLength_ = 0;
     int catID_ = 0;
     stage::String* ugcHint_ = nullptr;
     int hintID_ = 0;

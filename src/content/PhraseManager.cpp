@@ -220,8 +220,7 @@ private:
         }
         Phrase* phrase = nullptr;
         if (fields_[kE].number.enabled()) {
-            phrase = new Phrase();
-            phrase->setAnswer(stage::String::create(answer_));
+            phrase = Phrase::withAnswerText(answer_.data(), answer_.size());
             phrase->setPhraseID(phraseId);
             phrase->setCatID(catId);
             phrase->setIsEnabled(true);
@@ -340,8 +339,13 @@ bool PhraseManager::loadPhraseDict(const std::string& json, const std::string& l
                 }
                 lastCat = e.catId;
             }
-            catDict->removeObjectForKey(e.phraseId);
-            if (e.phrase) catDict->setObject(e.phrase, e.phraseId);
+            // Setting a key again replaces its phrase and moves it last, as
+            // removing it first would.
+            if (e.phrase) {
+                catDict->setObject(e.phrase, e.phraseId);
+            } else {
+                catDict->removeObjectForKey(e.phraseId);
+            }
         }
         if (file.badElement) stage::log("parsing error!!!!!");
     }

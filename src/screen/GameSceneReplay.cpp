@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kSummaryTag = 15;
 constexpr int kCurrencyZ = 12;
 constexpr int kFastForwardZ = 9;
 constexpr int kReplayTouchZ = 10;

@@ -58,18 +58,20 @@ std::size_t cellCount(TileBoardLayer* board) {
 // A tile a typed key can go into: the same tiles the controller counts as
 // open (playable, not yet shown), and not already holding a typed letter.
 bool takesKey(TileNode* cell) {
+    if (!cell) return false;
     TilePiece* tile = cell->getTile();
     return tile && !cell->getIsCursor() && !cell->getIsSolveAttempt() && tile->getIsPlayable() &&
            !tile->getIsDisplayed();
 }
 
 void stopWiggle(TileNode* cell) {
-    if (!cell->getActionByTag(kWiggleActionTag)) return;
+    if (!cell || !cell->getActionByTag(kWiggleActionTag)) return;
     cell->stopActionByTag(kWiggleActionTag);
     cell->setRotation(0);
 }
 
 void wiggle(TileNode* cell) {
+    if (!cell) return;
     stopWiggle(cell);
     stage::Action* rock = stage::RepeatForever::create(
         stage::Sequence::create(stage::RotateTo::create(kWiggleStepSeconds, kWiggleDegrees),
@@ -173,9 +175,10 @@ void GameScene::solvingWithKey(LetterTile* tile) {
     std::size_t i = solvingIndex_;
     while (i < n && !takesKey(cellAt(boardLayer_, i))) ++i;
     if (i < n) {
-        TileNode* cell = cellAt(boardLayer_, i);
-        cell->solveWithLetter(tile->getLetterValue(), false);
-        stopWiggle(cell);
+        if (TileNode* cell = cellAt(boardLayer_, i)) {
+            cell->solveWithLetter(tile->getLetterValue(), false);
+            stopWiggle(cell);
+        }
         ++i;
     }
     while (i < n && !takesKey(cellAt(boardLayer_, i))) ++i;
@@ -194,7 +197,7 @@ void GameScene::pressedBackKey() {
     // last typed letter; the index never goes below 0 or past the end.
     for (std::size_t i = solvingIndex_ < n ? solvingIndex_ + 1 : n; i-- > 0;) {
         TileNode* cell = cellAt(boardLayer_, i);
-        if (!cell->getIsSolveAttempt()) continue;
+        if (!cell || !cell->getIsSolveAttempt()) continue;
         solvingIndex_ = static_cast<unsigned>(i);
         cell->resetTile();
         break;
@@ -204,7 +207,8 @@ void GameScene::pressedBackKey() {
 
 std::string GameScene::getLetterForCurrentSolvingIndex() {
     if (!boardLayer_ || solvingIndex_ >= cellCount(boardLayer_)) return std::string();
-    TilePiece* tile = cellAt(boardLayer_, solvingIndex_)->getTile();
+    TileNode* cell = cellAt(boardLayer_, solvingIndex_);
+    TilePiece* tile = cell ? cell->getTile() : nullptr;
     return tile ? tile->getLetter() : std::string();
 }
 
@@ -242,6 +246,7 @@ void GameScene::cancelSolveAttemptInstant(bool instant) {
     parkSolveFooter();
     for (std::size_t i = 0, n = cellCount(boardLayer_); i < n; ++i) {
         TileNode* cell = cellAt(boardLayer_, i);
+        if (!cell) continue;
         cell->stopAllActions();
         cell->setRotation(0);
         if (cell->getIsSolveAttempt()) cell->resetTile();

@@ -97,6 +97,8 @@ public:
     void setShouldDispatchTouch(bool on) { shouldDispatchTouch_ = on; }
     unsigned getVelocityCount() const { return velocityCount_; }
     void setVelocityCount(unsigned n) { velocityCount_ = n; }
+    // The strip's data source; the scrolling delegate keeps its own setter.
+    using SwipeDetectingScrollableLayer::setDelegate;
     void setDelegate(SpinnerTableLayerProtocol* d) { tableDelegate_ = d; }
     unsigned getNumBlocks() const;
     stage::Array* getBlockInfoArray() const { return blockInfos_; }

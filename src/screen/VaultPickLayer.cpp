@@ -55,8 +55,9 @@ void VaultPickLayer::removeLocks() {
 }
 
 void VaultPickLayer::addLock(stage::Node* lock, int i, float rowY) {
-    lock->setPosition(float(i % kVaultsPerRow) * kVaultSpacingX - kVaultSpacingX,
-                      float(i / kVaultsPerRow) * kVaultSpacingY + rowY);
+    const auto column = static_cast<float>(i % kVaultsPerRow);
+    const auto row = static_cast<float>(i / kVaultsPerRow);
+    lock->setPosition(column * kVaultSpacingX - kVaultSpacingX, row * kVaultSpacingY + rowY);
     lockArray_->addObject(lock);
     addChild(lock, kVaultZ, kVaultTag + i);
 }

@@ -46,6 +46,25 @@ GameScene* runningGameScene() {
     return controller->isGameSceneRunning() ? controller->getGameScene() : nullptr;
 }
 
+// The purchase dialog's parts: the category's name (a package's own), the
+// name in the purchase font over the dialog, the host's text used as a
+// format with the name and the price.
+std::string purchaseName(Category* category, CategoryItem* item) {
+    return category ? category->locFor(TOVIBridgeCpp::getCurrUILanguageID()) : item->getName();
+}
+
+stage::Node* purchaseContent(const std::string& name) {
+    stage::Node* content = stage::Node::create();
+    if (StyledLabelTTF* label =
+            StyledLabelTTF::labelWithString(name, Styles::fontStyle(StyleRole::PurchaseFont)))
+        content->addChild(label);
+    return content;
+}
+
+std::string purchaseText(const std::string& name, int cost) {
+    return TextFormat::format(localized("ConfirmBuyCategory"), {name, cost});
+}
+
 }  // namespace
 
 CategoryMoreTableLayerController* CategoryMoreTableLayerController::controller(int type) {
@@ -193,14 +212,9 @@ void CategoryMoreTableLayerController::handleCategorySelected(TableBlockCategory
             showOutOfCoins();
             return;
         }
-        const std::string language = TOVIBridgeCpp::getCurrUILanguageID();
-        const std::string name = category ? category->locFor(language) : item->getName();
-        stage::Node* content = stage::Node::create();
-        if (StyledLabelTTF* label =
-                StyledLabelTTF::labelWithString(name, Styles::fontStyle(StyleRole::PurchaseFont)))
-            content->addChild(label);
-        // A host text used as a format, with the name and the price.
-        const std::string text = TextFormat::format(localized("ConfirmBuyCategory"), {name, cost});
+        const std::string name = purchaseName(category, item);
+        stage::Node* content = purchaseContent(name);
+        const std::string text = purchaseText(name, cost);
         stage::RefPtr<CategoryItem> held(item);
         stage::RefPtr<CategoryMoreTableLayerController> self(this);
         scene->displaySimpleConfirmationLayerPurchase(
@@ -294,13 +308,9 @@ void CategoryMoreTableLayerController::handleStoreTabSelection(Category* categor
             showStoreOutOfCoins(store);
             return;
         }
-        const std::string language = TOVIBridgeCpp::getCurrUILanguageID();
-        const std::string name = category ? category->locFor(language) : item->getName();
-        stage::Node* content = stage::Node::create();
-        if (StyledLabelTTF* label =
-                StyledLabelTTF::labelWithString(name, Styles::fontStyle(StyleRole::PurchaseFont)))
-            content->addChild(label);
-        const std::string text = TextFormat::format(localized("ConfirmBuyCategory"), {name, cost});
+        const std::string name = purchaseName(category, item);
+        stage::Node* content = purchaseContent(name);
+        const std::string text = purchaseText(name, cost);
         stage::RefPtr<CategoryItem> held(item);
         stage::RefPtr<CategoryMoreTableLayerController> self(this);
         store->displaySimpleConfirmationLayerPurchase(

@@ -24,6 +24,7 @@ public:
 
     static CategoryMoreTableLayerController* controller(int type);
     ~CategoryMoreTableLayerController() override;
+    using TableLayerController::init;
     virtual bool init(int type);
 
     void buildList();
@@ -71,6 +72,7 @@ private:
 class CategoryMoreLayer : public stage::Layer {
 public:
     static CategoryMoreLayer* node(int type);
+    using stage::Layer::init;
     virtual bool init(int type);
 
     virtual CategoryMoreTableLayerController* getTableController() const {

@@ -55,6 +55,7 @@ public:
     static constexpr int kTableTag = 7;
 
     static CoinPackMenuLayer* node(bool unused = false);
+    using stage::Layer::init;
     virtual bool init(bool unused);
 
     void populateCoinPacks();

@@ -117,6 +117,7 @@ TableContent* GiftingTableLayerController::blockForRow(TableLayer* table, unsign
     auto* block = reusableRow<TableBlockGifting>(table, kRowId);
     if (!block || row - 1 >= giftCount()) return block;
     GiftItem* gift = gifts_->at<GiftItem>(row - 1);
+    if (!gift) return block;
     stage::log("I found the giftItem: %s", gift->getPrizeCode().c_str());
     block->setGiftItem(gift);
     block->setCompleteAndCost(false, gift->getCost());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,8 @@ struct Ticking : stage::Ref {
 // Asks, while it goes, for a kind already gone.
 struct AsksAgain {
     ~AsksAgain() {
-        TOVIContext::current().get<Plain>([] { return new Plain("remade"); });
+        // A destructor must not throw: no object rather than an escaping bad_alloc.
+        TOVIContext::current().get<Plain>([] { return new (std::nothrow) Plain("remade"); });
     }
 };
 
@@ -91,12 +93,20 @@ TEST_F(ContextTest, TheInstalledContextIsCurrentUntilThePreviousIsPutBack) {
     EXPECT_EQ(plain("y"), outerPlain);
 }
 
-TEST_F(ContextTest, InstallingNullPutsBackTheProcesssOwnContext) {
+TEST_F(ContextTest, NullOrTheInstalledContextDestroyedPutsBackTheProcesssOwn) {
     TOVIContext* installed = TOVIContext::install(nullptr);
     EXPECT_EQ(installed, &fresh.context());
     TOVIContext& own = TOVIContext::current();
     EXPECT_NE(&own, &fresh.context());
     EXPECT_EQ(&TOVIContext::current(), &own) << "the process's own context is made once";
+    TOVIContext::install(installed);
+
+    // One destroyed while installed leaves the process's own current, not a
+    // dangling one.
+    auto* gone = new TOVIContext();
+    TOVIContext::install(gone);
+    delete gone;
+    EXPECT_EQ(&TOVIContext::current(), &own);
     TOVIContext::install(installed);
 }
 

@@ -19,7 +19,7 @@ void cacheImage(const std::string& path, int w, int h) {
     stage::ImageData image;
     image.width = w;
     image.height = h;
-    image.rgba.assign(static_cast<std::size_t>(w * h * 4), 0x7F);
+    image.rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0x7F);
     stage::TextureCache::sharedTextureCache()->addImageData(std::move(image), path);
 }
 

@@ -63,8 +63,11 @@ TEST_F(CatalogueLoaderTest, ItemsKeepTheirTextsAndLists) {
     ASSERT_NE(pack, nullptr);
     EXPECT_EQ(pack->getDescription(), "Two categories");
     ASSERT_EQ(pack->getCategoryCodes()->count(), 2u);
+    ASSERT_NE(pack->getCategoryCodes()->at<stage::String>(1), nullptr);
     EXPECT_EQ(pack->getCategoryCodes()->at<stage::String>(1)->getString(), "c2");
-    EXPECT_EQ(items->get<CategoryItem>("empty")->getCategoryCodes()->count(), 0u);
+    CategoryItem* empty = items->get<CategoryItem>("empty");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->getCategoryCodes()->count(), 0u);
 
     auto* hint = TOVIBridgeCpp::loadUGCHintItems()->get<UGCHintItem>("h");
     ASSERT_NE(hint, nullptr);

@@ -182,8 +182,9 @@ TEST_F(CategoryMasteryTest, MasteryNotificationReloadsAndRefreshesTheMenu) {
     stage::NotificationCenter::sharedNotificationCenter()->removeObserver(
         observer, "REFRESH_CATEGORY_ALL_MENU");
     EXPECT_EQ(refreshed, 1);
-    EXPECT_EQ(MasteryController::sharedManager()->getMasteryDict()->get<Mastery>(1)->getMasteryXP(),
-              9u);
+    Mastery* mastery = MasteryController::sharedManager()->getMasteryDict()->get<Mastery>(1);
+    ASSERT_NE(mastery, nullptr);
+    EXPECT_EQ(mastery->getMasteryXP(), 9u);
     ASSERT_EQ(game.promoBonusOffers.size(), 1u);
     EXPECT_EQ(game.promoBonusOffers[0], promoted);
 }

@@ -77,8 +77,12 @@ TEST_F(PrizeGiftingTest, AcceptedGiftsParser) {
     stage::IntDictionary* gifts = g->acceptedGiftsJsonParserAndroid(R"({"17":2,"40":1})");
     ASSERT_NE(gifts, nullptr);
     EXPECT_EQ(gifts->keys(), (std::vector<std::int64_t>{17, 40}));
-    EXPECT_EQ(gifts->get<stage::Integer>(17)->getValue(), 2);
-    EXPECT_EQ(gifts->get<stage::Integer>(40)->getValue(), 1);
+    stage::Integer* first = gifts->get<stage::Integer>(17);
+    stage::Integer* second = gifts->get<stage::Integer>(40);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->getValue(), 2);
+    EXPECT_EQ(second->getValue(), 1);
 
     for (const char* bad : {"not json", "", "[1,2]"}) {
         stage::LogCapture log;
@@ -179,10 +183,14 @@ TEST_F(PrizeGiftingTest, FacadeLoadersMapHostRecords) {
     host.prizeGoods->push_back(art);
     stage::Dictionary* prizes = TOVIBridgeCpp::loadPrizeGoods();
     ASSERT_EQ(prizes->count(), 2u);
-    EXPECT_EQ(prizes->get<Prize>("dup")->getPrizeId(), 2);  // the later record wins
-    ASSERT_NE(prizes->get<Prize>("art")->getAssetNameMulti(), nullptr);
-    EXPECT_EQ(prizes->get<Prize>("art")->getAssetNameMulti()->getString(), "multi.png");
-    EXPECT_EQ(prizes->get<Prize>("art")->getTranslatedDict()->count(), 2u);
+    Prize* dup = prizes->get<Prize>("dup");
+    Prize* withArt = prizes->get<Prize>("art");
+    ASSERT_NE(dup, nullptr);
+    ASSERT_NE(withArt, nullptr);
+    EXPECT_EQ(dup->getPrizeId(), 2);  // the later record wins
+    ASSERT_NE(withArt->getAssetNameMulti(), nullptr);
+    EXPECT_EQ(withArt->getAssetNameMulti()->getString(), "multi.png");
+    EXPECT_EQ(withArt->getTranslatedDict()->count(), 2u);
 
     host.prizeGoods.reset();
     EXPECT_EQ(TOVIBridgeCpp::loadPrizeGoods()->count(), 0u);

@@ -196,7 +196,9 @@ TEST_F(WheelDefinitionsTest, NegativeBlockIdsAreSkippedNotWrapped) {
     ProtoSpinner* wheel = manager->getSpinnerByRound(1);
     ASSERT_NE(wheel, nullptr);
     ASSERT_EQ(wheel->getBlockIDs()->count(), 1u);
-    EXPECT_EQ(wheel->getBlockIDs()->at<ProtoSpinnerBlockID>(0)->getBlockID(), 5u);
+    auto* id = wheel->getBlockIDs()->at<ProtoSpinnerBlockID>(0);
+    ASSERT_NE(id, nullptr);
+    EXPECT_EQ(id->getBlockID(), 5u);
 }
 
 TEST_F(WheelDefinitionsTest, AtlasPathsStayInsideTheCacheDirectory) {

@@ -342,8 +342,12 @@ TEST_F(CustomGameTest, HintAndSwapPurchases) {
                                                              "customHint", "customShuffle"}));
     MoveData* move = gc()->getCurrentMoveData();
     ASSERT_EQ(move->getCategoryBought()->count(), 2u);
-    EXPECT_EQ(move->getCategoryBought()->at<stage::Integer>(0)->getValue(), 7);
-    EXPECT_EQ(move->getCategoryBought()->at<stage::Integer>(1)->getValue(), -1);
+    stage::Integer* bought = move->getCategoryBought()->at<stage::Integer>(0);
+    stage::Integer* shuffled = move->getCategoryBought()->at<stage::Integer>(1);
+    ASSERT_NE(bought, nullptr);
+    ASSERT_NE(shuffled, nullptr);
+    EXPECT_EQ(bought->getValue(), 7);
+    EXPECT_EQ(shuffled->getValue(), -1);
     EXPECT_EQ(move->getUGCShuffleCount(), 1);
 }
 
@@ -489,7 +493,9 @@ TEST_F(StoreTest, PackageBoughtInTheGameTravelsWithTheMove) {
     host.me().coins = 500;
     EXPECT_TRUE(gc()->buyCategoryItem("pack.three"));
     ASSERT_EQ(bought()->count(), 3u);
-    EXPECT_EQ(bought()->at<stage::Integer>(2)->getValue(), 13);
+    stage::Integer* third = bought()->at<stage::Integer>(2);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->getValue(), 13);
     EXPECT_TRUE(gc()->buyCategoryItem("pack.bad"));  // the unknown code is left out
     EXPECT_EQ(bought()->count(), 4u);
 

@@ -146,8 +146,8 @@ protected:
     // One turn of a random player; returns when the move went to the host.
     void playRandomTurn(std::mt19937& rng) {
         startRoundIfNeeded();
-        const std::size_t before = host.moves.size();
-        auto sent = [&] { return host.moves.size() > before || host.gameOver; };
+        const std::size_t movesBefore = host.moves.size();
+        auto sent = [&] { return host.moves.size() > movesBefore || host.gameOver; };
         auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
         const int values[] = {kWheelBankrupt, kWheelLoseTurn, 100, 150, 200, 300, 500, 900};
         for (int step = 0; step < 12 && !sent(); ++step) {

@@ -96,6 +96,7 @@ TEST_F(SessionTest, CataloguesLoadOnce) {
     buyVowel("O");
     ASSERT_NE(gc()->getCurrentMoveData()->getGuesses()->count(), 0u);
     auto* g = gc()->getCurrentMoveData()->getGuesses()->at<GuessData>(0);
+    ASSERT_NE(g, nullptr);
     EXPECT_NE(g->getSpinValue(), 4242);
 }
 

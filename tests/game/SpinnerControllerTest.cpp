@@ -302,6 +302,7 @@ TEST_F(SpinnerControllerTest, CustomBlockStaysOnlyWithAllFourFilesUnderPlainName
         ASSERT_EQ(v->controller->getWheelBlocks()->count(), c.shown ? 2u : 1u);
         if (c.shown) {
             auto* data = v->controller->getWheelBlocks()->at<WheelBlockData>(1);
+            ASSERT_NE(data, nullptr);
             EXPECT_EQ(data->getDataType(), DataTypeCacheFile);
             EXPECT_EQ(data->getBlockDisplay(), "fg.png");
             EXPECT_EQ(data->getBgImgName(), "bg.png");
@@ -318,9 +319,11 @@ TEST_F(SpinnerControllerTest, TutorialWheelIsTheFixedSixteenUnturned) {
               (std::vector<int>{900, 500, 800, 1000, 700, 500, 900, 5000, 600, 700, 500, 2500, 800,
                                 500, 700, 1000}));
     auto* first = v->controller->getWheelBlocks()->at<WheelBlockData>(0);
+    ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getBlockDisplay(), "spinner_value_900.png");
     EXPECT_EQ(first->getBgImgName(), "spinner_item_bg_purple.png");
     auto* top = v->controller->getWheelBlocks()->at<WheelBlockData>(7);
+    ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->getBgImgName(), "spinner_item_bg_white.png");
     EXPECT_EQ(host.randomValues.size(), 1u) << "the tutorial wheel draws nothing";
 }
@@ -333,8 +336,9 @@ TEST_F(SpinnerControllerTest, RowsTurnByTheDrawAndAnEmptyWheelDrawsNothing) {
                                                  {5, "busted", -1}});
     FakeView* v = wheel(4 * 1000 + 2);
     EXPECT_EQ(values(v->controller.get()), (std::vector<int>{0, 400, 100, 200}));
-    EXPECT_EQ(v->controller->getWheelBlocks()->at<WheelBlockData>(0)->getBlockDisplay(),
-              "spinner_value_-4.png");
+    auto* zero = v->controller->getWheelBlocks()->at<WheelBlockData>(0);
+    ASSERT_NE(zero, nullptr);
+    EXPECT_EQ(zero->getBlockDisplay(), "spinner_value_-4.png");
     EXPECT_TRUE(SpinnerController::isWheelAvailable());
 
     struct Case {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "ControllerFixture.h"
 #include "MoveText.h"
@@ -27,9 +28,12 @@ protected:
         scene->clear();
     }
     MoveData* pending() { return gc()->getCurrentMoveData(); }
-    GuessData* lastGuess() {
+    // The pending move's last guess; a missing one fails the test instead of crashing it.
+    const GuessData& lastGuess() {
         auto* guesses = pending()->getGuesses();
-        return guesses->empty() ? nullptr : dynamic_cast<GuessData*>(guesses->lastObject());
+        auto* last = guesses->empty() ? nullptr : dynamic_cast<GuessData*>(guesses->lastObject());
+        if (!last) throw std::logic_error("the pending move has no guess");
+        return *last;
     }
 };
 
@@ -50,10 +54,10 @@ TEST_F(TurnTest, LetterScoresCountTimesValue) {
         spin(c.spinValue);
         EXPECT_EQ(guess(c.letter), c.points);
         EXPECT_EQ(pending()->getMovePoints(), std::min(c.points, 1000000));
-        ASSERT_NE(lastGuess(), nullptr);
-        EXPECT_EQ(lastGuess()->getGuessType(), GuessLetter);
-        EXPECT_EQ(lastGuess()->getLetter(), c.letter);
-        EXPECT_EQ(lastGuess()->getSpinValue(), c.spinValue);
+        const GuessData& last = lastGuess();
+        EXPECT_EQ(last.getGuessType(), GuessLetter);
+        EXPECT_EQ(last.getLetter(), c.letter);
+        EXPECT_EQ(last.getSpinValue(), c.spinValue);
         EXPECT_EQ(pending()->getLastSpinValue(), kWheelNone);
         EXPECT_EQ(gc()->getPlayState(), PlayStateIdle);
         EXPECT_EQ(gc()->getTimesSpin(), 1);
@@ -90,7 +94,7 @@ TEST_F(TurnTest, BankruptAndLoseATurn) {
 
     spin(kWheelLoseTurn);
     EXPECT_EQ(roundUser(1), 1000);
-    EXPECT_EQ(lastGuess()->getGuessType(), GuessLoseTurn);
+    EXPECT_EQ(lastGuess().getGuessType(), GuessLoseTurn);
     EXPECT_EQ(gc()->getTimesLostSpin(), 1);
     EXPECT_EQ(gc()->getTimesSpin(), 2);
     EXPECT_TRUE(scene->called("currency.guessedLetter(XX)"));
@@ -100,7 +104,7 @@ TEST_F(TurnTest, BankruptAndLoseATurn) {
     EXPECT_EQ(roundUser(1), 0);
     EXPECT_EQ(gc()->getScoreboard()->getRoundscoreForRoundNumber(1)->getWouldBeUserPoints(), 1000);
     EXPECT_EQ(pending()->getMovePoints(), 0);
-    EXPECT_EQ(lastGuess()->getGuessType(), GuessBankrupt);
+    EXPECT_EQ(lastGuess().getGuessType(), GuessBankrupt);
     EXPECT_EQ(gc()->getTimesBusted(), 1);
     EXPECT_EQ(gc()->getTimesSpin(), 3);
     EXPECT_TRUE(scene->called("setCurrentPlayerPoints(0)"));
@@ -214,7 +218,9 @@ TEST_F(TurnTest, PassSendsAnEndOfTurn) {
     auto* sent = MoveData::moveDataWithJson(host.moves[0].data);
     ASSERT_NE(sent, nullptr);
     ASSERT_EQ(sent->getGuesses()->count(), 2u);
-    EXPECT_EQ(sent->getGuesses()->at<GuessData>(1)->getGuessType(), GuessEndTurn);
+    auto* ended = sent->getGuesses()->at<GuessData>(1);
+    ASSERT_NE(ended, nullptr);
+    EXPECT_EQ(ended->getGuessType(), GuessEndTurn);
     EXPECT_NE(sent->getRoundPhrase(), nullptr);
     EXPECT_EQ(tracking().back(), "round_stats|round_rollup|letters_played|round_1|||1|");
 }
@@ -287,7 +293,7 @@ TEST_F(TurnTest, EliminateRemovesUpToThreeAndChargesOnlyWhenItCan) {
     EXPECT_EQ(host.me().purchases, std::vector<std::string>{"powerup:eliminate"});
     EXPECT_TRUE(scene->called("eliminateIncorrectTiles(B)"));
     EXPECT_EQ(pending()->getGuesses()->count(), 1u);
-    EXPECT_EQ(lastGuess()->getGuessType(), GuessEliminate);
+    EXPECT_EQ(lastGuess().getGuessType(), GuessEliminate);
 
     board->markLetterUsed("B");
     host.me().purchases.clear();
@@ -314,6 +320,7 @@ TEST_F(TurnTest, CorrectTileRevealsAndCanEndTheRound) {
     ASSERT_NE(sent, nullptr);
     EXPECT_TRUE(sent->getEndsRound());
     auto* last = sent->getGuesses()->at<GuessData>(sent->getGuesses()->count() - 1);
+    ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->getGuessType(), GuessEducate);
     EXPECT_EQ(last->getLetter(), "Z");
     // The value it scored travels with it, so the other device scores it too.

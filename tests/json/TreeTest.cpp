@@ -204,8 +204,12 @@ TEST(JsonTree, ArrayLinkModes) {
     array.removeValue(0);
     array.removeValue(5);
     EXPECT_EQ(root.printToString(false), "[true,1,\"before2\",2,3]");
-    EXPECT_EQ(array.getFirstChild()->getPrev(), nullptr);
-    EXPECT_EQ(array.getLastChild()->getNext(), nullptr);
+    cwjson::Value* first = array.getFirstChild();
+    cwjson::Value* last = array.getLastChild();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(first->getPrev(), nullptr);
+    EXPECT_EQ(last->getNext(), nullptr);
     EXPECT_EQ(array.getValue(4).getParent(), &array);
 }
 
@@ -265,6 +269,7 @@ TEST(JsonTree, DeletingALinkedValueUnlinksIt) {
 class Recorder : public cwjson::Visitor {
 public:
     explicit Recorder(int stopAfterScalars) : stopAfter_(stopAfterScalars) {}
+    using cwjson::Visitor::visit;
     std::string log;
     bool enter(const cwjson::Value& v) override {
         log += "<" + v.getName();

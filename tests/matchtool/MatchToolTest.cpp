@@ -62,6 +62,8 @@ const GameCase kGames[] = {
       "note the move text names user '2'; the devices go by the host's sender 1",
       "ERROR the letter T was already played this round", "ERROR the value 123 for T is not on",
       "letters for",
+      // One line, split for width.
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
       "ERROR the move claims a round end on an unsolved board; the controller "
       "refuses it and the round goes on",
       "ERROR the devices disagree"},

@@ -5,9 +5,11 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "FreshContext.h"
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "base/Value.h"
@@ -19,11 +21,17 @@ namespace {
 
 class MoveDataTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        ProtoGlobalManager::sharedManager()->setProtoKeyMap(stage::Dictionary::create());
-    }
     stage::AutoreleasePool pool;
+    // The settings a test loads go with it.
+    FreshContext context;
 };
+
+// The move's first guess; a missing one fails the case instead of crashing it.
+const GuessData& firstGuess(MoveData* m) {
+    auto* guess = m->getGuesses()->empty() ? nullptr : m->getGuesses()->at<GuessData>(0);
+    if (!guess) throw std::logic_error("the move has no guess");
+    return *guess;
+}
 
 // A full turn, built through the record's own operations.
 MoveData* fullMove() {
@@ -170,7 +178,7 @@ TEST_F(MoveDataTest, RoundTripRestoresReadFieldsAndDefaultsTheRest) {
     MoveData* back = MoveData::moveDataWithJson(custom->toJsonString());
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->getGameType(), VantorTypeCustomPhrase);
-    EXPECT_EQ(back->getGuesses()->at<GuessData>(0)->getLetter(), "\xC3\x89");
+    EXPECT_EQ(firstGuess(back).getLetter(), "\xC3\x89");
     EXPECT_EQ(back->toJsonString(), custom->toJsonString());
 }
 
@@ -204,34 +212,24 @@ TEST_F(MoveDataTest, WhateverIsWrittenReadsBack) {
     } cases[] = {
         {"largest exact spin",
          [](MoveData* m) { m->addGuess(GuessData::GuessDataWithData("A", 2147483520)); },
-         [](MoveData* m) {
-             EXPECT_EQ(m->getGuesses()->at<GuessData>(0)->getSpinValue(), 2147483520);
-         }},
+         [](MoveData* m) { EXPECT_EQ(firstGuess(m).getSpinValue(), 2147483520); }},
         {"spin rounding up past the int range",
          [](MoveData* m) { m->addGuess(GuessData::GuessDataWithData("A", 2147483584)); },
-         [](MoveData* m) {
-             EXPECT_EQ(m->getGuesses()->at<GuessData>(0)->getSpinValue(), 2147483520);
-         }},
+         [](MoveData* m) { EXPECT_EQ(firstGuess(m).getSpinValue(), 2147483520); }},
         {"largest int spin",
          [](MoveData* m) { m->addGuess(GuessData::GuessDataWithData("A", INT_MAX)); },
-         [](MoveData* m) {
-             EXPECT_EQ(m->getGuesses()->at<GuessData>(0)->getSpinValue(), 2147483520);
-         }},
+         [](MoveData* m) { EXPECT_EQ(firstGuess(m).getSpinValue(), 2147483520); }},
         {"smallest int spin",
          [](MoveData* m) { m->addGuess(GuessData::GuessDataWithData("A", INT_MIN)); },
-         [](MoveData* m) {
-             EXPECT_EQ(m->getGuesses()->at<GuessData>(0)->getSpinValue(), INT_MIN);
-         }},
+         [](MoveData* m) { EXPECT_EQ(firstGuess(m).getSpinValue(), INT_MIN); }},
         {"two letters", [](MoveData* m) { m->addGuess(GuessData::GuessDataWithData("AB", 5)); },
-         [](MoveData* m) { EXPECT_EQ(m->getGuesses()->at<GuessData>(0)->getLetter(), "A"); }},
+         [](MoveData* m) { EXPECT_EQ(firstGuess(m).getLetter(), "A"); }},
         {"accented letter and more",
          [](MoveData* m) { m->addGuess(GuessData::GuessDataWithData("\xC3\x89X", 5)); },
-         [](MoveData* m) {
-             EXPECT_EQ(m->getGuesses()->at<GuessData>(0)->getLetter(), "\xC3\x89");
-         }},
+         [](MoveData* m) { EXPECT_EQ(firstGuess(m).getLetter(), "\xC3\x89"); }},
         {"letter that is not UTF-8",
          [](MoveData* m) { m->addGuess(GuessData::GuessDataWithData("\x80Z", 5)); },
-         [](MoveData* m) { EXPECT_EQ(m->getGuesses()->at<GuessData>(0)->getLetter(), ""); }},
+         [](MoveData* m) { EXPECT_EQ(firstGuess(m).getLetter(), ""); }},
         {"unknown game type", [](MoveData* m) { m->setGameType(static_cast<VantorType>(7)); },
          [](MoveData* m) { EXPECT_EQ(m->getGameType(), VantorTypeRegular); }},
         {"custom-phrase game type", [](MoveData* m) { m->setGameType(VantorTypeCustomPhrase); },
@@ -254,7 +252,7 @@ TEST_F(MoveDataTest, WhateverIsWrittenReadsBack) {
              m->getPowerUpData()->addPowerUp(4000000000u);
          },
          [](MoveData* m) {
-             EXPECT_EQ(m->getGuesses()->at<GuessData>(0)->getGuessType(), 4000000000u);
+             EXPECT_EQ(firstGuess(m).getGuessType(), 4000000000u);
              EXPECT_EQ(m->getPowerUpData()->getPowerUpsCountForType(4000000000u), 1);
          }},
     };
@@ -341,7 +339,7 @@ std::string swapped(const std::string& from, const std::string& to) {
 }
 
 // The move text with a member replaced by the value read from `json`.
-std::string put(std::vector<std::string> path, std::string json) {
+std::string put(const std::vector<std::string>& path, const std::string& json) {
     return edited([path, json](cwjson::Object& move) {
         cwjson::Value* at = &move;
         for (std::size_t i = 0; i + 1 < path.size(); ++i) {

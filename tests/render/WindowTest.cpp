@@ -21,6 +21,8 @@
 extern char** environ;
 
 // The X and SDL libraries keep some allocations for the life of the process.
+// The sanitizer runtime looks the hook up by this name.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libX11.so\nleak:libSDL2\nleak:libxcb\nleak:libdbus\n";
 }
@@ -43,6 +45,7 @@ public:
         std::vector<std::string> args = {"Xvfb",        "-displayfd", fd,    "-screen", "0",
                                          "800x1100x24", "-nolisten",  "tcp", "-noreset"};
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;

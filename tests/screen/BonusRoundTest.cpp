@@ -64,6 +64,7 @@ void usePrizes(InProcessHost& host, std::vector<HostPrizeGood> prizes) {
 
 void usePrizeCount(InProcessHost& host, int n) {
     std::vector<HostPrizeGood> prizes;
+    prizes.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) prizes.push_back(prizeGood(i));
     usePrizes(host, prizes);
 }
@@ -100,6 +101,7 @@ BonusLayer* showBonus(GameOnScreen& game) {
 
 std::vector<LockNode*> vaults(BonusLayer* bonus) {
     std::vector<LockNode*> out;
+    out.reserve(static_cast<std::size_t>(BonusLayer::kVaultCount));
     for (int i = 0; i < BonusLayer::kVaultCount; ++i) out.push_back(bonus->lockAt(i));
     return out;
 }

@@ -26,6 +26,7 @@
 #include "records/MoveData.h"
 #include "screen/CustomSelectLayer.h"
 #include "screen/CustomSummaryLayer.h"
+#include "screen/GameControls.h"
 #include "screen/GameScene.h"
 #include "screen/HintEditLayer.h"
 #include "screen/KeyboardLayer.h"
@@ -95,7 +96,18 @@ protected:
         return dynamic_cast<CategoryUGCLayer*>(scene->getChildByTag(GameScene::kUGCSelectionTag));
     }
     TableLayer* ugcTable() const {
-        return ugcList() ? ugcList()->getTableController()->getTableLayer() : nullptr;
+        CategoryUGCLayer* list = ugcList();
+        return list ? list->getTableController()->getTableLayer() : nullptr;
+    }
+    // The codes of the hint list's rows; none, and a failure, without the list.
+    std::vector<std::string> hintCodes() const {
+        std::vector<std::string> codes;
+        CategoryUGCLayer* list = ugcList();
+        EXPECT_NE(list, nullptr);
+        if (!list) return codes;
+        for (stage::Ref* ref : *list->getTableController()->getHints())
+            codes.push_back(static_cast<UGCHintItem*>(ref)->getCode());
+        return codes;
     }
 
     // Drags the table until the row is wholly inside its window, then taps it.
@@ -182,7 +194,9 @@ TEST_F(CustomPhraseScreenTest, HintListOffersHintsSwapAndCancelOverTheMenu) {
     EXPECT_EQ(screen->sounds(), std::vector<int>{40});
     TableLayer* table = ugcTable();
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(ugcList()->getTableController()->numberOfSections(table), 3u);
+    CategoryUGCLayer* list = ugcList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getTableController()->numberOfSections(table), 3u);
     auto text = [&](unsigned section, unsigned row, unsigned line) {
         auto* block = dynamic_cast<TableBlockStyled*>(table->blockForRow(section, row));
         return block ? labelText(block->getTextLabelAtIndex(line)) : std::string("<no row>");
@@ -242,16 +256,12 @@ TEST_F(CustomPhraseScreenTest, SwapAndPurchasesAnswerTheBalance) {
         gc()->setCurrentGameId(0);
         open(1);
         openHintList();
-        std::vector<std::string> before;
-        for (stage::Ref* ref : *ugcList()->getTableController()->getHints())
-            before.push_back(static_cast<UGCHintItem*>(ref)->getCode());
+        const std::vector<std::string> before = hintCodes();
         host.clearCalls();
         ASSERT_TRUE(tapRow(ugcTable(), c.section, c.row));
         screen->advance(15);
         EXPECT_EQ(host.me().purchases, c.purchases);
-        std::vector<std::string> after;
-        for (stage::Ref* ref : *ugcList()->getTableController()->getHints())
-            after.push_back(static_cast<UGCHintItem*>(ref)->getCode());
+        const std::vector<std::string> after = hintCodes();
         EXPECT_TRUE(scene->isUGCSelectionShowing());
         if (c.dialog) {
             EXPECT_EQ(after, before);
@@ -371,6 +381,45 @@ TEST_F(CustomPhraseScreenTest, CreatorWritesTheirOwnHint) {
     EXPECT_EQ(sent->getRoundPhrase()->getAnswer()->getString(), "TOMMY");
     EXPECT_EQ(sent->getRoundPhrase()->getUGCHint()->getString(), "OUR CATS");
     EXPECT_EQ(sent->getRoundPhrase()->getCatID(), -1);
+}
+
+// The names scripts use for the author's side of a challenge.
+TEST_F(CustomPhraseScreenTest, TheAuthorsControlsHaveNamesAScriptCanTapThrough) {
+    open(1);
+    ASSERT_NE(menuTable(), nullptr);
+    EXPECT_EQ(findGameControl(scene, "category_menu.custom"), menuTable()->blockForRow(0, 1));
+    EXPECT_EQ(findGameControl(scene, "hint_list.own"), nullptr) << "no list yet";
+    openHintList();
+    const std::pair<const char*, unsigned> rows[] = {
+        {"hint_list.own", 1}, {"hint_list.hint_1", 2}, {"hint_list.hint_3", 4}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.first);
+        EXPECT_EQ(findGameControl(scene, r.first), ugcTable()->blockForRow(0, r.second));
+    }
+    for (const char* name : {"hint_list.hint_0", "hint_list.hint_4", "hint_list.mine",
+                             "typing_keyboard.key_", "typing_keyboard.shift"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(findGameControl(scene, name), nullptr);
+    }
+    ASSERT_TRUE(tapRow(ugcTable(), 0, 1));
+    screen->advanceSeconds(0.6f);
+    EXPECT_EQ(findGameControl(scene, "typing_keyboard.space"), typingButton("SPACE"));
+    EXPECT_EQ(findGameControl(scene, "typing_keyboard.delete"), typingButton("DELETE"));
+    EXPECT_EQ(findGameControl(scene, "typing_keyboard.enter"), submitKey());
+    for (const char* name :
+         {"typing_keyboard.key_C", "typing_keyboard.key_A", "typing_keyboard.space",
+          "typing_keyboard.key_T", "typing_keyboard.enter", "typing_keyboard.key_M",
+          "typing_keyboard.key_E", "typing_keyboard.enter"}) {
+        stage::Node* key = findGameControl(scene, name);
+        ASSERT_NE(key, nullptr) << name;
+        ASSERT_TRUE(gameControlTakesTouches(scene, key)) << name;
+        screen->tap(key);
+    }
+    ASSERT_EQ(host.moves.size(), 1u);
+    stage::RefPtr<MoveData> sent(lastSent());
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->getRoundPhrase()->getUGCHint()->getString(), "CA T");
+    EXPECT_EQ(sent->getRoundPhrase()->getAnswer()->getString(), "ME");
 }
 
 TEST_F(CustomPhraseScreenTest, HintEditorPicture) {
@@ -646,10 +695,11 @@ protected:
     // Opens the author's device on the watch screen and presses Play.
     void watch() {
         open(1);
-        ASSERT_NE(summary(), nullptr);
-        ASSERT_EQ(summary()->getType(), CustomSummaryWatchOpponentGuess);
+        CustomSummaryLayer* watching = summary();
+        ASSERT_NE(watching, nullptr);
+        ASSERT_EQ(watching->getType(), CustomSummaryWatchOpponentGuess);
         host.clearCalls();
-        screen->tap(summary()->getMainButton());
+        screen->tap(watching->getMainButton());
     }
 };
 
@@ -736,8 +786,9 @@ TEST_F(AuthorScreenTest, AuthorWatchesTheGuessAndTheHostHasTheWinner) {
         EXPECT_EQ(host.result, MatchHost::Result::GameOver);
         EXPECT_EQ(host.winner, c.winner);
         screen->advance();
-        ASSERT_NE(summary(), nullptr);
-        EXPECT_EQ(summary()->getType(), c.screenAfter);
+        CustomSummaryLayer* closing = summary();
+        ASSERT_NE(closing, nullptr);
+        EXPECT_EQ(closing->getType(), c.screenAfter);
     }
 }
 
@@ -799,7 +850,11 @@ TEST_F(AuthorScreenTest, GuesserSolvesByTouchesAndTheAuthorClosesTheMatch) {
         screen->advanceSeconds(0.6f);
         screen->tap(scene->getConfirmSolveLayer()->getSubmitButton());
         ASSERT_TRUE(screen->advanceUntil(
-            [&] { return summary() && summary()->getType() == c.guesserScreen; }, 900));
+            [&] {
+                CustomSummaryLayer* shown = summary();
+                return shown && shown->getType() == c.guesserScreen;
+            },
+            900));
         ASSERT_EQ(host.moves.size(), 2u);
         stage::RefPtr<MoveData> sent(lastSent());
         ASSERT_NE(sent, nullptr);
@@ -812,8 +867,9 @@ TEST_F(AuthorScreenTest, GuesserSolvesByTouchesAndTheAuthorClosesTheMatch) {
         EXPECT_EQ(host.result, MatchHost::Result::GameOver);
         EXPECT_EQ(host.winner, c.winner);
         screen->advance();
-        ASSERT_NE(summary(), nullptr);
-        EXPECT_EQ(summary()->getType(), c.authorScreen);
+        CustomSummaryLayer* closing = summary();
+        ASSERT_NE(closing, nullptr);
+        EXPECT_EQ(closing->getType(), c.authorScreen);
     }
 }
 

@@ -134,6 +134,10 @@ stage::Array* rounds(std::initializer_list<std::tuple<int, int, RoundWinner>> li
     stage::Array* out = stage::Array::create();
     for (auto [mine, theirs, winner] : list) {
         auto* r = stage::createWithInit<Roundscore>(&Roundscore::init);
+        if (!r) {
+            ADD_FAILURE() << "no round score";
+            break;
+        }
         r->setCurrentUserPoints(mine);
         r->setOpponentPoints(theirs);
         r->setWinner(winner);

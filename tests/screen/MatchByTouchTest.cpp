@@ -228,7 +228,9 @@ struct Device {
         ASSERT_NE(summary, nullptr) << "the summary before the replay";
         const unsigned round = gc()->getCurrentRound();
         stage::Array* theirs = summary->getRoundSummaryLayer()->getOpponentRoundPoint();
-        EXPECT_EQ(theirs->at<StyledLabelTTF>(round - 1)->getString(), "???")
+        auto* points = theirs->at<StyledLabelTTF>(round - 1);
+        ASSERT_NE(points, nullptr);
+        EXPECT_EQ(points->getString(), "???")
             << "the opponent's points of the round wait for the replay";
         screen().advanceSeconds(0.5f);
         screen().tap(summary->getActionLayer()->getPlayButton());

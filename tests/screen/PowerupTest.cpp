@@ -411,6 +411,7 @@ TEST_F(Picker, BombsAreMarkedOnTheKeysAndTheTurnGoesOnWhereItCameFrom) {
         ASSERT_TRUE(game.screen->isShown(keyboard()));
         auto* powerKey = dynamic_cast<stage::Control*>(
             keyboard()->getKeyboardNode()->getChildByTag(KeyboardLayer::kPowerupKeyTag));
+        ASSERT_NE(powerKey, nullptr);
         EXPECT_FALSE(powerKey->isEnabled());
         game.host.clearCalls();
         for (const char* letter : {"T", "S", "B"}) game.screen->tap(key(letter));
@@ -443,7 +444,7 @@ TEST_F(Picker, EducateRevealsALetterWorthNothingAndGivesTheSpinBack) {
     use(picker()->getCorrectButton());
     const std::vector<std::string> educated = guessesOfType(GuessEducate);
     ASSERT_EQ(educated.size(), 1u);
-    const std::string letter = educated[0];
+    const std::string& letter = educated[0];
     EXPECT_EQ(gc()->getPlayState(), PlayStateEducateChoosing);
     EXPECT_EQ(game.scene->getLastValueHolder(), 500);
     EXPECT_EQ(gc()->getLastValue(), 0);

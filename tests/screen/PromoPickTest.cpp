@@ -80,7 +80,6 @@ PromoPickLayer* pickOn(GameScene* scene) {
 }
 
 TEST(PromoPick, AFlickOntoAPromotionLeadsThroughThePickedVaultToGuessingWithItsPoints) {
-    SampleWheelsAfter restore;
     GameOnScreen game;
     useArtAsCache();
     useWheelOfPromotions();
@@ -182,6 +181,7 @@ TEST(PromoPick, VaultValuesAreDrawnWithReplacementFromWhatTheWheelReaches) {
         game.host.randomValues.assign(c.draws.begin(), c.draws.end());
         pick->setMaxValue(c.highest);
         std::vector<int> got;
+        got.reserve(3);
         for (int i = 0; i < 3; ++i) got.push_back(pick->lockAt(i)->getPoints());
         EXPECT_EQ(got, c.values);
     }

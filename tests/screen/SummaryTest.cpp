@@ -136,7 +136,9 @@ struct SummaryScreen : public ::testing::Test {
     std::string roundText(bool player, int round) {
         stage::Array* labels =
             player ? panel()->getCurrentPlayerRoundPoint() : panel()->getOpponentRoundPoint();
-        return labels->at<StyledLabelTTF>(std::size_t(round - 1))->getString();
+        auto* label = labels->at<StyledLabelTTF>(std::size_t(round - 1));
+        EXPECT_NE(label, nullptr) << "round " << round;
+        return label ? label->getString() : std::string();
     }
     std::string turnText() { return panel()->getWhosTurnLabel()->getString(); }
     int countSound(int id) {
@@ -331,6 +333,7 @@ TEST_F(SummaryScreen, ThePlayersAreTheHeadersAndTheScoresAreTheScoreboards) {
     ASSERT_EQ(marks->getChildrenCount(), 2u);
     stage::Node* column = panel()->getCurrentPlayerMenu();
     stage::Node* label = panel()->getCurrentPlayerRoundPoint()->at<stage::Node>(1);
+    ASSERT_NE(label, nullptr);
     const stage::Point expected =
         column->getPosition() + label->getPosition() + stage::Point(48, 2);
     bool found = false;
@@ -372,7 +375,9 @@ TEST_F(SummaryScreen, AWonRoundCountsThePlayersScoreUpAndPopsTheOpponentsToZero)
     const int after = countSound(RoundSummaryLayer::kSoundCount);
     game.screen->advanceSeconds(0.5f);
     EXPECT_EQ(countSound(RoundSummaryLayer::kSoundCount), after) << "silent once counted";
-    EXPECT_FLOAT_EQ(panel()->getOpponentRoundPoint()->at<stage::Node>(0)->getScale(), 1);
+    stage::Node* first = panel()->getOpponentRoundPoint()->at<stage::Node>(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FLOAT_EQ(first->getScale(), 1);
     EXPECT_EQ(panel()->getCheckNode()->getChildrenCount(), 1u) << "the round's own mark";
 }
 

@@ -90,7 +90,7 @@ protected:
             if (screen().worldBox(info->content).containsPoint(world)) {
                 auto* data =
                     wheel->getTableController()->getWheelBlocks()->at<WheelBlockData>(info->row);
-                return data->getSpinnerBlock()->getValue();
+                return data ? data->getSpinnerBlock()->getValue() : kWheelNone;
             }
         }
         return kWheelNone;
@@ -281,6 +281,7 @@ TEST_F(WheelTest, TheValueReportedIsTheBlockUnderTheCentre) {
         const int shown = valueUnderCentre();
         auto* landed = wheel->getTableController()->getWheelBlocks()->at<WheelBlockData>(
             static_cast<std::size_t>(strip()->landedRow()));
+        ASSERT_NE(landed, nullptr);
         EXPECT_EQ(landed->getSpinnerBlock()->getValue(), shown);
         if (!landed->getSpinnerBlock()->isBonus()) {
             EXPECT_EQ(GameController::sharedGame()->getLastValue(), shown);

@@ -91,7 +91,7 @@ int valueUnderCentre(ScreenDriver& screen, SpinnerLayer* wheel) {
         auto* info = static_cast<SpinnerTableBlockInfo*>(r);
         if (!info->built || !screen.worldBox(info->content).containsPoint(world)) continue;
         auto* data = wheel->getTableController()->getWheelBlocks()->at<WheelBlockData>(info->row);
-        return data->getSpinnerBlock()->getValue();
+        return data ? data->getSpinnerBlock()->getValue() : kWheelNone;
     }
     return kWheelNone;
 }
@@ -220,7 +220,6 @@ TEST(WheelByTouch, ALandedLosingWedgeIsRecordedPlaysItsBusterAndGivesTheBarBack)
                  {"losespin", kWheelLoseTurn, GuessLoseTurn, 71}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        SampleWheelsAfter restore;
         auto game = openGame(false);
         useWheelOfOne(c.type, c.value);
         ScreenDriver& screen = *game->screen;
@@ -235,6 +234,7 @@ TEST(WheelByTouch, ALandedLosingWedgeIsRecordedPlaysItsBusterAndGivesTheBarBack)
         ASSERT_NE(move, nullptr);
         ASSERT_GT(move->getGuesses()->count(), 0u);
         auto* last = move->getGuesses()->at<GuessData>(move->getGuesses()->count() - 1);
+        ASSERT_NE(last, nullptr);
         EXPECT_EQ(last->getGuessType(), c.recorded) << "the pending move holds the losing spin";
         const std::vector<int> landing = screen.sounds();
         EXPECT_EQ(landing.back(), SpinnerController::kSoundLoss);
@@ -251,7 +251,6 @@ TEST(WheelByTouch, ALandedLosingWedgeIsRecordedPlaysItsBusterAndGivesTheBarBack)
 }
 
 TEST(WheelByTouch, ABonusWedgeGivesFreeSpinsFlickedOneByOneAndTheirTotalIsPlayed) {
-    SampleWheelsAfter restore;
     auto game = openGame();
     useWheelOfOne("bonus", 600);
     ScreenDriver& screen = *game->screen;

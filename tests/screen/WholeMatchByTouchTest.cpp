@@ -477,7 +477,9 @@ struct Player {
         ASSERT_NE(summary, nullptr) << "the summary before the replay";
         const unsigned round = gc()->getCurrentRound();
         stage::Array* theirs = summary->getRoundSummaryLayer()->getOpponentRoundPoint();
-        EXPECT_EQ(theirs->at<StyledLabelTTF>(round - 1)->getString(), "???");
+        auto* points = theirs->at<StyledLabelTTF>(round - 1);
+        ASSERT_NE(points, nullptr);
+        EXPECT_EQ(points->getString(), "???");
         touch("summary.main", 1);
         ASSERT_NE(scene()->getReplayTouchLayer(), nullptr) << "Play starts the replay";
         ASSERT_TRUE(waitFor([&] { return !scene()->getReplayTouchLayer(); }, 90))

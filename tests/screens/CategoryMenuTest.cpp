@@ -305,7 +305,9 @@ TEST(CategoryMenu, APressLightsTheRowAfterAMomentAndTheTutorialsLastRowsStayLit)
         game.screen->advance(10);
         EXPECT_NE(game.menu(), nullptr);
         EXPECT_TRUE(game.screen->sounds().empty());
-        EXPECT_TRUE(dynamic_cast<TableBlock*>(game.row(0, r))->getIsHighlighted());
+        auto* block = dynamic_cast<TableBlock*>(game.row(0, r));
+        ASSERT_NE(block, nullptr);
+        EXPECT_TRUE(block->getIsHighlighted());
     }
     game.host.clearCalls();
     ASSERT_TRUE(game.tapRow(0, 3));

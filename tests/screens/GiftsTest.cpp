@@ -221,7 +221,7 @@ struct DownloadedArt {
     std::string saved;
 };
 
-stage::IntDictionary* gifts(std::vector<std::pair<int, int>> counts) {
+stage::IntDictionary* gifts(const std::vector<std::pair<int, int>>& counts) {
     stage::IntDictionary* d = stage::IntDictionary::create();
     for (auto [id, count] : counts) d->setObject(stage::Integer::create(count), id);
     return d;

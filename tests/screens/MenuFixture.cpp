@@ -10,22 +10,13 @@
 MenuGame::MenuGame(ScreenDriver::Options options) {
     serveSampleTexts(host, "en", sampleContentDir());
     screen = std::make_unique<ScreenDriver>(host, options);
-    GameController* gc = GameController::sharedGame();
-    gc->setCurrentGameId(0);
-    gc->setInTutorial(false);
-    gc->refreshWithGame(42);
+    GameController::sharedGame()->refreshWithGame(42);
     screen->advance();
     scene = SceneController::sharedController()->getGameScene();
 }
 
-MenuGame::~MenuGame() {
-    GameController* gc = GameController::sharedGame();
-    gc->setInTutorial(false);
-    gc->setCurrentGameId(0);
-    SceneController::sharedController()->setGameScene(nullptr);
-    SceneController::sharedController()->setPrizesScene(nullptr);
-    screen.reset();
-}
+// The driver's context takes the game with it.
+MenuGame::~MenuGame() = default;
 
 void MenuGame::reopenMenu(bool tutorial, unsigned round) {
     GameController* gc = GameController::sharedGame();
@@ -41,11 +32,13 @@ CategorySelectLayer* MenuGame::menu() const {
 }
 
 CategorySelectTableLayerController* MenuGame::list() const {
-    return menu() ? menu()->getTableController() : nullptr;
+    CategorySelectLayer* shown = menu();
+    return shown ? shown->getTableController() : nullptr;
 }
 
 TableContent* MenuGame::row(unsigned section, unsigned row) const {
-    return list() ? list()->getTableLayer()->blockForRow(section, row) : nullptr;
+    CategorySelectTableLayerController* rows = list();
+    return rows ? rows->getTableLayer()->blockForRow(section, row) : nullptr;
 }
 
 CategoryMoreLayer* MenuGame::store() const {
@@ -55,7 +48,9 @@ CategoryMoreLayer* MenuGame::store() const {
 }
 
 bool MenuGame::scrollIntoWindow(unsigned section, unsigned r, TableLayer* table) {
-    if (!table) table = list()->getTableLayer();
+    CategorySelectTableLayerController* rows = table ? nullptr : list();
+    if (rows) table = rows->getTableLayer();
+    if (!table) return false;
     const float bottom = table->getOrigin().y;
     const float top = bottom + table->getWindowSize().height;
     for (int attempt = 0; attempt < 20; ++attempt) {
@@ -82,7 +77,9 @@ bool MenuGame::scrollIntoWindow(unsigned section, unsigned r, TableLayer* table)
 }
 
 bool MenuGame::tapRow(unsigned section, unsigned r, TableLayer* table) {
-    if (!table) table = list()->getTableLayer();
+    CategorySelectTableLayerController* rows = table ? nullptr : list();
+    if (rows) table = rows->getTableLayer();
+    if (!table) return false;
     if (!scrollIntoWindow(section, r, table)) return false;
     screen->tap(screen->worldCentre(table->blockForRow(section, r)));
     return true;

@@ -383,7 +383,8 @@ Prize* prize(const std::string& code) {
     return PrizeManager::sharedManager()->getPrize(code);
 }
 
-Prize* madeUpPrize(const std::string& code, std::vector<std::string> categories, bool wildcard) {
+Prize* madeUpPrize(const std::string& code, const std::vector<std::string>& categories,
+                   bool wildcard) {
     Prize* p = Prize::create();
     p->setCode(code);
     p->setName("Lamp");

@@ -102,8 +102,11 @@ bool serveSampleContent(InProcessHost& host, const std::string& dir) {
         while (dirent* entry = readdir(d)) {
             std::string name = entry->d_name;
             if (name.rfind("phrases_", 0) == 0 && name.size() > 5 &&
-                name.compare(name.size() - 5, 5, ".json") == 0)
-                host.phraseFiles[name] = readFile(dir + "/" + name);
+                name.compare(name.size() - 5, 5, ".json") == 0) {
+                std::string file = dir + "/";
+                file += name;
+                host.phraseFiles[name] = readFile(file);
+            }
         }
         closedir(d);
     }

@@ -697,6 +697,7 @@ bool packFrames(std::vector<PackedFrame>& frames, int maxSide, int& width, int& 
         f.rotated = f.height > f.width * 3 / 2 && f.width >= 40;
     }
     std::vector<PackedFrame*> order;
+    order.reserve(frames.size());
     for (PackedFrame& f : frames) order.push_back(&f);
     auto footW = [](const PackedFrame* f) { return f->rotated ? f->height : f->width; };
     auto footH = [](const PackedFrame* f) { return f->rotated ? f->width : f->height; };

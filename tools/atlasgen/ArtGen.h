@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
+// cairo's own names, declared ahead so that users need not include cairo.
+typedef struct _cairo cairo_t;                  // NOLINT(bugprone-reserved-identifier)
+typedef struct _cairo_surface cairo_surface_t;  // NOLINT(bugprone-reserved-identifier)
 
 // Placeholder art: frames drawn from a manifest and packed into sprite sheets
 // (texture-packer property lists, format 2) at a given content scale.

@@ -148,7 +148,7 @@ std::string defaultContentDir() {
 
 struct Explainer::Impl {
     MatchHost host;
-    TOVIHost* previous = nullptr;
+    TOVIHost* previousHost = nullptr;
     stage::AutoreleasePool* pool = nullptr;
     RecordingScene* scene = nullptr;
     GameFile game;
@@ -158,12 +158,12 @@ struct Explainer::Impl {
         pool = new stage::AutoreleasePool();
         serveSampleContent(host, contentDir);
         host.recordCalls = false;
-        previous = TOVIHost::install(&host);
+        previousHost = TOVIHost::install(&host);
         // Each opening goes on from the device's rebuild of the list before.
         SceneController::sharedController()->setGameSceneFactory([this] {
-            RecordingScene* scene = RecordingScene::create();
-            if (scene) scene->carriesRebuild = carry;
-            return static_cast<GameScene*>(scene);
+            RecordingScene* made = RecordingScene::create();
+            if (made) made->carriesRebuild = carry;
+            return static_cast<GameScene*>(made);
         });
         gc()->resetMatchState();
         gc()->tryInitializingMainGameManagers();
@@ -174,7 +174,7 @@ struct Explainer::Impl {
         gc()->resetMatchState();
         SceneController::sharedController()->setGameScene(nullptr);
         SceneController::sharedController()->setGameSceneFactory(nullptr);
-        TOVIHost::install(previous);
+        TOVIHost::install(previousHost);
         delete pool;
     }
 

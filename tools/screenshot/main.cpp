@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         for (const std::string& name : demo::sceneNames()) {
             std::string file = name;
             std::replace(file.begin(), file.end(), ':', '_');
-            shots.emplace_back(name, allDir + "/" + file + ".png");
+            shots.emplace_back(name, allDir + "/" + file.append(".png"));
         }
     }
     stage::Director* director = stage::Director::sharedDirector();

@@ -181,6 +181,7 @@ TEST_F(JniHost, TenThousandRecordsDoNotExhaustLocalReferences) {
 
     reset();
     std::vector<std::string> codes;
+    codes.reserve(10000);
     for (int i = 0; i < 10000; ++i) codes.push_back("code_" + std::to_string(i));
     host->unlockCategory("cat", codes);
     auto c = calls();

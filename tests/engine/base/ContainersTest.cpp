@@ -146,7 +146,9 @@ TEST(Dictionary, IntegerKeys) {
     EXPECT_EQ(d->get<Integer>(-1)->getValue(), 20);
     EXPECT_EQ(d->get<Integer>(1LL << 40)->getValue(), 30);
     EXPECT_EQ(d->objectForKey(4), nullptr);
-    EXPECT_EQ(d->allKeys()->at<Int64>(1)->getValue(), -1);
+    Int64* second = d->allKeys()->at<Int64>(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getValue(), -1);
 }
 
 TEST(String, ConversionsReadLikeTheSystemLibraryAndClamp) {
