@@ -17,7 +17,9 @@ kind="${TOVI_SOAK_BUILD:-normal}"
 case "$kind" in
   normal) "$here/tools/build.sh" "$out/normal" -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
   sanitize)
-    "$here/tools/build.sh" "$out/sanitize" -DCMAKE_BUILD_TYPE=Debug -DTOVI_SANITIZE=ON -DTOVI_BENCH=OFF
+    # The compiler of tools/test.sh's sanitizer tree, which this one shares.
+    "$here/tools/build.sh" "$out/sanitize" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DCMAKE_BUILD_TYPE=Debug -DTOVI_SANITIZE=ON -DTOVI_BENCH=OFF
     export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
     export LSAN_OPTIONS="suppressions=$here/tools/lsan.supp:print_suppressions=0"

@@ -58,8 +58,12 @@ if [ "${1:-}" = "--quick" ]; then
   exit 0
 fi
 
-echo "== sanitizer build (ASan + UBSan)"
-"$here/tools/build.sh" "$out/sanitize" -DCMAKE_BUILD_TYPE=Debug -DTOVI_SANITIZE=ON -DTOVI_BENCH=OFF -DTOVI_WERROR=ON \
+echo "== sanitizer build (ASan + UBSan, clang, with the fuzzers)"
+# clang, so that the fuzzers build in this tree beside the tests: the library
+# is compiled twice in all, not three times. The compiler is named here, since
+# a tree keeps the compiler it was first configured with.
+"$here/tools/build.sh" "$out/sanitize" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=Debug -DTOVI_SANITIZE=ON -DTOVI_FUZZ=ON -DTOVI_BENCH=OFF -DTOVI_WERROR=ON \
   "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O0 -g1"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
@@ -68,25 +72,54 @@ run_ctest "$out/sanitize"
 
 if [ -d "$here/fuzz" ]; then
   echo "== fuzzers"
-  CC=clang CXX=clang++ "$here/tools/build.sh" "$out/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVI_WERROR=ON \
-    -DTOVI_FUZZ=ON -DTOVI_TESTS=OFF -DTOVI_BENCH=OFF -DTOVI_DESKTOP=OFF \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+  fuzzers=("$out"/sanitize/fuzz/fuzz_*)
+  if [ ! -x "${fuzzers[0]}" ]; then
+    echo "no fuzzers were built in $out/sanitize/fuzz"
+    exit 1
+  fi
   # Seconds per fuzzer; longer runs by hand: TOVI_FUZZ_SECONDS=600 (see fuzz/README.md).
+  # As many fuzzers at a time as jobs, each on one core for its full time.
   secs="${TOVI_FUZZ_SECONDS:-20}"
-  for f in "$out"/fuzz/fuzz/fuzz_*; do
+  logs="$out/sanitize/fuzz/logs"
+  rm -rf "$logs"
+  mkdir -p "$logs"
+  pids=()
+  names=()
+  fuzz_failed=0
+  # Waits for the oldest running fuzzer and prints its log.
+  reap() {
+    local rc=0
+    wait "${pids[0]}" || rc=$?
+    cat "$logs/${names[0]}.log"
+    if [ "$rc" -ne 0 ]; then
+      echo "-- ${names[0]} failed ($rc)"
+      fuzz_failed=1
+    fi
+    pids=("${pids[@]:1}")
+    names=("${names[@]:1}")
+  }
+  for f in "${fuzzers[@]}"; do
     [ -x "$f" ] || continue
     name="$(basename "$f")"
     corpus="$here/fuzz/corpus/${name#fuzz_}"
     dict="$here/fuzz/dict/${name#fuzz_}.dict"
-    work="$out/fuzz/work/$name"; mkdir -p "$work"
+    work="$out/sanitize/fuzz/work/$name"; mkdir -p "$work"
     args=(-max_total_time="$secs" -print_final_stats=0 -close_fd_mask=1)
     [ -f "$dict" ] && args+=(-dict="$dict")
-    echo "-- $name for ${secs}s"
     seeds=("$corpus")
     [ -d "$here/fuzz/regressions/${name#fuzz_}" ] && seeds+=("$here/fuzz/regressions/${name#fuzz_}")
+    [ "${#pids[@]}" -ge "$jobs" ] && reap
+    echo "-- $name for ${secs}s"
     # New inputs go to the work folder; the committed seeds are only read.
-    "$f" "${args[@]}" -artifact_prefix="$work/" "$work" "${seeds[@]}"
+    "$f" "${args[@]}" -artifact_prefix="$work/" "$work" "${seeds[@]}" >"$logs/$name.log" 2>&1 &
+    pids+=($!)
+    names+=("$name")
   done
+  while [ "${#pids[@]}" -gt 0 ]; do reap; done
+  if [ "$fuzz_failed" -ne 0 ]; then
+    echo "$passed passed, $failed failed"
+    exit 1
+  fi
 fi
 echo "all suites passed"
 echo "$passed passed, $failed failed"

@@ -2,7 +2,8 @@
 // hosting the desktop host's classes as the phone app hosts the library:
 // start-up to the lobby's first frame, one lobby frame, a touch on a lobby
 // button, and one frame of the game scene opened on the other player's move
-// (the replay on its board). A frame is the events, the director's frame
+// (the replay on its board), and one frame while the replay reveals its
+// letters on the board. A frame is the events, the director's frame
 // drawn by cairo and the picture shown in the SDL window; with no display
 // the frames are drawn off screen and the label says so. For the window:
 //     xvfb-run -a -s "-screen 0 800x1100x24" bench/desktop/bench_desktop
@@ -16,12 +17,18 @@
 
 #include "Desktop.h"
 #include "game/GameController.h"
+#include "game/SceneController.h"
+#include "screen/GameScene.h"
+#include "screen/TileBoardLayer.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 // Frames of the game scene before it is opened again.
 constexpr int kGameFrames = 120;
+// Frames the reveal benchmark waits for the next reveal before it counts the
+// replay as over.
+constexpr int kRevealLook = 600;
 
 struct World {
     JavaVM* vm = nullptr;
@@ -168,6 +175,65 @@ void BM_GameSceneFrame(benchmark::State& state) {
     state.SetLabel(where());
 }
 BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMillisecond);
+
+// Whether a tile of the board is turning over (a letter being revealed).
+bool revealing() {
+    SceneController* scenes = SceneController::sharedController();
+    GameScene* scene = scenes->isGameSceneRunning() ? scenes->getGameScene() : nullptr;
+    TileBoardLayer* board = scene ? scene->getBoardLayer() : nullptr;
+    stage::Array* cells = board ? board->getTileNodes() : nullptr;
+    for (std::size_t i = 0; cells && i < cells->count(); ++i) {
+        auto* cell = cells->at<stage::Node>(i);
+        if (cell && cell->numberOfRunningActions() > 0) return true;
+    }
+    return false;
+}
+
+// Opens the game on Ann's move and starts its replay from the summary.
+bool startReplay() {
+    GameController::sharedGame()->refreshWithGame(world().game);
+    stage::Rect box;
+    for (int i = 0; i < kGameFrames; ++i) {
+        if (desktop::findControl("summary.main", box, true)) {
+            const stage::Point at(box.origin.x + box.size.width / 2,
+                                  box.origin.y + box.size.height / 2);
+            desktop::touch(desktop::kTouchBegan, at);
+            desktop::step(kFrame);
+            desktop::touch(desktop::kTouchEnded, at);
+            desktop::step(kFrame);
+            return true;
+        }
+        desktop::step(kFrame);
+    }
+    return false;
+}
+
+// The frames of the replay in which the board reveals a letter: each
+// iteration one such frame (step, draw, present); the frames between reveals
+// and the reopening once the replay is over run outside the timing.
+void BM_GameSceneRevealFrame(benchmark::State& state) {
+    if (!ready(state)) return;
+    bool replaying = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Up to the next frame that reveals; a replay that is over (or that
+        // did not start) is opened again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            int waited = 0;
+            while (replaying && !revealing() && waited++ < kRevealLook) desktop::step(kFrame);
+            if (replaying && revealing()) break;
+            replaying = startReplay();
+        }
+        if (!revealing()) {
+            state.SkipWithError("no letter was revealed");
+            break;
+        }
+        state.ResumeTiming();
+        desktop::step(kFrame);
+    }
+    state.SetLabel(where());
+}
+BENCHMARK(BM_GameSceneRevealFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -30,11 +30,16 @@ LogCapture*& activeCapture() {
 
 std::string formatArgs(const char* format, va_list args) {
     if (!format) return {};
+    // Most lines are short: formatted once into a buffer on the stack, and
+    // again only when longer.
+    char small[256];
     va_list copy;
     va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
+    int n = std::vsnprintf(small, sizeof small, format, copy);
     va_end(copy);
     if (n <= 0) return {};
+    if (static_cast<std::size_t>(n) < sizeof small)
+        return std::string(small, static_cast<std::size_t>(n));
     std::string out(static_cast<std::size_t>(n), '\0');
     std::vsnprintf(&out[0], out.size() + 1, format, args);
     return out;

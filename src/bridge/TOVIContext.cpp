@@ -14,6 +14,10 @@ std::atomic<std::size_t> gNextSlot{0};
 
 TOVIContext::~TOVIContext() {
     reset();
+    // Gone while installed: the process's own context is current again
+    // rather than a dangling one.
+    TOVIContext* self = this;
+    gInstalled.compare_exchange_strong(self, nullptr);
 }
 
 TOVIContext& TOVIContext::current() {

@@ -21,7 +21,8 @@
 class TOVIContext {
 public:
     TOVIContext() = default;
-    // Destroys what it still holds (reset()).
+    // Destroys what it still holds (reset()); if it is still installed, the
+    // process's own context becomes current.
     ~TOVIContext();
     TOVIContext(const TOVIContext&) = delete;
     TOVIContext& operator=(const TOVIContext&) = delete;

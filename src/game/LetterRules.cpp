@@ -25,6 +25,9 @@ const std::array<AlternateRow, 8>& table() {
     return rows;
 }
 
+// The size of every alternate in the table.
+constexpr std::size_t kAlternateBytes = 2;
+
 bool isAsciiLetter(unsigned char c) {
     return std::isalpha(c) != 0 && c < 0x80;
 }
@@ -74,6 +77,9 @@ bool LetterRules::isValidSymbol(const std::string& text) {
 
 bool LetterRules::matches(const std::string& played, const std::string& tileLetter) {
     if (played == tileLetter) return true;
+    // Boards are mostly plain letters: only a plain letter has alternates, and
+    // each is one two-byte character.
+    if (played.size() != 1 || tileLetter.size() != kAlternateBytes) return false;
     for (const auto& alt : alternatesOf(played)) {
         if (alt == tileLetter) return true;
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "FreshContext.h"
 #include "app/AppDelegate.h"
 #include "game/GameController.h"
 #include "json/cwjson.h"
@@ -21,7 +22,8 @@ TEST(AppDelegate, MemoryWarningGivesBackTheJsonModelsKeptMemory) {
 }
 
 TEST(AppDelegate, MemoryWarningTurnsTheLowMemoryPathsOn) {
-    GameController::sharedGame()->setDidWarnMemory(false);
+    FreshContext context;
+    ASSERT_FALSE(GameController::sharedGame()->getDidWarnMemory());
     AppDelegate::applicationDidReceiveMemoryWarning();
     EXPECT_TRUE(GameController::sharedGame()->getDidWarnMemory());
 }

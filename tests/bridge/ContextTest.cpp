@@ -93,12 +93,20 @@ TEST_F(ContextTest, TheInstalledContextIsCurrentUntilThePreviousIsPutBack) {
     EXPECT_EQ(plain("y"), outerPlain);
 }
 
-TEST_F(ContextTest, InstallingNullPutsBackTheProcesssOwnContext) {
+TEST_F(ContextTest, NullOrTheInstalledContextDestroyedPutsBackTheProcesssOwn) {
     TOVIContext* installed = TOVIContext::install(nullptr);
     EXPECT_EQ(installed, &fresh.context());
     TOVIContext& own = TOVIContext::current();
     EXPECT_NE(&own, &fresh.context());
     EXPECT_EQ(&TOVIContext::current(), &own) << "the process's own context is made once";
+    TOVIContext::install(installed);
+
+    // One destroyed while installed leaves the process's own current, not a
+    // dangling one.
+    auto* gone = new TOVIContext();
+    TOVIContext::install(gone);
+    delete gone;
+    EXPECT_EQ(&TOVIContext::current(), &own);
     TOVIContext::install(installed);
 }
 

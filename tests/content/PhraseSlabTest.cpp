@@ -34,31 +34,31 @@ TEST(PhraseSlab, SlotsAreAlignedApartAndEveryBlockComesBackInAnyOrderOfRelease) 
     } cases[] = {{"in order", 56}, {"backwards", 64}, {"odd then even", 24}, {"largest", 256}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.order);
-        const int count = 5000;  // several blocks
+        const std::size_t count = 5000;  // several blocks
         std::vector<unsigned char*> slots;
-        for (int i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             auto* slot = static_cast<unsigned char*>(PhraseSlab::allocate(c.size));
             ASSERT_NE(slot, nullptr);
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(slot) % alignof(std::max_align_t), 0u);
-            std::memset(slot, i & 0xFF, c.size);
+            std::memset(slot, static_cast<int>(i & 0xFF), c.size);
             slots.push_back(slot);
         }
         EXPECT_GT(PhraseSlab::blockCount(), before + 1);
         // No slot overlaps another: each still holds what was written into it.
-        for (int i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             ASSERT_EQ(slots[i][0], i & 0xFF);
             ASSERT_EQ(slots[i][c.size - 1], i & 0xFF);
         }
-        std::vector<int> order;
+        std::vector<std::size_t> order;
         if (std::string(c.order) == "backwards") {
-            for (int i = count - 1; i >= 0; --i) order.push_back(i);
+            for (std::size_t i = count; i-- > 0;) order.push_back(i);
         } else if (std::string(c.order) == "odd then even") {
-            for (int i = 1; i < count; i += 2) order.push_back(i);
-            for (int i = 0; i < count; i += 2) order.push_back(i);
+            for (std::size_t i = 1; i < count; i += 2) order.push_back(i);
+            for (std::size_t i = 0; i < count; i += 2) order.push_back(i);
         } else {
-            for (int i = 0; i < count; ++i) order.push_back(i);
+            for (std::size_t i = 0; i < count; ++i) order.push_back(i);
         }
-        for (int i : order) PhraseSlab::release(slots[i], c.size);
+        for (std::size_t i : order) PhraseSlab::release(slots[i], c.size);
         // Only the block new slots come from may stay.
         EXPECT_LE(PhraseSlab::blockCount(), before + 1);
     }

@@ -51,6 +51,15 @@ TEST(LetterRules, MatchingFoldsOnlyFromThePlainLetter) {
     EXPECT_FALSE(LetterRules::matches("\xC3\x89", "E"));
     EXPECT_TRUE(LetterRules::matches("\xC3\x89", "\xC3\x89"));
     EXPECT_FALSE(LetterRules::matches("A", "\xC3\x89"));
+    // Every folded letter of every plain letter is found, and nothing else of
+    // the table: the quick refusal of other sizes must not drop one.
+    for (const char* plain : {"A", "E", "I", "O", "U", "N", "C", "Y"}) {
+        ASSERT_FALSE(LetterRules::alternatesOf(plain).empty()) << plain;
+        for (const std::string& alt : LetterRules::alternatesOf(plain)) {
+            EXPECT_TRUE(LetterRules::matches(plain, alt)) << plain << " " << alt;
+            EXPECT_FALSE(LetterRules::matches("B", alt)) << alt;
+        }
+    }
 }
 
 TEST(LetterRules, ValidSymbols) {

@@ -2,11 +2,16 @@
 // engine, the game library's.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <jni.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+namespace stage {
+class Director;
+}
 
 namespace {
 
@@ -38,10 +43,11 @@ TEST(OneEngine, ThePlatformLayerDrivesTheDirectorOfTheGameLibrary) {
     ASSERT_NE(game, nullptr) << dlerror();
     void* platform = dlopen(TOVI_DESKTOP_LIBRARY, RTLD_NOW);
     ASSERT_NE(platform, nullptr) << dlerror();
-    using Shared = void* (*)();
+    // The functions' own types: a call through any other is undefined.
+    using Shared = stage::Director* (*)();
     auto shared = reinterpret_cast<Shared>(dlsym(game, "_ZN5stage8Director14sharedDirectorEv"));
     ASSERT_NE(shared, nullptr);
-    using Address = std::int64_t (*)(void*, void*);
+    using Address = jlong (*)(JNIEnv*, jclass);
     auto address = reinterpret_cast<Address>(
         dlsym(platform, "Java_com_orvane_desktop_DesktopPlatform_directorAddress"));
     ASSERT_NE(address, nullptr);

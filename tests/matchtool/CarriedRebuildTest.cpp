@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 
+#include "FreshContext.h"
 #include "GameFile.h"
 #include "MatchHost.h"
 #include "MatchTool.h"
@@ -41,15 +43,13 @@ protected:
         serveSampleContent(host, matchtool::defaultContentDir());
         host.recordCalls = false;
         previous = TOVIHost::install(&host);
+        context = std::make_unique<FreshContext>();
         SceneController::sharedController()->setGameSceneFactory(
             [] { return static_cast<GameScene*>(RecordingScene::create()); });
-        gc()->resetMatchState();
         gc()->tryInitializingMainGameManagers();
     }
     void TearDown() override {
-        gc()->resetMatchState();
-        SceneController::sharedController()->setGameScene(nullptr);
-        SceneController::sharedController()->setGameSceneFactory(nullptr);
+        context.reset();
         TOVIHost::install(previous);
         delete pool;
     }
@@ -57,6 +57,7 @@ protected:
     stage::LogCapture quiet;
     MatchHost host;
     TOVIHost* previous = nullptr;
+    std::unique_ptr<FreshContext> context;
     stage::AutoreleasePool* pool = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshContext.h"
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "base/Value.h"
@@ -20,10 +21,9 @@ namespace {
 
 class MoveDataTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        ProtoGlobalManager::sharedManager()->setProtoKeyMap(stage::Dictionary::create());
-    }
     stage::AutoreleasePool pool;
+    // The settings a test loads go with it.
+    FreshContext context;
 };
 
 // The move's first guess; a missing one fails the case instead of crashing it.

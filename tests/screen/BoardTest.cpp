@@ -76,7 +76,6 @@ TEST(Board, ANewRoundFlipsInAsADiagonalWave) {
     stage::Node* zEmpty = z->getBlankSprite();
     board.screen.advanceSeconds(7.0f / 12 - 4.0f / 12);
     EXPECT_NE(z->getBlankSprite(), zEmpty);
-    GameController::sharedGame()->setIsNewRound(false);
 }
 
 TEST(Board, RevealingALetterAlsoRevealsItsAccentedVariants) {

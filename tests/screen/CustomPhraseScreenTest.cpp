@@ -26,6 +26,7 @@
 #include "records/MoveData.h"
 #include "screen/CustomSelectLayer.h"
 #include "screen/CustomSummaryLayer.h"
+#include "screen/GameControls.h"
 #include "screen/GameScene.h"
 #include "screen/HintEditLayer.h"
 #include "screen/KeyboardLayer.h"
@@ -380,6 +381,45 @@ TEST_F(CustomPhraseScreenTest, CreatorWritesTheirOwnHint) {
     EXPECT_EQ(sent->getRoundPhrase()->getAnswer()->getString(), "TOMMY");
     EXPECT_EQ(sent->getRoundPhrase()->getUGCHint()->getString(), "OUR CATS");
     EXPECT_EQ(sent->getRoundPhrase()->getCatID(), -1);
+}
+
+// The names scripts use for the author's side of a challenge.
+TEST_F(CustomPhraseScreenTest, TheAuthorsControlsHaveNamesAScriptCanTapThrough) {
+    open(1);
+    ASSERT_NE(menuTable(), nullptr);
+    EXPECT_EQ(findGameControl(scene, "category_menu.custom"), menuTable()->blockForRow(0, 1));
+    EXPECT_EQ(findGameControl(scene, "hint_list.own"), nullptr) << "no list yet";
+    openHintList();
+    const std::pair<const char*, unsigned> rows[] = {
+        {"hint_list.own", 1}, {"hint_list.hint_1", 2}, {"hint_list.hint_3", 4}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.first);
+        EXPECT_EQ(findGameControl(scene, r.first), ugcTable()->blockForRow(0, r.second));
+    }
+    for (const char* name : {"hint_list.hint_0", "hint_list.hint_4", "hint_list.mine",
+                             "typing_keyboard.key_", "typing_keyboard.shift"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(findGameControl(scene, name), nullptr);
+    }
+    ASSERT_TRUE(tapRow(ugcTable(), 0, 1));
+    screen->advanceSeconds(0.6f);
+    EXPECT_EQ(findGameControl(scene, "typing_keyboard.space"), typingButton("SPACE"));
+    EXPECT_EQ(findGameControl(scene, "typing_keyboard.delete"), typingButton("DELETE"));
+    EXPECT_EQ(findGameControl(scene, "typing_keyboard.enter"), submitKey());
+    for (const char* name :
+         {"typing_keyboard.key_C", "typing_keyboard.key_A", "typing_keyboard.space",
+          "typing_keyboard.key_T", "typing_keyboard.enter", "typing_keyboard.key_M",
+          "typing_keyboard.key_E", "typing_keyboard.enter"}) {
+        stage::Node* key = findGameControl(scene, name);
+        ASSERT_NE(key, nullptr) << name;
+        ASSERT_TRUE(gameControlTakesTouches(scene, key)) << name;
+        screen->tap(key);
+    }
+    ASSERT_EQ(host.moves.size(), 1u);
+    stage::RefPtr<MoveData> sent(lastSent());
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->getRoundPhrase()->getUGCHint()->getString(), "CA T");
+    EXPECT_EQ(sent->getRoundPhrase()->getAnswer()->getString(), "ME");
 }
 
 TEST_F(CustomPhraseScreenTest, HintEditorPicture) {

@@ -17,12 +17,8 @@ MatchOnScreen::MatchOnScreen(ScreenDriver::Options options, long seed) {
     RandomSource::shared().seed(seed);
 }
 
-MatchOnScreen::~MatchOnScreen() {
-    GameController::sharedGame()->setCurrentGameId(0);
-    GameController::sharedGame()->setInTutorial(false);
-    SceneController::sharedController()->setGameScene(nullptr);
-    screen.reset();
-}
+// The driver's context takes the game with it.
+MatchOnScreen::~MatchOnScreen() = default;
 
 GameScene* MatchOnScreen::open(long long user, long long turn) {
     host.switchTo(user);

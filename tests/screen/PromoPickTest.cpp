@@ -80,7 +80,6 @@ PromoPickLayer* pickOn(GameScene* scene) {
 }
 
 TEST(PromoPick, AFlickOntoAPromotionLeadsThroughThePickedVaultToGuessingWithItsPoints) {
-    SampleWheelsAfter restore;
     GameOnScreen game;
     useArtAsCache();
     useWheelOfPromotions();

@@ -4,11 +4,8 @@
 #include <utility>
 
 #include "base/Value.h"
-#include "bridge/ProtoDataType.h"
-#include "bridge/TOVIBridgeCpp.h"
 #include "content/Phrase.h"
 #include "game/GameController.h"
-#include "game/ProtoSpinnerManager.h"
 #include "game/SceneController.h"
 #include "game/TileBoard.h"
 #include "game/TilePiece.h"
@@ -17,17 +14,6 @@
 
 GameController* gc() {
     return GameController::sharedGame();
-}
-
-SampleWheelsAfter::~SampleWheelsAfter() {
-    SampleContentHost sample;
-    ScopedHost use(sample);
-    ProtoSpinnerManager* m = ProtoSpinnerManager::sharedManager();
-    m->init();
-    m->generateProtoSpinnersWithJson(TOVIBridgeCpp::getProtoDataForType(ProtoTypeSpinner));
-    m->generateProtoSpinnerBlocksWithJson(
-        TOVIBridgeCpp::getProtoDataForType(ProtoTypeSpinnerBlock));
-    m->addBlocksToSpinners();
 }
 
 TileBoard* boardOf(const std::string& answer) {
@@ -72,8 +58,6 @@ TileNode* cellAt(TileBoardLayer* layer, int column, int row) {
 GameOnScreen::GameOnScreen(ScreenDriver::Options options, std::function<GameScene*()> makeScene) {
     screen = std::make_unique<ScreenDriver>(host, options);
     GameController* gc = GameController::sharedGame();
-    gc->setCurrentGameId(0);
-    gc->setInTutorial(false);
     if (makeScene) SceneController::sharedController()->setGameSceneFactory(std::move(makeScene));
     gc->refreshWithGame(42);
     SceneController::sharedController()->setGameSceneFactory(nullptr);
@@ -87,12 +71,8 @@ GameOnScreen::GameOnScreen(ScreenDriver::Options options, std::function<GameScen
     }
 }
 
-GameOnScreen::~GameOnScreen() {
-    GameController::sharedGame()->setCurrentGameId(0);
-    SceneController::sharedController()->setGameScene(nullptr);
-    SceneController::sharedController()->setPrizesScene(nullptr);
-    screen.reset();
-}
+// The driver's context takes the game with it.
+GameOnScreen::~GameOnScreen() = default;
 
 void GameOnScreen::useBoard(const std::string& answer, int categoryId,
                             const std::string& customHint) {

@@ -35,12 +35,6 @@ public:
 // The controller the screen plays against (the shared one).
 GameController* gc();
 
-// Puts the sample wheels back when it goes, for the cases after a test that
-// replaced them in the same process.
-struct SampleWheelsAfter {
-    ~SampleWheelsAfter();
-};
-
 // A board of plain text, cut as the game cuts phrases.
 TileBoard* boardOf(const std::string& answer);
 

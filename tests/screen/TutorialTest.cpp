@@ -18,6 +18,7 @@
 #include "game/TileBoard.h"
 #include "records/MoveData.h"
 #include "screen/ActionLayer.h"
+#include "screen/GameControls.h"
 #include "screen/GameScene.h"
 #include "screen/KeyboardLayer.h"
 #include "screen/LetterTile.h"
@@ -669,6 +670,33 @@ bool flickTheWheel(ScreenDriver& screen, GameScene* scene) {
 }
 
 }  // namespace
+
+// Scripts find the tutorial's controls by name; while a prompt that a tap
+// hides is up, that prompt is the only thing that takes a tap.
+TEST(TutorialByTouches, NamedControlsWaitForThePromptThatATapHides) {
+    TutorialOnScreen t;
+    ScreenDriver& screen = *t.screen;
+    GameScene* scene = t.scene;
+    EXPECT_EQ(findGameControl(scene, "tutorial_intro.continue"), t.intro()->getContinueButton());
+    EXPECT_EQ(findGameControl(scene, "tutorial_intro.skip"), t.intro()->getSkipButton());
+    EXPECT_EQ(findGameControl(scene, "category_menu.custom"), nullptr) << "no challenge here";
+    screen.tap(findGameControl(scene, "tutorial_intro.continue"));
+    screen.advanceSeconds(1);
+    ASSERT_EQ(scene->getCurrentReminderDisplayName(), "FTUE_Category");
+    stage::Node* prompt = findGameControl(scene, "tutorial.prompt");
+    ASSERT_NE(prompt, nullptr);
+    stage::Node* row = findGameControl(scene, "category_menu.category_1");
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(gameControlTakesTouches(scene, row)) << "the tap would only hide the prompt";
+    EXPECT_TRUE(gameControlTakesTouches(scene, prompt));
+    screen.tap(prompt);
+    EXPECT_TRUE(scene->getCurrentReminderDisplayName().empty());
+    EXPECT_EQ(findGameControl(scene, "tutorial.prompt"), nullptr);
+    EXPECT_TRUE(gameControlTakesTouches(scene, row));
+    screen.tap(row);
+    ASSERT_TRUE(screen.advanceUntil([&] { return !scene->getCategoryLayer(); }, 120))
+        << "the row took the tap";
+}
 
 TEST(TutorialByTouches, FromTheIntroToItsEndWithItsStepsInOrderAndNoMoveSent) {
     for (const ScreenKind& kind : kScreenKinds) {

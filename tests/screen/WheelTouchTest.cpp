@@ -220,7 +220,6 @@ TEST(WheelByTouch, ALandedLosingWedgeIsRecordedPlaysItsBusterAndGivesTheBarBack)
                  {"losespin", kWheelLoseTurn, GuessLoseTurn, 71}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        SampleWheelsAfter restore;
         auto game = openGame(false);
         useWheelOfOne(c.type, c.value);
         ScreenDriver& screen = *game->screen;
@@ -252,7 +251,6 @@ TEST(WheelByTouch, ALandedLosingWedgeIsRecordedPlaysItsBusterAndGivesTheBarBack)
 }
 
 TEST(WheelByTouch, ABonusWedgeGivesFreeSpinsFlickedOneByOneAndTheirTotalIsPlayed) {
-    SampleWheelsAfter restore;
     auto game = openGame();
     useWheelOfOne("bonus", 600);
     ScreenDriver& screen = *game->screen;

@@ -10,22 +10,13 @@
 MenuGame::MenuGame(ScreenDriver::Options options) {
     serveSampleTexts(host, "en", sampleContentDir());
     screen = std::make_unique<ScreenDriver>(host, options);
-    GameController* gc = GameController::sharedGame();
-    gc->setCurrentGameId(0);
-    gc->setInTutorial(false);
-    gc->refreshWithGame(42);
+    GameController::sharedGame()->refreshWithGame(42);
     screen->advance();
     scene = SceneController::sharedController()->getGameScene();
 }
 
-MenuGame::~MenuGame() {
-    GameController* gc = GameController::sharedGame();
-    gc->setInTutorial(false);
-    gc->setCurrentGameId(0);
-    SceneController::sharedController()->setGameScene(nullptr);
-    SceneController::sharedController()->setPrizesScene(nullptr);
-    screen.reset();
-}
+// The driver's context takes the game with it.
+MenuGame::~MenuGame() = default;
 
 void MenuGame::reopenMenu(bool tutorial, unsigned round) {
     GameController* gc = GameController::sharedGame();

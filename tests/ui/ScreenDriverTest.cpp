@@ -196,7 +196,6 @@ TEST(ScreenDriver, TheBackKeyReachesTheGameThroughItsEntryPoint) {
     EXPECT_TRUE(screen.back());
     EXPECT_TRUE(screen.back());
     EXPECT_FALSE(GameController::sharedGame()->getIsHandlingBackButton());
-    SceneController::sharedController()->setGameScene(nullptr);
 }
 
 TEST(ScreenDriver, PicturesCompareWithinTheirTolerance) {

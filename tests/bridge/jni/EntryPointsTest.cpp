@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshContext.h"
 #include "InProcessHost.h"
 #include "JvmFixture.h"
 #include "base/Dictionary.h"
@@ -105,9 +106,6 @@ protected:
         cls = e->FindClass(kBridgeClass);
         ASSERT_NE(cls, nullptr);
         savedPath = stage::FileUtils::sharedFileUtils()->getWritablePath();
-        GameController* gc = GameController::sharedGame();
-        gc->setIsHandlingBackButton(false);
-        gc->setCurrentGameId(0);
         for (const char* n : kNotifications) {
             stage::NotificationCenter::sharedNotificationCenter()->addObserver(
                 &observer, n, [this, n](stage::Ref*) { posted.push_back(n); });
@@ -117,13 +115,9 @@ protected:
     void TearDown() override {
         stage::NotificationCenter::sharedNotificationCenter()->removeAllObservers(&observer);
         stage::FileUtils::sharedFileUtils()->setWritablePath(savedPath);
-        SceneController* sc = SceneController::sharedController();
-        sc->setGameScene(nullptr);
-        sc->setPrizesScene(nullptr);
-        sc->setGameSceneFactory(nullptr);
-        sc->setIsShowingAcceptedGiftsConfirmationPopup(false);
         stage::Director::sharedDirector()->end();
-        GameController::sharedGame()->setIsHandlingBackButton(false);
+        // The test's controllers and scenes go, while its pool is there.
+        context.end();
         delete pool;
         JniTest::TearDown();
     }
@@ -158,6 +152,7 @@ protected:
 
     InProcessHost host;
     ScopedHost use{host};
+    FreshContext context;
     struct Observer : stage::Ref {
     } observer;
     stage::AutoreleasePool* pool = nullptr;

@@ -41,18 +41,10 @@ protected:
         e->CallStaticVoidMethod(cls, bind, lib);
         e->DeleteLocalRef(lib);
         ASSERT_FALSE(e->ExceptionCheck()) << "the library did not bind";
-        GameController* gc = GameController::sharedGame();
-        gc->setIsHandlingBackButton(false);
-        gc->setInTutorial(false);
-        gc->setCurrentGameId(0);
     }
 
     void TearDown() override {
-        SceneController* sc = SceneController::sharedController();
-        sc->setGameScene(nullptr);
-        sc->setPrizesScene(nullptr);
-        sc->setIsShowingAcceptedGiftsConfirmationPopup(false);
-        GameController::sharedGame()->setCurrentGameId(0);
+        // The driver's context takes the game with it.
         screen.reset();
         if (cls) e->DeleteLocalRef(cls);
         JniTest::TearDown();

@@ -47,6 +47,17 @@ TEST(Log, LinesFromOtherThreadsAreCaptured) {
     EXPECT_EQ(capture.lines().size(), 200u);
 }
 
+TEST(Log, FormattedLinesOfEveryShortLengthAreWhole) {
+    // Across the sizes where formatting moves from a small buffer to the heap.
+    for (std::size_t size : {0u, 1u, 200u, 254u, 255u, 256u, 257u, 511u, 512u, 1000u}) {
+        const std::string text(size, 'x');
+        LogCapture capture;
+        stage::log("[%s]%d", text.c_str(), 7);
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_EQ(capture.lines()[0].text, "[" + text + "]7") << size;
+    }
+}
+
 TEST(Log, ALongTextIsCutAtACharacterBoundaryAndMarked) {
     const std::size_t max = kMaxLogLineBytes;
     const std::string euro = "\xE2\x82\xAC";       // three bytes

@@ -11,6 +11,7 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.HashSet;
 import java.util.List;
+import java.util.Map;
 import java.util.Set;
 import javax.imageio.ImageIO;
 
@@ -309,7 +310,43 @@ public final class EndToEndTest {
                 Check.equal(5, moves.size(), "four turns and the closing entry");
                 Check.equal(GameService.MOVE_GAME_OVER, moves.get(4).kind, "closed by a game-over entry");
                 Check.equal(1L, moves.get(4).mover, "sent by Ann's device, which watched the last turn");
-                for (int i = 0; i < 4; i++) Check.truth(moves.get(i).text.contains("\"guesses\""), "turn " + i + " is a move text");
+                // What each turn holds (guess types: 1 lose-a-turn, 2 bankrupt, 5 bomb);
+                // every turn ends with a solve, only the first one wrong.
+                Object[][] turns = {
+                    {1L, List.of(1), false},   // Ann: a lose-a-turn, then a wrong solve
+                    {2L, List.of(2), true},    // Bob: a bankrupt, then the right solve
+                    {1L, List.of(5, 2), true}, // Ann: bombs, a bankrupt, the right solve
+                    {2L, List.of(), true},     // Bob: the right solve
+                };
+                for (int i = 0; i < turns.length; i++) {
+                    Map<String, Object> move = Json.object(Json.parse(moves.get(i).text));
+                    Check.equal(turns[i][0], moves.get(i).mover, "the mover of turn " + i);
+                    List<Integer> types = new ArrayList<>();
+                    for (Object guess : Json.list(move.get("guesses"))) types.add(Json.number(Json.object(guess), "guessType"));
+                    for (Object t : (List<?>) turns[i][1]) Check.truth(types.contains(t), "turn " + i + " has guess type " + t + ": " + types);
+                    Check.equal(turns[i][2], Json.flag(move, "endsRound"), "turn " + i + " ends its round");
+                    Check.truth(!Json.text(move, "solveAttempt").isEmpty(), "turn " + i + " ends with a solve");
+                }
+                Check.truth(!Json.list(Json.object(Json.parse(moves.get(2).text)).get("powerup_bought")).isEmpty(), "the bombs were bought in Ann's turn");
+                // Mastery: the sample set's XP plus each turn's points in its round's category.
+                Map<String, Integer> expected = new java.util.TreeMap<>();
+                Map<String, Object> seed = Json.object(Json.parse(Files.readString(content.resolve("mastery.json"))));
+                for (long user : new long[] {1, 2})
+                    for (Map.Entry<String, Object> e : seed.entrySet())
+                        expected.put(user + "/" + e.getKey(), Json.number(Json.object(e.getValue()), "mastery_xp"));
+                int category = 0;
+                for (int i = 0; i < 4; i++) {
+                    Map<String, Object> move = Json.object(Json.parse(moves.get(i).text));
+                    Object phrase = move.get("round_phrase");
+                    if (phrase instanceof Map) category = Json.number(Json.object(phrase), "category_id");
+                    int points = Json.number(move, "user_points");
+                    if (points > 0) expected.merge(moves.get(i).mover + "/" + category, points, Integer::sum);
+                }
+                Map<String, Integer> stored = new java.util.TreeMap<>();
+                for (long user : new long[] {1, 2})
+                    for (Map.Entry<String, Object> e : Json.object(Json.parse(s.masteryJson(user))).entrySet())
+                        stored.put(user + "/" + e.getKey(), Json.number(Json.object(e.getValue()), "mastery_xp"));
+                Check.equal(expected, stored, "mastery XP grew by each turn's points");
                 // Ann bought a vowel and a bomb; Bob's vault paid him.
                 Check.equal(List.of("vowel E -25", "powerup bomb -50"), s.ledger(1), "Ann's purchases");
                 List<String> bob = s.ledger(2);
@@ -333,6 +370,66 @@ public final class EndToEndTest {
                 int[] play = rgb(over, 320, 850);
                 Check.truth(play[1] > play[0] + 40 && play[1] > play[2] + 40, name + ": Play again is green: " + Arrays.toString(play));
             }
+        });
+
+        c.test("the tutorial plays from its intro to its end, and the host keeps that it was finished", () -> {
+            Path other = Files.createTempDirectory(work, "db").resolve("tovi.db");
+            Process p = child(other, Files.readString(content.resolve("../../host/scripts/tutorial.txt")));
+            List<String> lines = readUntil(p, "script finished");
+            drain(p);
+            Check.equal(0, p.waitFor(), "the script ran to its end");
+            String all = String.join("\n", lines);
+            Check.truth(all.contains("opening game -1 for Ann"), "the tutorial is game -1");
+            Check.truth(all.contains("tutorial finished by Ann"), "the library reported the tutorial's end");
+            try (GameService s = new GameService(other)) {
+                Check.truth(s.finishedTutorial(1), "Ann finished it");
+                Check.truth(!s.finishedTutorial(2), "Bob did not");
+                Check.equal(0, s.gamesOf(1).size(), "the tutorial stores no game");
+                Check.equal(List.of(), s.ledger(1), "its lent coins charged nothing");
+                Check.equal(1000L, s.coins(1), "Ann's balance");
+            }
+            // The vowel step: the board's light tiles above, the keyboard below.
+            BufferedImage vowel = ImageIO.read(other.getParent().resolve("screenshots/tutorial_vowel.png").toFile());
+            Check.truth(lightShare(vowel, 140, 390) > 0.05, "the board's open tiles are drawn");
+            BufferedImage done = ImageIO.read(other.getParent().resolve("screenshots/tutorial_done.png").toFile());
+            int[] corner = rgb(done, 4, 4);
+            Check.equal("34,51,107", corner[0] + "," + corner[1] + "," + corner[2], "back on the lobby");
+        });
+
+        c.test("a custom-phrase challenge: typed hint and phrase, the guess, and the author's device closes it", () -> {
+            Path other = Files.createTempDirectory(work, "db").resolve("tovi.db");
+            Process p = child(other, Files.readString(content.resolve("../../host/scripts/challenge.txt")));
+            List<String> lines = readUntil(p, "script finished");
+            drain(p);
+            Check.equal(0, p.waitFor(), "the script ran to its end");
+            List<String> seats = lines.stream().filter(l -> l.contains("hot seat:")).map(l -> l.substring(l.indexOf("hot seat:")))
+                .collect(java.util.stream.Collectors.toList());
+            Check.equal(List.of("hot seat: Bob plays game 1", "hot seat: Bob sees the end of game 1 first",
+                "hot seat: Ann plays game 1", "hot seat: Ann sees the end of game 1 first", "hot seat: Bob plays game 1"),
+                seats, "the seat changes");
+            try (GameService s = new GameService(other)) {
+                GameService.Game g = s.game(1);
+                Check.truth(g != null && g.kind == 1, "a custom-phrase game");
+                Check.truth(g.over && !g.draw, "over, not drawn");
+                Check.equal(2L, g.winner, "Bob guessed it");
+                List<GameService.Move> moves = s.moves(1);
+                Check.equal(3, moves.size(), "the phrase, the guess, the closing entry");
+                String phrase = moves.get(0).text.replaceAll("\\s", "");
+                Check.truth(phrase.contains("\"answer\":\"BIGBADWOLF\"") || phrase.contains("\"answer\":\"BIG BAD WOLF\""),
+                    "Ann's phrase: " + moves.get(0).text);
+                Check.truth(moves.get(0).text.contains("\"ugc_hint\" : \"STORY\""), "Ann's own hint: " + moves.get(0).text);
+                Check.equal(1L, moves.get(0).mover, "Ann wrote it");
+                Check.truth(moves.get(1).text.replaceAll("\\s", "").contains("\"solveAttempt\":\"OF\""), "Bob's guess: " + moves.get(1).text);
+                Check.equal(2L, moves.get(1).mover, "Bob guessed");
+                Check.equal(GameService.MOVE_GAME_OVER, moves.get(2).kind, "closed");
+                Check.equal(1L, moves.get(2).mover, "by Ann's device");
+                Check.equal(List.of("misc com.orvane.tovi.misc.custom_ugc -20"), s.ledger(1), "Ann paid for her own hint");
+                Check.equal(List.of(), s.ledger(2), "the guesser's picks are free");
+            }
+            // The typed phrase on yellow tiles, the hint on its light bar.
+            BufferedImage typed = ImageIO.read(other.getParent().resolve("screenshots/challenge_typed.png").toFile());
+            Check.truth(share(typed, 200, 330, px -> px[0] > 200 && px[1] > 160 && px[2] < 130) > 0.1, "the typed phrase's tiles are drawn");
+            Check.truth(share(typed, 425, 460, px -> px[0] > 220 && px[1] > 210 && px[2] > 180) > 0.3, "the hint's bar");
         });
 
         main.stop();
