@@ -236,6 +236,13 @@ void GameController::hideVowelPowerup() {
 void GameController::usePowerUpLetter(PowerLetterTile* tile) {
     if (!tile) return;
     const std::string letter = tile->getLetterValue();
+    // A key of the vowel keyboard sliding away after Cancel buys nothing:
+    // the action bar is on its way and a guess would play out behind it.
+    if (match_.gameType == VantorTypeRegular && match_.playState != PlayStateBuyingVowel) {
+        stage::log("GameController::usePowerUpLetter %s refused in play state %d", letter.c_str(),
+                   static_cast<int>(match_.playState));
+        return;
+    }
     if (match_.gameType == VantorTypeRegular) {
         int cost = getPowerUpCostForType(kVowel, letter);
         if (match_.inTutorial) {

@@ -32,6 +32,7 @@
 #include "records/Scoreboard.h"
 #include "screen/BonusConfirmNode.h"
 #include "screen/BonusLayer.h"
+#include "screen/CurrencyLayer.h"
 #include "screen/GameControls.h"
 #include "screen/GameScene.h"
 #include "screen/KeyboardLayer.h"
@@ -266,6 +267,9 @@ bool isWedge(int value, Wedge w) {
 // One device of the match: the screen it shows and the player's touches.
 struct Player {
     MatchOnScreen& match;
+    // Seconds the finger waits after a plain tap; below zero it waits for
+    // the screen to settle instead.
+    float touchGap = -1;
 
     GameScene* scene() const { return match.scene; }
     ScreenDriver& screen() const { return *match.screen; }
@@ -281,6 +285,20 @@ struct Player {
                 return false;
         }
         return true;
+    }
+    // A control a tap on its centre reaches: inside the window (a keyboard
+    // parked below it still has its keys), and not under the currency bar's
+    // store button (a key sliding past it; the tap would open the store,
+    // which this player does not play).
+    bool reachable(const std::string& name) const {
+        if (!takesTouches(name)) return false;
+        const stage::Point at = screen().worldCentre(control(name));
+        const stage::Size win = screen().winSize();
+        if (at.x < 0 || at.y < 0 || at.x > win.width || at.y > win.height) return false;
+        CurrencyLayer* bar = scene()->getCurrencyLayer();
+        stage::ControlButton* store = bar ? bar->getPurchaseButton() : nullptr;
+        return !(store && screen().isShown(store) && gameControlTakesTouches(store) &&
+                 screen().worldBox(store).containsPoint(at));
     }
     bool waitFor(const std::function<bool()>& done, float seconds) {
         return screen().advanceUntil(done, static_cast<int>(seconds * 60));
@@ -579,10 +597,12 @@ void playRandomTurn(Match& m, std::mt19937& rng) {
     }();
     const std::size_t before = m.on.host.moves.size();
     int idle = 0;
-    for (int step = 0; step < 200 && m.on.host.moves.size() == before; ++step) {
+    // The budget counts touches; waiting for a control to take one has its
+    // own limit.
+    for (int touches = 0; touches < 200 && m.on.host.moves.size() == before;) {
         std::vector<std::string> live;
         for (const std::string& name : names) {
-            if (p.takesTouches(name)) live.push_back(name);
+            if (p.reachable(name)) live.push_back(name);
         }
         if (live.empty()) {
             ASSERT_LT(++idle, 120)
@@ -591,6 +611,7 @@ void playRandomTurn(Match& m, std::mt19937& rng) {
             continue;
         }
         idle = 0;
+        ++touches;
         const std::string name = live[rng() % live.size()];
         if (name == "action_bar.spin") {
             std::vector<Wedge> wedges;
@@ -610,19 +631,35 @@ void playRandomTurn(Match& m, std::mt19937& rng) {
             if (rng() % 4 == 0) p.solveByTyping();
         } else {
             m.screen().tap(m.screen().worldCentre(p.control(name)));
-            p.settle();
+            if (p.touchGap < 0)
+                p.settle();
+            else
+                m.screen().advanceSeconds(p.touchGap);
         }
         if (::testing::Test::HasFatalFailure()) return;
     }
-    ASSERT_GT(m.on.host.moves.size(), before) << "the turn never ended";
+    ASSERT_GT(m.on.host.moves.size(), before)
+        << "the turn never ended; play state " << gc()->getPlayState();
 }
 
-class WholeMatchesBySeed : public ::testing::TestWithParam<unsigned> {};
+// A seeded match: the player's choices, and the seconds between plain
+// taps (below zero: each tap waits for the screen to settle).
+struct MatchPlay {
+    unsigned seed;
+    float touchGap;
+};
+
+void PrintTo(const MatchPlay& m, std::ostream* out) {
+    *out << "seed " << m.seed << (m.touchGap < 0 ? " settled" : " fast");
+}
+
+class WholeMatchesBySeed : public ::testing::TestWithParam<MatchPlay> {};
 
 TEST_P(WholeMatchesBySeed, ARandomPlayerTouchingLiveControlsPlaysToTheEndAndBothDevicesAgree) {
     flickLanding();
-    std::mt19937 rng(GetParam());
-    Match m(static_cast<long>(GetParam()));
+    std::mt19937 rng(GetParam().seed);
+    Match m(static_cast<long>(GetParam().seed));
+    m.player.touchGap = GetParam().touchGap;
     m.open(1);
     for (int turn = 0; turn < 60 && !m.on.host.gameOver; ++turn) {
         SCOPED_TRACE("turn " + std::to_string(turn + 1));
@@ -646,20 +683,43 @@ TEST_P(WholeMatchesBySeed, ARandomPlayerTouchingLiveControlsPlaysToTheEndAndBoth
     ASSERT_TRUE(m.on.host.gameOver) << "the match never ended";
 }
 
-// A few seeds in the default run. More by running the executable itself:
+// The gap between fast taps: shorter than the scene's delayed steps
+// (a second for a letter's result, the slides' half second).
+constexpr float kFastTouchGap = 0.3f;
+
+// A few seeds in the default run, settled and fast. More by running the
+// executable itself:
 //   TOVI_WHOLE_MATCH_SEEDS=40 build/normal/tests/screen/test_screen
 //       --gtest_filter='*WholeMatchesBySeed*'
-// plays seeds 1 to 40 (about a third of a second each).
-std::vector<unsigned> matchSeeds() {
-    unsigned last = 3;
-    if (const char* n = std::getenv("TOVI_WHOLE_MATCH_SEEDS"))
-        last = static_cast<unsigned>(std::max(1, std::atoi(n)));
-    std::vector<unsigned> seeds;
-    for (unsigned s = 1; s <= last; ++s) seeds.push_back(s);
-    return seeds;
+// plays seeds 1 to 40 both ways (about a third of a second each);
+// TOVI_WHOLE_MATCH_TOUCHES=settled or =fast plays them one way only, and
+// TOVI_WHOLE_MATCH_GAP=0.1 sets the fast gap in seconds.
+std::vector<MatchPlay> matchSeeds() {
+    std::vector<MatchPlay> plays;
+    const char* n = std::getenv("TOVI_WHOLE_MATCH_SEEDS");
+    if (!n) {
+        for (unsigned s = 1; s <= 3; ++s) plays.push_back({s, -1});
+        for (unsigned s = 1; s <= 3; ++s) plays.push_back({s, kFastTouchGap});
+        return plays;
+    }
+    const unsigned last = static_cast<unsigned>(std::max(1, std::atoi(n)));
+    const std::string how =
+        std::getenv("TOVI_WHOLE_MATCH_TOUCHES") ? std::getenv("TOVI_WHOLE_MATCH_TOUCHES") : "both";
+    float gap = kFastTouchGap;
+    if (const char* g = std::getenv("TOVI_WHOLE_MATCH_GAP"))
+        gap = std::max(0.0f, std::strtof(g, nullptr));
+    for (unsigned s = 1; s <= last; ++s) {
+        if (how != "fast") plays.push_back({s, -1});
+        if (how != "settled") plays.push_back({s, gap});
+    }
+    return plays;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, WholeMatchesBySeed, ::testing::ValuesIn(matchSeeds()));
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeMatchesBySeed, ::testing::ValuesIn(matchSeeds()),
+                         [](const ::testing::TestParamInfo<MatchPlay>& play) {
+                             return std::string(play.param.touchGap < 0 ? "Settled" : "Fast") +
+                                    std::to_string(play.param.seed);
+                         });
 
 TEST(WholeMatchByTouch, TwoDevicesPlayThreeRoundsToTheBonusRoundAndAgreeAfterEveryMove) {
     flickLanding();
