@@ -13,10 +13,6 @@
 
 namespace {
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 TEST(GameControlsUnderTheTouchClaimers, TheBarAndKeysUnderAnOpenPickerTakeNoTouchAndTheyAreRight) {
     GameOnScreen game;
     game.useBoard("BIG BAD WOLF");

@@ -11,10 +11,6 @@
 
 namespace {
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 TEST(SlideRace, CancelTappedWhileTheVowelKeyboardSlidesInLeavesTheActionBarUp) {
     // Cancel at several moments of the 0.5 s slide, and once after it.
     for (int frames : {1, 12, 20, 28, 40}) {

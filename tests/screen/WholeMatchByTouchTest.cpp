@@ -51,10 +51,6 @@
 // match tests have helpers of the same plain names.
 namespace wholematch {
 
-GameController* gc() {
-    return GameController::sharedGame();
-}
-
 // What one screen says about the match, with the controller's scoreboard
 // for the round the header shows beside it.
 struct Seen {
