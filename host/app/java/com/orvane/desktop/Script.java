@@ -21,7 +21,7 @@ import java.util.regex.Pattern;
 //   wait for NAME | wait gone NAME | wait still   (each: [within SECONDS])
 //   expect shown NAME | screenshot NAME
 //
-// "spin" flicks the wheel at 2,600 points a second, or at SPEED (700 to
+// "spin" flicks the wheel at 2,600 points a second, or at SPEED (601 to
 // 2,600); "skip" taps the spinning wheel, which comes to rest at once.
 // "solve" slides the knob, types the letters (spaces are only for reading:
 // the letters of the open tiles, in order, as a player types them) and
@@ -100,8 +100,10 @@ public final class Script {
     static final int SLIDE_FRAMES = 10;
     static final float FLICK_SPEED = 2600f;
     static final float FLICK_STEP = FLICK_SPEED / 60f;
-    // Slower than this the wheel does not start.
-    static final int SLOWEST_FLICK = 700;
+    // The wheel starts only on a strip moving faster than 600 points a second
+    // for more than ten frames; this flick keeps its speed for FLICK_FRAMES,
+    // so 601 is the slowest that spins it (600 leaves it standing).
+    static final int SLOWEST_FLICK = 601;
     // How long a wait for something to be shown or settled may take unless
     // the step says: longer than the longest replay of a turn.
     static final int UNTIL_SECONDS = 60;
@@ -169,7 +171,8 @@ public final class Script {
             case "spin": {
                 int speed = number(rest);
                 if (speed < SLOWEST_FLICK || speed > FLICK_SPEED)
-                    return "'spin' takes a flick speed from " + SLOWEST_FLICK + " to " + (int) FLICK_SPEED + " points a second, not '" + rest + "'";
+                    return "'spin' takes a flick speed from " + SLOWEST_FLICK + " to " + (int) FLICK_SPEED
+                        + " points a second (the wheel does not start on a slower one), not '" + rest + "'";
                 a.add(tap("action_bar.spin"));
                 a.add(new Action(Action.Kind.FLICK, "wheel.strip", speed));
                 return null;
