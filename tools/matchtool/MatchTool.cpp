@@ -376,6 +376,7 @@ Report Explainer::Impl::explain(const GameFile& file) {
         std::vector<std::string> logs;  // what the reader logged refusing it
     };
     std::vector<Read> reads(file.moves.size());
+    report.moves.reserve(file.moves.size());
     for (std::size_t k = 0; k < file.moves.size(); ++k) {
         const std::string& text = file.moves[k].data;
         if (text.empty() || text == "(null)") continue;
