@@ -106,7 +106,14 @@ bool View::operator==(const View& o) const {
 
 std::string View::board() const {
     std::string out;
-    for (std::size_t i = 0; i < tiles.size(); ++i) out += shown[i] ? tiles[i] : std::string("_");
+    out.reserve(tiles.size());
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        if (shown[i]) {
+            out += tiles[i];
+        } else {
+            out += '_';
+        }
+    }
     return out;
 }
 
