@@ -26,10 +26,11 @@ matchtool::GameFile longGame(int count) {
     return game;
 }
 
-void explainInText(benchmark::State& state, bool carried) {
+void explainInText(benchmark::State& state, bool carried, bool moverViewsFromRebuilds) {
     stage::LogCapture quiet;
     matchtool::Explainer explainer(matchtool::defaultContentDir());
     explainer.setCarriedRebuilds(carried);
+    explainer.setMoverViewsFromRebuilds(moverViewsFromRebuilds);
     const matchtool::GameFile game = longGame(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         std::string text = matchtool::toText(explainer.explain(game));
@@ -38,15 +39,23 @@ void explainInText(benchmark::State& state, bool carried) {
     state.SetLabel(std::to_string(state.range(0)) + " moves");
 }
 
-// As the tool runs: each opening goes on from the device's rebuild before.
+// As the tool runs: each opening goes on from the device's rebuild before,
+// and the mover's device opens only where its move may end a round.
 void BM_ExplainGameInText(benchmark::State& state) {
-    explainInText(state, true);
+    explainInText(state, true, true);
 }
 BENCHMARK(BM_ExplainGameInText)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
 
-// Every opening rebuilding the whole list, as before rebuilds were carried.
+// Both devices opening after every move, each going on from its rebuild before.
+void BM_ExplainGameInTextOpeningBothDevices(benchmark::State& state) {
+    explainInText(state, true, false);
+}
+BENCHMARK(BM_ExplainGameInTextOpeningBothDevices)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// Both devices opening after every move, each rebuilding the whole list, as
+// before rebuilds were carried.
 void BM_ExplainGameInTextRebuildingWhole(benchmark::State& state) {
-    explainInText(state, false);
+    explainInText(state, false, false);
 }
 BENCHMARK(BM_ExplainGameInTextRebuildingWhole)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
 

@@ -97,6 +97,10 @@ bool TOVIBridgeCpp::isDataForMoveInGame(long long, int index, const std::string&
     return host()->isMoveData(index, text);
 }
 
+long long TOVIBridgeCpp::getMoveListRevisionInGame(long long) {
+    return host()->getMoveListRevision();
+}
+
 long long TOVIBridgeCpp::resignedUserInGame(long long gameId) {
     return host()->resignedUserInGame(gameId);
 }

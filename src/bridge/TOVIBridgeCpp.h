@@ -48,6 +48,7 @@ public:
     static long long getHostUserIdForMoveInGame(long long gameId, int index);
     static std::string getDataForMoveInGame(long long gameId, int index);
     static bool isDataForMoveInGame(long long gameId, int index, const std::string& text);
+    static long long getMoveListRevisionInGame(long long gameId);
     static long long resignedUserInGame(long long gameId);
     static bool getIsSendingMove(long long gameId);
     static std::string getGameData(long long gameId);

@@ -122,6 +122,10 @@ public:
     virtual bool isMoveData(int index, const std::string& text) {
         return getMoveData(index) == text;
     }
+    // A number that stays the same while the entries listed stay as they
+    // are (appending keeps it), or -1 when the host cannot say: then the
+    // applied entries are compared again one by one.
+    virtual long long getMoveListRevision() { return -1; }
     // The send operations answer whether the move reached the host.
     virtual bool sendMove(const std::string& data, const std::string& second) = 0;
     virtual bool sendDrawMove(const std::string& first, const std::string& second) = 0;

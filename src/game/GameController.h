@@ -378,5 +378,5 @@ private:
     // (GameControllerReplay.cpp); outlives openings.
     std::vector<std::shared_ptr<CarriedRebuild>> carriedRebuilds_;
     CarriedRebuild* findCarriedRebuild(std::int64_t gameId, int count,
-                                       const std::vector<int>& skipped);
+                                       const std::vector<int>& skipped, long long hostRevision);
 };

@@ -38,6 +38,9 @@ struct CarriedRebuild {
     // The host's entries covered, and what reading and applying them logged,
     // logged again by each opening that continues (as a full rebuild would).
     std::vector<Entry> entries;
+    // The host's revision of its list when they were read (-1: none); while
+    // it answers the same, they need not be compared again.
+    long long hostRevision = -1;
     std::vector<stage::LogLine> readLogs;
     std::vector<stage::LogLine> applyLogs;
     VantorType typeAfterRead = VantorTypeRegular;
@@ -272,7 +275,10 @@ void GameController::replayMovesSkipping(std::int64_t gameId, bool replayLastMov
     const bool carrying = !s || s->takesCarriedRebuild();
     const VantorType startType = match_.gameType;
     const int startMovePoints = match_.currentMoveData->getMovePoints();
-    CarriedRebuild* carried = carrying ? findCarriedRebuild(gameId, n, skipped) : nullptr;
+    // Read before the entries: an edit while they are read renews it.
+    const long long hostRevision = carrying ? TOVIBridgeCpp::getMoveListRevisionInGame(gameId) : -1;
+    CarriedRebuild* carried =
+        carrying ? findCarriedRebuild(gameId, n, skipped, hostRevision) : nullptr;
     std::vector<EntryRead> reads;
     if (carried) {
         reads = readEntries(gameId, static_cast<int>(carried->entries.size()), n, skipped, true);
@@ -374,6 +380,7 @@ void GameController::replayMovesSkipping(std::int64_t gameId, bool replayLastMov
         } else if (s) {
             s->resetSolveAttempt();
         }
+        if (s) s->appliedHostEntry(moves[i].index);
     }
     if (carrying) {
         std::vector<stage::LogLine> applied = applyLogs->lines();
@@ -407,6 +414,7 @@ void GameController::replayMovesSkipping(std::int64_t gameId, bool replayLastMov
         }
         kept->applyLogs.insert(kept->applyLogs.end(), applied.begin(), applied.end());
         kept->gameId = gameId;
+        kept->hostRevision = hostRevision;
         kept->userId = TOVIBridgeCpp::getCurrentUserId();
         kept->startType = startType;
         kept->startMovePoints = startMovePoints;
@@ -538,7 +546,8 @@ void GameController::replayMovesSkipping(std::int64_t gameId, bool replayLastMov
 }
 
 CarriedRebuild* GameController::findCarriedRebuild(std::int64_t gameId, int count,
-                                                   const std::vector<int>& skipped) {
+                                                   const std::vector<int>& skipped,
+                                                   long long hostRevision) {
     const long long user = TOVIBridgeCpp::getCurrentUserId();
     for (const auto& kept : carriedRebuilds_) {
         if (kept->gameId != gameId || kept->userId != user) continue;
@@ -549,6 +558,7 @@ CarriedRebuild* GameController::findCarriedRebuild(std::int64_t gameId, int coun
         for (int index : skipped) {
             if (index < covered) return nullptr;
         }
+        if (hostRevision >= 0 && hostRevision == kept->hostRevision) return kept.get();
         for (int index = 0; index < covered; ++index) {
             const CarriedRebuild::Entry& entry = kept->entries[static_cast<std::size_t>(index)];
             if (TOVIBridgeCpp::getHostUserIdForMoveInGame(gameId, index) != entry.mover ||

@@ -144,6 +144,9 @@ public:
     // replaying every move into this scene: the scene then gets only the new
     // moves' calls. This scene draws the board from those calls, so it may not.
     virtual bool takesCarriedRebuild() const { return false; }
+    // A rebuild applied the host's entry `index` (an entry before the last
+    // move): a tool reading each device's state after every entry listens here.
+    virtual void appliedHostEntry(int /*index*/) {}
 
     // Board and rounds.
     virtual void reset();

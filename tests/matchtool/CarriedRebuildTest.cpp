@@ -36,6 +36,13 @@ matchtool::GameFile readGame(const std::string& name) {
     return game;
 }
 
+// The board of a round started before is not loaded again by an opening that
+// goes on from a kept rebuild.
+long boardLoads(const OpenedGame& g) {
+    return std::count_if(g.calls.begin(), g.calls.end(),
+                         [](const std::string& c) { return c.rfind("loadWithBoard", 0) == 0; });
+}
+
 class CarriedRebuildTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,13 +87,7 @@ TEST_F(CarriedRebuildTest, EveryEntryOfTheCommittedGamesOpensAsAWholeRebuildDoes
                 const OpenedGame whole = openOnDevice(host, user, false);
                 EXPECT_EQ(carried.state, whole.state);
                 EXPECT_EQ(carried.logs, whole.logs);
-                // The board of a round started before is not loaded again.
-                auto loads = [](const OpenedGame& g) {
-                    return std::count_if(g.calls.begin(), g.calls.end(), [](const std::string& c) {
-                        return c.rfind("loadWithBoard", 0) == 0;
-                    });
-                };
-                if (loads(carried) < loads(whole)) ++carriedOn;
+                if (boardLoads(carried) < boardLoads(whole)) ++carriedOn;
             }
         }
         if (game.moves.size() > 3) {
@@ -132,6 +133,107 @@ TEST_F(CarriedRebuildTest, AListThatNoLongerStartsAsTheKeptOneIsRebuiltWhole) {
         const OpenedGame carried = openOnDevice(host, game.player1, true);
         host = changed;
         const OpenedGame whole = openOnDevice(host, game.player1, false);
+        EXPECT_EQ(carried.state, whole.state);
+        EXPECT_EQ(carried.logs, whole.logs);
+    }
+}
+
+TEST_F(CarriedRebuildTest, TheHostsRevisionStaysWhileEntriesAreOnlyAppended) {
+    const matchtool::GameFile game = readGame("complete");
+    matchtool::setUpHost(host, game);
+    matchtool::listUpTo(host, game, 4, false);
+    struct Case {
+        const char* name;
+        std::function<void(MatchHost&)> change;
+        bool kept;
+    } cases[] = {
+        {"nothing", [](MatchHost&) {}, true},
+        {"read through a const list",
+         [](MatchHost& h) {
+             const MatchHost& read = h;
+             EXPECT_FALSE(read.moves[1].data.empty());
+             EXPECT_FALSE(read.moves.back().data.empty());
+             h.getMoveData(2);
+             h.isMoveData(2, "x");
+             h.getMoveUserId(3);
+         },
+         true},
+        {"an entry added", [&](MatchHost& h) { h.addMoveText(game.moves[4].data, 1); }, true},
+        {"a move sent", [](MatchHost& h) { h.sendMove("{}", ""); }, true},
+        {"grown by resize", [](MatchHost& h) { h.moves.resize(6); }, true},
+        {"an entry's text written", [](MatchHost& h) { h.moves[1].data = "{"; }, false},
+        {"an entry's sender written", [](MatchHost& h) { h.moves[1].userId = 9; }, false},
+        {"the last entry written", [](MatchHost& h) { h.moves.back().userId = 9; }, false},
+        {"entries written in a loop",
+         [](MatchHost& h) {
+             for (auto& m : h.moves) m.userId = -1;
+         },
+         false},
+        {"the last entry taken off", [](MatchHost& h) { h.moves.pop_back(); }, false},
+        {"cut by resize", [](MatchHost& h) { h.moves.resize(2); }, false},
+        {"cleared", [](MatchHost& h) { h.moves.clear(); }, false},
+        {"assigned",
+         [](MatchHost& h) {
+             h.moves = {{"{}", 1}};
+         },
+         false},
+        {"assigned an equal list",
+         [](MatchHost& h) {
+             const MatchHost copy = h;
+             h = copy;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MatchHost before = host;
+        const long long revision = host.getMoveListRevision();
+        ASSERT_GE(revision, 0);
+        c.change(host);
+        EXPECT_EQ(host.getMoveListRevision() == revision, c.kept);
+        host = before;
+    }
+    // A copy is another list; a count answered instead of the list's own
+    // leaves the host unable to say.
+    const MatchHost copy = host;
+    EXPECT_NE(copy.moves.revision(), host.moves.revision());
+    host.moveCount = 3;
+    EXPECT_EQ(host.getMoveListRevision(), -1);
+}
+
+TEST_F(CarriedRebuildTest, AnOpeningComparesTheAppliedEntriesOnlyAfterTheListWasEdited) {
+    const matchtool::GameFile game = readGame("complete");
+    ASSERT_GE(game.moves.size(), 8u);
+    struct Case {
+        const char* name;
+        std::function<void(MatchHost&)> change;
+        bool compared;
+    } cases[] = {
+        {"entries appended", [](MatchHost&) {}, false},
+        {"an applied entry written back unchanged",
+         [](MatchHost& h) { h.moves[1].data = std::string(h.moves[1].data); }, true},
+        {"an applied entry changed", [](MatchHost& h) { h.moves[1].userId = h.player2; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gc()->resetMatchState();
+        gc()->forgetCarriedRebuilds();
+        matchtool::setUpHost(host, game);
+        matchtool::listUpTo(host, game, 5, false);
+        openOnDevice(host, game.player1, true);
+        matchtool::listUpTo(host, game, 7, false, 5);
+        c.change(host);
+        const MatchHost changed = host;
+        host.recordCalls = true;
+        host.clearCalls();
+        const OpenedGame carried = openOnDevice(host, game.player1, true);
+        EXPECT_EQ(host.count("isMoveData") > 0, c.compared);
+        host.recordCalls = false;
+        host = changed;
+        const OpenedGame whole = openOnDevice(host, game.player1, false);
+        if (!c.compared) {
+            EXPECT_LT(boardLoads(carried), boardLoads(whole));
+        }
         EXPECT_EQ(carried.state, whole.state);
         EXPECT_EQ(carried.logs, whole.logs);
     }

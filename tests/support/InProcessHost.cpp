@@ -1,5 +1,7 @@
 #include "InProcessHost.h"
 
+#include <utility>
+
 namespace {
 
 std::string text(long long v) {
@@ -82,19 +84,28 @@ int InProcessHost::getMoveCount() {
 std::string InProcessHost::getMoveData(int index) {
     if (recordCalls) record("getMoveData", {text(index)});
     if (index < 0 || static_cast<std::size_t>(index) >= moves.size()) return std::string();
-    return moves[static_cast<std::size_t>(index)].data;
+    return std::as_const(moves)[static_cast<std::size_t>(index)].data;
 }
 
 bool InProcessHost::isMoveData(int index, const std::string& data) {
     if (recordCalls) record("isMoveData", {text(index)});
     if (index < 0 || static_cast<std::size_t>(index) >= moves.size()) return data.empty();
-    return moves[static_cast<std::size_t>(index)].data == data;
+    return std::as_const(moves)[static_cast<std::size_t>(index)].data == data;
+}
+
+long long InProcessHost::getMoveListRevision() {
+    return moveCount ? -1 : moves.revision();
+}
+
+long long InProcessHost::MoveList::nextRevision() {
+    static long long last = 0;
+    return ++last;
 }
 
 long long InProcessHost::getMoveUserId(int index) {
     if (recordCalls) record("getMoveUserId", {text(index)});
     if (index < 0 || static_cast<std::size_t>(index) >= moves.size()) return -1;
-    return moves[static_cast<std::size_t>(index)].userId;
+    return std::as_const(moves)[static_cast<std::size_t>(index)].userId;
 }
 
 bool InProcessHost::sendMove(const std::string& data, const std::string& second) {

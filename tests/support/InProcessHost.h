@@ -4,8 +4,8 @@
 // side. Install it (ScopedHost) and the whole bridge facade talks to it: set
 // the public fields to script what the host answers, then assert on `calls`,
 // which records every host operation by name with its arguments as text
-// (numbers in decimal, flags as "true"/"false", texts as given); random32
-// and currentTimeSeconds are served but not recorded.
+// (numbers in decimal, flags as "true"/"false", texts as given); random32,
+// currentTimeSeconds and getMoveListRevision are served but not recorded.
 //
 //     InProcessHost host;
 //     ScopedHost use(host);
@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -51,6 +52,75 @@ public:
         std::string data;
         long long userId = -1;
     };
+    // The host's entries, used like a vector. It keeps a revision that an
+    // append leaves as it is and anything else that may change an entry
+    // renews (assigning, cutting, and any writable access, counted when the
+    // reference is taken: keep none across an opening). Revisions are unique
+    // in the process, so two hosts never share one.
+    class MoveList {
+    public:
+        using value_type = Move;
+        using iterator = std::vector<Move>::iterator;
+        using const_iterator = std::vector<Move>::const_iterator;
+
+        MoveList() : revision_(nextRevision()) {}
+        MoveList(std::initializer_list<Move> list) : items_(list), revision_(nextRevision()) {}
+        MoveList(const MoveList& other) : items_(other.items_), revision_(nextRevision()) {}
+        MoveList& operator=(const MoveList& other) {
+            items_ = other.items_;
+            edited();
+            return *this;
+        }
+        MoveList& operator=(std::initializer_list<Move> list) {
+            items_ = list;
+            edited();
+            return *this;
+        }
+
+        std::size_t size() const { return items_.size(); }
+        bool empty() const { return items_.empty(); }
+        const Move& operator[](std::size_t i) const { return items_[i]; }
+        const Move& back() const { return items_.back(); }
+        const_iterator begin() const { return items_.begin(); }
+        const_iterator end() const { return items_.end(); }
+        Move& operator[](std::size_t i) {
+            edited();
+            return items_[i];
+        }
+        Move& back() {
+            edited();
+            return items_.back();
+        }
+        iterator begin() {
+            edited();
+            return items_.begin();
+        }
+        iterator end() {
+            edited();
+            return items_.end();
+        }
+
+        void push_back(Move move) { items_.push_back(std::move(move)); }
+        void pop_back() {
+            edited();
+            items_.pop_back();
+        }
+        void clear() {
+            edited();
+            items_.clear();
+        }
+        void resize(std::size_t count) {
+            if (count < items_.size()) edited();
+            items_.resize(count);
+        }
+        long long revision() const { return revision_; }
+
+    private:
+        static long long nextRevision();
+        void edited() { revision_ = nextRevision(); }
+        std::vector<Move> items_;
+        long long revision_;
+    };
     struct SentMove {
         std::string kind;  // "move", "draw" or "gameOver"
         std::string data;
@@ -67,7 +137,7 @@ public:
     bool usersTurn = true;
     bool sendingMove = false;
     long long resignedUser = 0;
-    std::vector<Move> moves;       // out of range: "" and -1
+    MoveList moves;                // out of range: "" and -1
     std::optional<int> moveCount;  // when set, answered instead of the number of moves
     std::map<long long, std::string> clientGameData;
     bool saveResult = true;
@@ -141,6 +211,9 @@ public:
     std::string getMoveData(int index) override;
     long long getMoveUserId(int index) override;
     bool isMoveData(int index, const std::string& text) override;
+    // The list's revision; none while moveCount is set (entries past the list
+    // would change when moves are added).
+    long long getMoveListRevision() override;
     bool sendMove(const std::string& data, const std::string& second) override;
     bool sendDrawMove(const std::string& first, const std::string& second) override;
     bool sendGameOverMove(long long winnerId, const std::string& first,

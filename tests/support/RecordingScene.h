@@ -34,6 +34,11 @@ public:
     // the board from the calls).
     bool carriesRebuild = false;
     bool takesCarriedRebuild() const override { return carriesRebuild; }
+    // Told of each host entry a rebuild applies (not recorded in `calls`).
+    std::function<void(int)> onAppliedHostEntry;
+    void appliedHostEntry(int index) override {
+        if (onAppliedHostEntry) onAppliedHostEntry(index);
+    }
     // The custom-phrase screens: the typed hint, a full board, and the reveal
     // and answer animations that end by calling the controller.
     std::string typedHint;

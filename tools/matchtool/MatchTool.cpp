@@ -153,6 +153,21 @@ struct Explainer::Impl {
     RecordingScene* scene = nullptr;
     GameFile game;
     bool carry = true;
+    bool moverViewsFromRebuilds = true;
+    std::size_t openings = 0;
+
+    // The state one device's rebuild left after applying one wanted entry.
+    struct Watch {
+        long long user = 0;
+        int index = -1;
+        bool seen = false;
+        View view;
+    } watch;
+    void appliedHostEntry(int index) {
+        if (index != watch.index || host.userId != watch.user) return;
+        watch.view = view(watch.user == game.player2);
+        watch.seen = true;
+    }
 
     explicit Impl(const std::string& contentDir) {
         pool = new stage::AutoreleasePool();
@@ -162,7 +177,10 @@ struct Explainer::Impl {
         // Each opening goes on from the device's rebuild of the list before.
         SceneController::sharedController()->setGameSceneFactory([this] {
             RecordingScene* made = RecordingScene::create();
-            if (made) made->carriesRebuild = carry;
+            if (made) {
+                made->carriesRebuild = carry;
+                made->onAppliedHostEntry = [this](int index) { appliedHostEntry(index); };
+            }
             return static_cast<GameScene*>(made);
         });
         gc()->resetMatchState();
@@ -187,6 +205,7 @@ struct Explainer::Impl {
 
     // A device opening the game afresh, watching any replay to its end.
     View open(long long user) {
+        ++openings;
         gc()->setCurrentGameId(0);
         host.switchTo(user);
         // Replays draw the power-ups' letters from the game's random source.
@@ -282,6 +301,14 @@ void Explainer::setCarriedRebuilds(bool carry) {
     impl_->carry = carry;
 }
 
+void Explainer::setMoverViewsFromRebuilds(bool fromRebuilds) {
+    impl_->moverViewsFromRebuilds = fromRebuilds;
+}
+
+std::size_t Explainer::openings() const {
+    return impl_->openings;
+}
+
 namespace {
 
 void compareDevices(const GameFile& g, MoveReport& m) {
@@ -321,6 +348,7 @@ Report Explainer::Impl::explain(const GameFile& file) {
     report.game = file;
     setUpHost(host, file);
     listed = 0;
+    openings = 0;
     gc()->resetMatchState();
 
     View previous = view(false);
@@ -329,6 +357,44 @@ Report Explainer::Impl::explain(const GameFile& file) {
     std::map<long long, std::set<std::string>> bombs;  // by who placed them, this round
     int round = 0;                                     // rounds started by the moves so far
     bool custom = false;
+
+    // Every entry read first: whether a move's mover view can wait for its
+    // device's next rebuild depends on the entry after it.
+    struct Read {
+        stage::RefPtr<MoveData> move;
+        std::vector<std::string> logs;  // what the reader logged refusing it
+    };
+    std::vector<Read> reads(file.moves.size());
+    for (std::size_t k = 0; k < file.moves.size(); ++k) {
+        const std::string& text = file.moves[k].data;
+        if (text.empty() || text == "(null)") continue;
+        stage::LogCapture logs;
+        reads[k].move = stage::RefPtr<MoveData>(MoveData::moveDataWithJson(text));
+        if (!reads[k].move) reads[k].logs = logs.texts();
+    }
+    auto isPlayer = [&](long long user) { return user == file.player1 || user == file.player2; };
+    // A regular move that neither starts nor may end a round, answered by the
+    // other player's move: the mover's device, opening after it, only applies
+    // it and shows the turn-ended summary, so its view is the state its own
+    // rebuild reaches after applying the move, which its opening for the
+    // answer applies anyway.
+    auto moverViewWaits = [&](std::size_t k) {
+        if (!moverViewsFromRebuilds || k + 1 >= file.moves.size()) return false;
+        const MoveData* move = reads[k].move.get();
+        const MoveData* next = reads[k + 1].move.get();
+        return move && next && move->getGameType() == VantorTypeRegular &&
+               next->getGameType() == VantorTypeRegular && !move->getRoundPhrase() &&
+               move->getSolveAttempt().empty() && !move->getEndsRound() &&
+               isPlayer(file.moves[k].sender) && isPlayer(file.moves[k + 1].sender) &&
+               file.moves[k].sender != file.moves[k + 1].sender;
+    };
+    struct Waiting {
+        std::size_t report = 0;  // in report.moves
+        int index = -1;          // -1: none
+        long long user = 0;
+        std::size_t errorsAt = 0;  // where the devices' comparison goes in its errors
+    } waiting;
+    const std::string turnEnded = "showSummaryWithType(" + std::to_string(SummaryTurnEnded) + ")";
 
     for (std::size_t k = 0; k < file.moves.size(); ++k) {
         MoveReport m;
@@ -340,17 +406,13 @@ Report Explainer::Impl::explain(const GameFile& file) {
             report.moves.push_back(std::move(m));
             continue;
         }
-        stage::RefPtr<MoveData> move;
-        {
-            stage::LogCapture logs;
-            move = stage::RefPtr<MoveData>(MoveData::moveDataWithJson(text));
-            if (!move) {
-                m.status = "unreadable";
-                m.errors.push_back("unreadable move: " + readerError(text, logs.texts()) +
-                                   "; the controller skips it");
-                report.moves.push_back(std::move(m));
-                continue;
-            }
+        stage::RefPtr<MoveData> move = reads[k].move;
+        if (!move) {
+            m.status = "unreadable";
+            m.errors.push_back("unreadable move: " + readerError(text, reads[k].logs) +
+                               "; the controller skips it");
+            report.moves.push_back(std::move(m));
+            continue;
         }
         m.status = "move";
         m.textUser = move->getUserID();
@@ -394,12 +456,17 @@ Report Explainer::Impl::explain(const GameFile& file) {
         m.moverDevice = moverDevice;
         const std::string claim = "move " + std::to_string(k) + " claims a round end";
         bool claimRefused = false;
+        const bool moverWaits = moverViewWaits(k);
         {
             stage::LogCapture logs;
+            if (!moverWaits) {
+                listUpTo(k + 1, last);
+                m.mover = open(moverDevice);
+            }
             listUpTo(k + 1, last);
-            m.mover = open(moverDevice);
-            listUpTo(k + 1, last);
+            if (waiting.index >= 0) watch = Watch{waiting.user, waiting.index, false, View{}};
             m.other = open(otherDevice);
+            watch.index = -1;
             claimRefused = logs.containsSubstring(claim);
             if (logs.containsSubstring("skipped move " + std::to_string(k) + ": round"))
                 m.errors.push_back(
@@ -422,7 +489,8 @@ Report Explainer::Impl::explain(const GameFile& file) {
             bombs.clear();
             ++round;
         }
-        compareDevices(file, m);
+        const std::size_t errorsAt = m.errors.size();
+        if (!moverWaits) compareDevices(file, m);
         const View& after = m.other;
 
         // What each guess revealed on the board the move was played on.
@@ -484,6 +552,28 @@ Report Explainer::Impl::explain(const GameFile& file) {
         previous = after;
         havePrevious = true;
         report.moves.push_back(std::move(m));
+
+        if (waiting.index >= 0) {
+            // This opening was the waiting mover's device answering its move.
+            MoveReport& w = report.moves[waiting.report];
+            if (watch.seen && !watch.view.solved) {
+                w.mover = watch.view;
+                w.mover.screen = turnEnded;
+            } else {
+                // Not as foreseen: the device opens the list up to its move after all.
+                stage::LogCapture quiet;
+                listUpTo(static_cast<std::size_t>(waiting.index) + 1, false);
+                w.mover = open(waiting.user);
+            }
+            std::vector<std::string> later(w.errors.begin() + static_cast<long>(waiting.errorsAt),
+                                           w.errors.end());
+            w.errors.resize(waiting.errorsAt);
+            compareDevices(file, w);
+            w.errors.insert(w.errors.end(), later.begin(), later.end());
+            waiting = Waiting{};
+        }
+        if (moverWaits)
+            waiting = Waiting{report.moves.size() - 1, static_cast<int>(k), moverDevice, errorsAt};
     }
 
     // Each device opening the game as stored, the one whose turn it is first.

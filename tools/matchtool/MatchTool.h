@@ -99,6 +99,13 @@ public:
     // Off: every opening rebuilds the whole list, as the game scene's do
     // (the same explanation, for comparing costs).
     void setCarriedRebuilds(bool carry);
+    // On: a move that ends no round and is answered by the other player takes
+    // the mover's view from the state that device's rebuild reaches after
+    // applying it, on opening for the answer (the screen the turn-ended
+    // summary); off: the mover's device opens the list up to its move.
+    void setMoverViewsFromRebuilds(bool fromRebuilds);
+    // How many times a device opened the game in the last explanation.
+    std::size_t openings() const;
 
 private:
     struct Impl;
