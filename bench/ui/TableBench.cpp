@@ -55,7 +55,7 @@ public:
         item.bgColor = Color4B{255, 255, 255, 255};
         item.highlightedColor = Color4B{171, 171, 171, 171};
         item.bgImageName = "lobby_item_med_mid.png";
-        item.styleType = 1;
+        item.styleType = StyleType::StyleTypeStandard;
         title = Styles::fontStyle(StyleRole::DefaultText);
         title.fontSize = 16;
         subtitle = title;

@@ -37,6 +37,14 @@ void Action::stop() {
     target_ = nullptr;
 }
 
+void FiniteTimeAction::updateAt(double time) {
+    if (reaches(time, duration_)) {
+        update(1);
+    } else {
+        update(clamp01(static_cast<float>(time / duration_)));
+    }
+}
+
 bool ActionInterval::initWithDuration(float duration) {
     duration_ = std::max(0.0f, duration);
     elapsed_ = 0;
@@ -59,7 +67,7 @@ void ActionInterval::step(float dt) {
         elapsed_ += dt;
     }
     // A zero-length action jumps straight to its end.
-    update(duration_ > 0 ? clamp01(elapsed_ / duration_) : 1.0f);
+    updateAt(elapsed_);
 }
 
 void ActionInstant::startWithTarget(Node* target) {
@@ -288,7 +296,7 @@ Sequence::~Sequence() {
 }
 
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
-    float total = 0;
+    double total = 0;
     for (auto* a : actions) {
         if (!a) continue;  // a failed factory upstream: skip it rather than crash
         a->retain();
@@ -300,7 +308,7 @@ bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
         log("Sequence: no actions");
         return false;
     }
-    ActionInterval::initWithDuration(total);
+    ActionInterval::initWithDuration(static_cast<float>(total));
     return true;
 }
 
@@ -310,16 +318,31 @@ void Sequence::startWithTarget(Node* target) {
     currentStarted_ = false;
 }
 
+namespace {
+// The time a composite shows at progress t, from a parent that only passes
+// t; the end (t = 1) lies past every child's end.
+double timeAtProgress(float t, float duration) {
+    return t >= 1 ? std::numeric_limits<double>::infinity()
+                  : static_cast<double>(t) * static_cast<double>(duration);
+}
+}  // namespace
+
 void Sequence::update(float t) {
-    const float now = t >= 1 ? std::numeric_limits<float>::infinity() : t * duration_;
+    updateAt(timeAtProgress(t, duration_));
+}
+
+void Sequence::updateAt(double time) {
+    // The end of the whole sequence ends every child, whatever their sum's
+    // rounding to the float duration.
+    const double now = reaches(time, duration_) ? std::numeric_limits<double>::infinity() : time;
     while (target_ && current_ < actions_.size()) {
         FiniteTimeAction* a = actions_[current_];
         if (!currentStarted_) {
             a->startWithTarget(target_);
             currentStarted_ = true;
         }
-        float start = current_ == 0 ? 0.0f : ends_[current_ - 1];
-        if (now >= ends_[current_]) {
+        const double start = current_ == 0 ? 0.0 : ends_[current_ - 1];
+        if (reaches(now, ends_[current_])) {
             // Finish this child before anything after it runs.
             a->update(1);
             if (!target_) return;  // the call-back stopped us
@@ -328,8 +351,7 @@ void Sequence::update(float t) {
             currentStarted_ = false;
             continue;
         }
-        float d = a->getDuration();
-        a->update(d > 0 ? clamp01((now - start) / d) : 1.0f);
+        a->updateAt(now - start);
         break;
     }
 }
@@ -374,15 +396,18 @@ void Spawn::startWithTarget(Node* target) {
 }
 
 void Spawn::update(float t) {
-    const float now = t * duration_;
+    updateAt(timeAtProgress(t, duration_));
+}
+
+void Spawn::updateAt(double time) {
+    const double now = reaches(time, duration_) ? std::numeric_limits<double>::infinity() : time;
     for (std::size_t i = 0; i < actions_.size() && target_; ++i) {
         if (finished_[i]) continue;
         FiniteTimeAction* a = actions_[i];
-        float d = a->getDuration();
-        float local = (t >= 1 || d <= 0) ? 1.0f : clamp01(now / d);
-        a->update(local);
+        const bool ends = reaches(now, a->getDuration());
+        a->updateAt(now);
         if (!target_) return;
-        if (local >= 1) {
+        if (ends) {
             a->stop();
             finished_[i] = true;
         }
@@ -424,8 +449,13 @@ void Repeat::startWithTarget(Node* target) {
 }
 
 void Repeat::update(float t) {
-    const float cycles = t >= 1 ? static_cast<float>(times_) : t * static_cast<float>(times_);
-    while (target_ && completed_ < times_ && static_cast<float>(completed_ + 1) <= cycles) {
+    updateAt(timeAtProgress(t, duration_));
+}
+
+void Repeat::updateAt(double time) {
+    const double cycle = inner_->getDuration();
+    const double now = reaches(time, duration_) ? std::numeric_limits<double>::infinity() : time;
+    while (target_ && completed_ < times_ && reaches(now, cycle * (completed_ + 1))) {
         if (!innerRunning_) {
             inner_->startWithTarget(target_);
             innerRunning_ = true;
@@ -442,7 +472,7 @@ void Repeat::update(float t) {
             innerRunning_ = true;
         }
         // The overshoot past the last whole cycle runs in the new one.
-        inner_->update(clamp01(cycles - static_cast<float>(completed_)));
+        inner_->updateAt(now - cycle * completed_);
     }
 }
 
@@ -485,13 +515,13 @@ void RepeatForever::step(float dt) {
     // One big step may span several cycles; a zero-length inner action runs
     // once per frame.
     for (int guard = 0; target_ && inner_->isDone() && guard < 100000; ++guard) {
-        float over = inner_->getElapsed() - inner_->getDuration();
+        const double over = inner_->getLateness();
         inner_->stop();
         inner_->startWithTarget(target_);
         if (inner_->getDuration() <= 0) break;  // runs again next frame
         inner_->step(0);
         if (!target_ || over <= 0) break;
-        inner_->step(over);
+        inner_->step(static_cast<float>(over));
     }
 }
 

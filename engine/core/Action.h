@@ -19,6 +19,13 @@ constexpr int kActionTagInvalid = -1;
 // Frame timing: an interval action's first step runs it at t = 0 (the frame's
 // time is not counted); later steps add their dt. Values move at constant
 // speed (no easing).
+//
+// Elapsed time is summed in double precision and an action ends on the step
+// that brings it to its duration less this much: the dt values are floats,
+// and three steps of 0.1f add up to a hair under 0.3f. A microsecond is far
+// below any frame and far above the rounding of a long run of steps.
+constexpr double kActionTimeTolerance = 1e-6;
+
 class Action : public Ref {
 public:
     ~Action() override;
@@ -49,6 +56,12 @@ class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return duration_; }
     void setDuration(float d) { duration_ = d; }
+    // Shows the action `time` seconds after its start: its end once the time
+    // reaches the duration (within kActionTimeTolerance). Composites pass
+    // their children exact times this way rather than a rounded fraction.
+    virtual void updateAt(double time);
+    // Whether `time` seconds after the start reach a moment `end` seconds in.
+    static bool reaches(double time, double end) { return time + kActionTimeTolerance >= end; }
 
 protected:
     float duration_ = 0;
@@ -58,12 +71,15 @@ class ActionInterval : public FiniteTimeAction {
 public:
     bool initWithDuration(float duration);
     void startWithTarget(Node* target) override;
-    bool isDone() const override { return elapsed_ >= duration_; }
+    bool isDone() const override { return reaches(elapsed_, duration_); }
     void step(float dt) override;
-    float getElapsed() const { return elapsed_; }
+    double getElapsed() const { return elapsed_; }
+    // How far the steps went past the end: what a repeat carries into its
+    // next cycle. Never negative.
+    double getLateness() const { return elapsed_ > duration_ ? elapsed_ - duration_ : 0.0; }
 
 protected:
-    float elapsed_ = 0;
+    double elapsed_ = 0;
     bool firstTick_ = true;
 };
 
@@ -211,11 +227,12 @@ public:
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    void updateAt(double time) override;
     void stop() override;
 
 protected:
     std::vector<FiniteTimeAction*> actions_;
-    std::vector<float> ends_;  // cumulative end times
+    std::vector<double> ends_;  // cumulative end times
     std::size_t current_ = 0;
     bool currentStarted_ = false;
 };
@@ -232,6 +249,7 @@ public:
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    void updateAt(double time) override;
     void stop() override;
 
 protected:
@@ -247,6 +265,7 @@ public:
     bool initWithAction(FiniteTimeAction* action, unsigned int times);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    void updateAt(double time) override;
     void stop() override;
     bool isDone() const override;
 

@@ -2,20 +2,32 @@
 
 #include <algorithm>
 
+#include "bridge/TOVIContext.h"
 #include "core/Director.h"
 #include "core/Sprite.h"
 
-float DisplaySettings::ScaleFactor = 1.0f;
-float DisplaySettings::ScaleFont = 1.0f;
-float DisplaySettings::TopBarHeight = 40.0f;
-float DisplaySettings::TopBarPlusInfoBarHeight = 40.0f;
-float DisplaySettings::TableRowHeight = 72.0f;
-float DisplaySettings::WordSelectRowHeight = 50.0f;
-float DisplaySettings::CurrencyBarHeight = 0.0f;
-float DisplaySettings::SpinnerBlockHeight = 0.0f;
-float DisplaySettings::ButtonHeight = 0.0f;
-float DisplaySettings::HeaderHeight = 0.0f;
-float DisplaySettings::CellHeight = 0.0f;
+using Values = DisplaySettings::Values;
+
+const DisplaySettings::Measure DisplaySettings::ScaleFactor{&Values::scaleFactor};
+const DisplaySettings::Measure DisplaySettings::ScaleFont{&Values::scaleFont};
+const DisplaySettings::Measure DisplaySettings::TopBarHeight{&Values::topBarHeight};
+const DisplaySettings::Measure DisplaySettings::TopBarPlusInfoBarHeight{
+    &Values::topBarPlusInfoBarHeight};
+const DisplaySettings::Measure DisplaySettings::TableRowHeight{&Values::tableRowHeight};
+const DisplaySettings::Measure DisplaySettings::WordSelectRowHeight{&Values::wordSelectRowHeight};
+const DisplaySettings::Measure DisplaySettings::CurrencyBarHeight{&Values::currencyBarHeight};
+const DisplaySettings::Measure DisplaySettings::SpinnerBlockHeight{&Values::spinnerBlockHeight};
+const DisplaySettings::Measure DisplaySettings::ButtonHeight{&Values::buttonHeight};
+const DisplaySettings::Measure DisplaySettings::HeaderHeight{&Values::headerHeight};
+const DisplaySettings::Measure DisplaySettings::CellHeight{&Values::cellHeight};
+
+DisplaySettings::Measure::operator float() const {
+    return current().*field_;
+}
+
+DisplaySettings::Values& DisplaySettings::current() {
+    return *TOVIContext::current().get<Values>([] { return new Values(); });
+}
 
 namespace {
 struct DisplayClass {
@@ -31,19 +43,20 @@ constexpr DisplayClass kClasses[] = {
 }  // namespace
 
 void DisplaySettings::initWithWindowSize(float width, float height) {
-    ScaleFactor = 1.0f;
-    ScaleFont = 1.0f;
+    Values& v = current();
+    v.scaleFactor = 1.0f;
+    v.scaleFont = 1.0f;
     for (const auto& c : kClasses) {
         if (width >= c.minWidth && height >= c.minHeight) {
-            ScaleFactor = c.scale;
-            ScaleFont = c.font;
+            v.scaleFactor = c.scale;
+            v.scaleFont = c.font;
             break;
         }
     }
-    TopBarHeight = 40.0f;
-    TopBarPlusInfoBarHeight = 40.0f;
-    TableRowHeight = 72.0f * ScaleFactor;
-    WordSelectRowHeight = 50.0f * ScaleFactor;
+    v.topBarHeight = 40.0f;
+    v.topBarPlusInfoBarHeight = 40.0f;
+    v.tableRowHeight = 72.0f * v.scaleFactor;
+    v.wordSelectRowHeight = 50.0f * v.scaleFactor;
 }
 
 float GameSceneHelpers::getScaledFactorForSize(float width, float height) {
@@ -64,11 +77,12 @@ void DisplaySettings::init() {
     // says nothing of the screen (640 x 960 would read 640 x 832).
     stage::Size window = stage::Director::sharedDirector()->getFrameSize();
     initWithWindowSize(window.width, window.height);
-    CurrencyBarHeight = spriteHeight("subheader_bg_01.png");
-    SpinnerBlockHeight = spriteHeight("spinner_item_bg_purple.png");
-    ButtonHeight = spriteHeight("menu_button_long_green_down.png");
-    HeaderHeight = spriteHeight("lobby_tab_blue_bg.png");
-    CellHeight = spriteHeight("lobby_item_med_mid.png");
+    Values& v = current();
+    v.currencyBarHeight = spriteHeight("subheader_bg_01.png");
+    v.spinnerBlockHeight = spriteHeight("spinner_item_bg_purple.png");
+    v.buttonHeight = spriteHeight("menu_button_long_green_down.png");
+    v.headerHeight = spriteHeight("lobby_tab_blue_bg.png");
+    v.cellHeight = spriteHeight("lobby_item_med_mid.png");
 }
 
 float GameSceneHelpers::getScaledFactor() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "bridge/TOVIContext.h"
 
 namespace {
 
@@ -17,14 +18,23 @@ struct Task {
     Clock::time_point end;
 };
 
+// The current context's tasks: a context made afresh has none running and
+// none to print.
+struct Tasks {
+    std::vector<Task> running;
+    std::vector<Task> recorded;
+};
+
+Tasks& tasks() {
+    return *TOVIContext::current().get<Tasks>([] { return new Tasks(); });
+}
+
 std::vector<Task>& running() {
-    static std::vector<Task> tasks;
-    return tasks;
+    return tasks().running;
 }
 
 std::vector<Task>& recorded() {
-    static std::vector<Task> tasks;
-    return tasks;
+    return tasks().recorded;
 }
 
 }  // namespace
@@ -51,4 +61,8 @@ void StopWatch::printStats() {
 
 std::size_t StopWatch::recordedCount() {
     return recorded().size();
+}
+
+std::size_t StopWatch::runningCount() {
+    return running().size();
 }

@@ -2,7 +2,8 @@
 
 #include <string>
 
-// A static timer for named tasks, measured with the steady clock.
+// A static timer for named tasks, measured with the steady clock. The tasks
+// belong to the current context (bridge/TOVIContext.h).
 class StopWatch {
 public:
     // Pushes a task that starts now.
@@ -13,4 +14,6 @@ public:
     static void printStats();
     // Tasks ended and not yet printed.
     static std::size_t recordedCount();
+    // Tasks started and not yet ended.
+    static std::size_t runningCount();
 };

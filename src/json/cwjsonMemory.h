@@ -1,5 +1,10 @@
 #pragma once
 // Memory held by the JSON model between documents.
+//
+// The cache is the process's, not a replaceable context's: it holds only
+// memory that documents gave back, which no document reads before writing
+// it, so nothing of one test's documents reaches the next through it. Tests
+// that measure it release it first.
 
 #include <cstddef>
 

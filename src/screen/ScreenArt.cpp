@@ -3,6 +3,7 @@
 #include <set>
 
 #include "base/Log.h"
+#include "bridge/TOVIContext.h"
 #include "core/ParticleSystem.h"
 #include "core/Sprite.h"
 #include "core/Texture.h"
@@ -12,9 +13,14 @@ namespace ScreenArt {
 
 namespace {
 
+// Missing names already logged, per context: a context made afresh logs
+// each again.
+struct LoggedFrames {
+    std::set<std::string> names;
+};
+
 std::set<std::string>& loggedFrames() {
-    static std::set<std::string> names;
-    return names;
+    return TOVIContext::current().get<LoggedFrames>([] { return new LoggedFrames(); })->names;
 }
 
 bool haveFrame(const std::string& frame) {

@@ -22,7 +22,7 @@ stage::Node* mirrorImage(const std::string& halfFrame);
 stage::ParticleSystem* particles(const std::string& plist);
 // Whether the sheets hold the frame; a missing one is logged once per name.
 bool hasFrame(const std::string& frame);
-// How many missing frames have been logged (each name once).
+// How many missing frames have been logged (each name once per context).
 int missingFrameCount();
 // Shrinks the node to at most `most` points wide; never grows it.
 void fitWidth(stage::Node* node, float most);

@@ -87,7 +87,7 @@ StyleType::CellStyle itemStyle() {
     style.bgColor = stage::Color4B{255, 255, 255, 255};
     style.highlightedColor = stage::Color4B{171, 171, 171, 171};
     style.bgImageName = TableBlockStyled::kMidPicture;
-    style.styleType = 1;
+    style.styleType = StyleType::StyleTypeStandard;
     return style;
 }
 

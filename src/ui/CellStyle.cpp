@@ -4,5 +4,5 @@
 
 stage::Size StyleType::CellStyle::defaultSize() const {
     float width = 0.9f * stage::Director::sharedDirector()->getWinSize().width;
-    return stage::Size(width, styleType == 0 || styleType == 2 ? 10 : 20);
+    return stage::Size(width, isShortStyleType(styleType) ? kShortRowHeight : kStandardRowHeight);
 }

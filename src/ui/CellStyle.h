@@ -23,14 +23,30 @@ enum CapType : int {
     CapNone = 2,  // any other value as well
 };
 
+// A row's style type sets its default height. The two short types give the
+// same row; the factories all use the standard one.
+enum CellStyleType : int {
+    StyleTypeShort = 0,
+    StyleTypeStandard = 1,
+    StyleTypeShortAlt = 2,
+};
+// Default row heights; any type other than the two short ones is standard.
+constexpr float kShortRowHeight = 10;
+constexpr float kStandardRowHeight = 20;
+
+constexpr bool isShortStyleType(int type) {
+    return type == StyleTypeShort || type == StyleTypeShortAlt;
+}
+
 struct CellStyle {
     stage::Color4B bgColor{255, 255, 255, 0};
     stage::Color4B highlightedColor{255, 255, 255, 0};
     std::string bgImageName;  // empty: no picture
     int extra = 0;            // carried for the screens; no row reads it
-    int styleType = 0;
+    int styleType = StyleTypeShort;
 
-    // 0.9 of the window's width; 10 high for style types 0 and 2, else 20.
+    // 0.9 of the window's width; kShortRowHeight for the short style types,
+    // else kStandardRowHeight.
     stage::Size defaultSize() const;
 };
 

@@ -243,7 +243,7 @@ StyleType::CellStyle TableBlockSimple::plainStyle() {
     StyleType::CellStyle style;
     style.bgColor = Color4B{255, 255, 255, 0};
     style.highlightedColor = Color4B{141, 141, 141, 255};
-    style.styleType = 1;
+    style.styleType = StyleType::StyleTypeStandard;
     return style;
 }
 

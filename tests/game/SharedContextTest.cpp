@@ -24,8 +24,11 @@
 #include "content/ReminderManager.h"
 #include "content/UGCHintItemManager.h"
 #include "content/VowelItemManager.h"
+#include "game/DisplaySettings.h"
 #include "game/ProtoSpinnerManager.h"
 #include "game/SceneController.h"
+#include "game/StopWatch.h"
+#include "screen/ScreenArt.h"
 
 namespace {
 
@@ -137,6 +140,73 @@ TEST_F(SharedContextTest, AfterAResetTheFacadeAndTheCataloguesReachNoControllerT
     EXPECT_TRUE(TOVIBridgeCpp::sendMoveWithData(host.gameId, "{}"));
     EXPECT_EQ(host.callsNamed("sendMove").size(), sent + 1) << "with no controller, no game over";
     EXPECT_EQ(context->context().find<GameController>(), nullptr);
+}
+
+// State kept by the current context that is not one of the shared objects:
+// `change(k)` leaves the current context in a state that reads as k.
+struct KeptState {
+    const char* name;
+    std::function<void(int k)> change;
+    std::function<std::string()> read;
+};
+
+std::vector<KeptState> everyKeptState() {
+    return {
+        {"display measures",
+         [](int k) {
+             DisplaySettings::initWithWindowSize(k == 1 ? 640 : 1536, k == 1 ? 960 : 2048);
+         },
+         [] {
+             return std::to_string(DisplaySettings::ScaleFactor) + " " +
+                    std::to_string(DisplaySettings::ScaleFont) + " " +
+                    std::to_string(DisplaySettings::TableRowHeight);
+         }},
+        {"stop-watch tasks",
+         [](int k) {
+             for (int i = 0; i < k; ++i) {
+                 StopWatch::start("ended");
+                 StopWatch::end();
+             }
+             StopWatch::start("running");
+         },
+         [] {
+             return std::to_string(StopWatch::recordedCount()) + " ended, " +
+                    std::to_string(StopWatch::runningCount()) + " running";
+         }},
+        {"missing frames logged",
+         [](int k) {
+             for (int i = 0; i < k; ++i) ScreenArt::sprite("no_such_frame_" + std::to_string(i));
+         },
+         [] { return std::to_string(ScreenArt::missingFrameCount()); }},
+    };
+}
+
+TEST(ContextKeptState, TwoContextsInOneProcessDoNotSeeEachOthersState) {
+    for (const KeptState& s : everyKeptState()) {
+        SCOPED_TRACE(s.name);
+        TOVIContext first;
+        TOVIContext second;
+        TOVIContext* previous = TOVIContext::install(&first);
+        const std::string fresh = s.read();
+        s.change(1);
+        const std::string one = s.read();
+        EXPECT_NE(one, fresh);
+
+        TOVIContext::install(&second);
+        EXPECT_EQ(s.read(), fresh) << "another context starts afresh";
+        s.change(2);
+        const std::string two = s.read();
+        EXPECT_NE(two, one);
+
+        TOVIContext::install(&first);
+        EXPECT_EQ(s.read(), one) << "the first keeps its own";
+        first.reset();
+        EXPECT_EQ(s.read(), fresh) << "a reset forgets it";
+        TOVIContext::install(&second);
+        EXPECT_EQ(s.read(), two) << "and leaves the other alone";
+        TOVIContext::install(previous);
+        stage::AutoreleasePool::current().drain();
+    }
 }
 
 }  // namespace

@@ -337,9 +337,12 @@ TEST_F(BonusRound, ATappedCoinVaultIsCentredOpenedAndGrantedOnceThenTheFooterRis
             return dynamic_cast<stage::ParticleSystem*>(n) != nullptr;
         })) << "the bar's coins sparkle";
 
-        game.screen->advanceSeconds(2.9f);
+        // 80 frames since the tap. The vault opened on frame 73 (1.1 s to the
+        // centre, then a frame before the layer's own sequence takes its
+        // first step, then 0.1 s); the footer comes exactly 3 s after that.
+        game.screen->advance(252 - 80);
         EXPECT_EQ(bonus->getConfirmNode(), nullptr) << "the footer waits 3 s";
-        game.screen->advanceSeconds(0.15f);
+        game.screen->advance();
         BonusConfirmNode* footer = bonus->getConfirmNode();
         ASSERT_NE(footer, nullptr);
         game.screen->advanceSeconds(0.55f);

@@ -75,20 +75,19 @@ TEST(StartUp, AMissingFrameIsLoggedOnceAndDrawnAsAPlaceholder) {
     SampleContentHost host;
     ScreenDriver screen(host);
     stage::LogCapture log;
-    // Names are logged once per process: a name of this run's own keeps the
-    // case right when it runs again (--gtest_repeat).
-    static int run = 0;
-    const std::string name = "no_such_frame_" + std::to_string(++run) + ".png";
-    const int before = ScreenArt::missingFrameCount();
+    // The driver's context is fresh: names are logged once in it, whatever
+    // ran before in the process (--gtest_repeat).
+    const std::string name = "no_such_frame.png";
+    EXPECT_EQ(ScreenArt::missingFrameCount(), 0);
     stage::Sprite* a = ScreenArt::sprite(name);
     stage::Node* b = ScreenArt::mirrorImage(name);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_GT(a->getContentSize().width, 0);
-    EXPECT_EQ(ScreenArt::missingFrameCount(), before + 1);
+    EXPECT_EQ(ScreenArt::missingFrameCount(), 1);
     EXPECT_EQ(log.count("ScreenArt: missing frame " + name + ", drawing a placeholder"), 1u);
     EXPECT_NE(ScreenArt::sprite("tile_blank.png"), nullptr);
-    EXPECT_EQ(ScreenArt::missingFrameCount(), before + 1);
+    EXPECT_EQ(ScreenArt::missingFrameCount(), 1);
 }
 
 }  // namespace

@@ -57,11 +57,19 @@ TEST_F(RowPartsTest, ContainerColumnStacksDownAndAlignsEachLineByItsAnchor) {
 
 TEST_F(RowPartsTest, DefaultRowSizeDependsOnTheStyleType) {
     const float width = 0.9f * driver().winSize().width;
-    for (int type : {0, 1, 2, 3}) {
+    // Codes outside the named ones come from nowhere checked: they give the
+    // standard row.
+    const std::pair<int, float> cases[] = {{StyleType::StyleTypeShort, 10},
+                                           {StyleType::StyleTypeStandard, 20},
+                                           {StyleType::StyleTypeShortAlt, 10},
+                                           {3, 20},
+                                           {-1, 20}};
+    for (const auto& [type, height] : cases) {
         StyleType::CellStyle style;
         style.styleType = type;
-        EXPECT_EQ(style.defaultSize(), Size(width, type == 0 || type == 2 ? 10 : 20)) << type;
+        EXPECT_EQ(style.defaultSize(), Size(width, height)) << type;
     }
+    EXPECT_EQ(StyleType::CellStyle().defaultSize().height, 10) << "a new style is short";
 }
 
 TEST_F(RowPartsTest, SpinnerTurnsOncePerSecondUntilStopped) {

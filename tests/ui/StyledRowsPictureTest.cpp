@@ -33,7 +33,7 @@ public:
         item.bgColor = Color4B{255, 255, 255, 255};
         item.highlightedColor = Color4B{171, 171, 171, 171};
         item.bgImageName = "lobby_item_med_mid.png";
-        item.styleType = 1;
+        item.styleType = StyleType::StyleTypeStandard;
         TableBlockStyled* block = TableBlockStyled::createWithReuseIdentifierAndStyle("item", item);
         block->setFontStyle(title);
         block->setCapType(row == 4 ? StyleType::CapBottom : StyleType::CapMiddle);

@@ -181,7 +181,7 @@ TEST_F(TableBlockStyledTest, CapTypeChoosesThePictureAndTheBottomShadow) {
     item.bgColor = Color4B{255, 255, 255, 255};
     item.highlightedColor = Color4B{171, 171, 171, 171};
     item.bgImageName = "lobby_item_med_mid.png";
-    item.styleType = 1;
+    item.styleType = StyleType::StyleTypeStandard;
     TableBlockStyled* row = TableBlockStyled::createWithReuseIdentifierAndStyle("item", item);
     scene()->addChild(row);
     row->setContentSize(Size(288, 60));
