@@ -27,6 +27,7 @@ class ProtoSpinnerBlock;
 class Scoreboard;
 class TileBoard;
 struct CarriedRebuild;
+struct ReadMoveCache;
 
 // What the keyboard and buttons currently mean; the host reads it as an int.
 typedef int PlayState;
@@ -79,7 +80,10 @@ public:
     void resetMatchState();
     // Opening a game again after new moves applies only those when the scene
     // takes a carried rebuild; this drops what is kept for that.
-    void forgetCarriedRebuilds() { carriedRebuilds_.clear(); }
+    void forgetCarriedRebuilds() {
+        carriedRebuilds_.clear();
+        readMoves_.reset();
+    }
 
     // Saved state.
     std::string getMoveDataString();
@@ -379,4 +383,7 @@ private:
     std::vector<std::shared_ptr<CarriedRebuild>> carriedRebuilds_;
     CarriedRebuild* findCarriedRebuild(std::int64_t gameId, int count,
                                        const std::vector<int>& skipped, long long hostRevision);
+    // The latest move texts such rebuilds read, as read: an entry read again
+    // (by the next opening, or the other device's) is copied, not parsed.
+    std::shared_ptr<ReadMoveCache> readMoves_;
 };

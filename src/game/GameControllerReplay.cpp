@@ -57,6 +57,24 @@ struct CarriedRebuild {
     int movePoints = 0;
 };
 
+// Moves read from their texts lately, unchanged since (each opening gets
+// its own copy).
+struct ReadMoveCache {
+    static constexpr std::size_t kKept = 8;
+    std::vector<std::pair<std::string, stage::RefPtr<MoveData>>> moves;  // oldest first
+
+    const MoveData* find(const std::string& text) const {
+        for (const auto& kept : moves) {
+            if (kept.first == text) return kept.second.get();
+        }
+        return nullptr;
+    }
+    void keep(const std::string& text, MoveData* move) {
+        if (moves.size() >= kKept) moves.erase(moves.begin());
+        moves.emplace_back(text, stage::RefPtr<MoveData>(move));
+    }
+};
+
 using gamecontroller::saturate;
 
 namespace {
@@ -110,16 +128,24 @@ struct EntryRead {
     int typeChanges = 0;
 };
 
+// `cache`, when given, keeps the moves read without a log line (reading one
+// again logs nothing either).
 std::vector<EntryRead> readEntries(std::int64_t gameId, int first, int count,
-                                   const std::vector<int>& skipped, bool keepLogs) {
+                                   const std::vector<int>& skipped, bool keepLogs,
+                                   ReadMoveCache* cache) {
     std::vector<EntryRead> out;
     for (int index = first; index < count; ++index) {
         if (std::find(skipped.begin(), skipped.end(), index) != skipped.end()) continue;
         EntryRead entry{index, TOVIBridgeCpp::getDataForMoveInGame(gameId, index), nullptr, {}};
-        if (keepLogs) {
+        const MoveData* kept = cache ? cache->find(entry.text) : nullptr;
+        if (kept) {
+            entry.move = stage::RefPtr<MoveData>(kept->copyAsRead());
+        } else if (keepLogs) {
             stage::LogCapture capture;
             entry.move = stage::RefPtr<MoveData>(readMoveText(entry.text, index));
             entry.logs = capture.lines();
+            if (cache && entry.move && entry.logs.empty())
+                cache->keep(entry.text, entry.move->copyAsRead());
         } else {
             entry.move = stage::RefPtr<MoveData>(readMoveText(entry.text, index));
         }
@@ -275,18 +301,20 @@ void GameController::replayMovesSkipping(std::int64_t gameId, bool replayLastMov
     const bool carrying = !s || s->takesCarriedRebuild();
     const VantorType startType = match_.gameType;
     const int startMovePoints = match_.currentMoveData->getMovePoints();
+    if (carrying && !readMoves_) readMoves_ = std::make_shared<ReadMoveCache>();
     // Read before the entries: an edit while they are read renews it.
     const long long hostRevision = carrying ? TOVIBridgeCpp::getMoveListRevisionInGame(gameId) : -1;
     CarriedRebuild* carried =
         carrying ? findCarriedRebuild(gameId, n, skipped, hostRevision) : nullptr;
     std::vector<EntryRead> reads;
     if (carried) {
-        reads = readEntries(gameId, static_cast<int>(carried->entries.size()), n, skipped, true);
+        reads = readEntries(gameId, static_cast<int>(carried->entries.size()), n, skipped, true,
+                            readMoves_.get());
         // Without a move after the kept ones the last move is among them.
         if (std::none_of(reads.begin(), reads.end(), [](const EntryRead& r) { return r.move; }))
             carried = nullptr;
     }
-    if (!carried) reads = readEntries(gameId, 0, n, skipped, carrying);
+    if (!carried) reads = readEntries(gameId, 0, n, skipped, carrying, readMoves_.get());
     int typeChanges = 0;
     if (carried) {
         logAgain(carried->readLogs);

@@ -181,6 +181,34 @@ bool MoveData::initWithJson(const std::string& json) {
     return true;
 }
 
+MoveData* MoveData::copyAsRead() const {
+    MoveData* to = moveDataWithUserID(userID_);
+    to->gameType_ = gameType_;
+    to->solveAttempt_ = solveAttempt_;
+    to->endsRound_ = endsRound_;
+    for (stage::Ref* item : *guesses_) {
+        if (auto* guess = dynamic_cast<GuessData*>(item))
+            to->addGuess(GuessData::GuessDataWithData(guess->getLetter(), guess->getSpinValue(),
+                                                      guess->getGuessType()));
+    }
+    for (stage::Ref* item : *powerUpData_->getPowerUps()) {
+        if (auto* code = dynamic_cast<stage::Integer*>(item))
+            to->powerUpData_->addPowerUp(static_cast<unsigned int>(code->getValue()));
+    }
+    if (roundPhrase_) {
+        Phrase* phrase = Phrase::phrase();
+        if (stage::String* answer = roundPhrase_->getAnswer())
+            phrase->setAnswer(stage::String::create(answer->getString()));
+        phrase->setCatID(roundPhrase_->getCatID());
+        phrase->setPhraseID(roundPhrase_->getPhraseID());
+        if (stage::String* hint = roundPhrase_->getUGCHint())
+            phrase->setUGCHint(stage::String::create(hint->getString()));
+        to->setRoundPhrase(phrase);
+    }
+    to->lastSpinValue_ = lastSpinValue_;
+    return to;
+}
+
 std::string MoveData::toJsonString() const {
     cwjson::Root root;
     auto* move = new cwjson::Object();

@@ -31,6 +31,9 @@ public:
     bool initWithUserID(std::string userID);
     bool initWithJson(const std::string& json);
 
+    // A copy of a move read from text (every field the reader sets), sharing
+    // nothing with this one: reading the same text again, without the work.
+    MoveData* copyAsRead() const;
     // Pretty-printed move text. Whatever it holds, the text reads back.
     std::string toJsonString() const;
     // The text kept on this device for a turn in progress: the move text plus

@@ -39,11 +39,6 @@ StyledLabelTTF* label(const std::string& text, StyleRole role) {
     return l;
 }
 
-void fitWidth(stage::Node* node, float maxWidth) {
-    const float width = node->getContentSize().width;
-    node->setScale(width > maxWidth ? maxWidth / width : 1.0f);
-}
-
 std::string initialOf(const std::string& name) {
     const std::string first = ScreenArt::firstCharacter(name);
     return first.empty() ? std::string("?") : first;
@@ -110,7 +105,7 @@ bool CustomSummaryLayer::initWithType(int type, const std::string& playerName,
     for (const auto& side : sides) {
         if (StyledLabelTTF* name = label(ScreenArt::validUtf8(side.name), StyleRole::SummaryName)) {
             name->setPosition(side.x, -26);
-            fitWidth(name, kMaxNameWidth);
+            ScreenArt::fitWidth(name, kMaxNameWidth);
             players->addChild(name, 1);
         }
         if (StyledLabelTTF* initial = label(initialOf(side.name), StyleRole::SummaryInitial)) {

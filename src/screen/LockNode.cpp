@@ -11,7 +11,6 @@
 #include "content/PrizeManager.h"
 #include "content/TextFormat.h"
 #include "core/Action.h"
-#include "core/ParticleSystem.h"
 #include "core/Scale9Sprite.h"
 #include "core/Sprite.h"
 #include "core/Texture.h"
@@ -21,14 +20,12 @@
 #include "screen/ScreenArt.h"
 #include "ui/StyledLabelTTF.h"
 #include "ui/Styles.h"
-#include "ui/TouchPriority.h"
 
 namespace {
 
 constexpr float kPictureScale = 2;
 constexpr float kWiggleDegrees = 2.5f;
 constexpr float kWiggleSeconds = 0.2f;
-constexpr float kRaysDegreesPerSecond = 45;
 constexpr float kCoinIconScale = 2;
 constexpr float kRewardScale = 1.75f;
 const stage::Point kCaptionOffset(0, -70);
@@ -68,33 +65,18 @@ LockNode* LockNode::nodeWithID(BonusLayer* layer, int id) {
     return stage::createWithInit<LockNode>(&LockNode::initWithID, layer, id);
 }
 
-LockNode::~LockNode() {
-    stage::safeRelease(lockButton_);
-    stage::safeRelease(prize_);
-}
-
-void LockNode::setPrize(Prize* prize) {
-    stage::assignRetained(prize_, prize);
-}
-
 bool LockNode::initWithID(BonusLayer* layer, int id) {
     if (!stage::Node::init()) return false;
     setDelegate(layer);
     setNodeID(id);
     stage::Scale9Sprite* picture =
         stage::Scale9Sprite::createWithSpriteFrameName("bonus_vault_locked.png");
-    stage::ControlButton* button = picture ? stage::ControlButton::create(picture) : nullptr;
+    stage::ControlButton* button = addLockButton(picture, kButtonZ, [this] { pressedButton(); });
     if (!button) {
         stage::log("LockNode: no vault picture");
         return false;
     }
-    button->setAdjustBackgroundImage(false);
     button->setScale(kPictureScale);
-    button->setTouchPriority(TouchPriority::BonusButton);
-    button->addHandlerForControlEvents([this](stage::Control*, unsigned int) { pressedButton(); },
-                                       stage::kControlEventTouchUpInside);
-    addChild(button, kButtonZ);
-    setLockButton(button);
 
     char number[32];
     std::snprintf(number, sizeof number, "bonus_number_0%d.png", id + 1);
@@ -123,19 +105,8 @@ void LockNode::wiggle() {
                                 stage::RotateTo::create(wiggleHalfPeriod_, -kWiggleDegrees))));
 }
 
-void LockNode::stopWiggle() {
-    stopAllActions();
-    setRotation(0);
-}
-
 void LockNode::showParticles(float duration) {
-    stage::ParticleSystem* burst = ScreenArt::particles("particle_bonus_reveal_01.plist");
-    if (!burst) return;
-    const stage::Size size = lockButton_ ? lockButton_->boundingBox().size : stage::Size();
-    burst->setPosition(-size.width / 2, -size.height / 2);
-    burst->setDuration(duration);
-    burst->resetSystem();
-    addChild(burst, kParticlesZ, kParticlesTag);
+    addBurst(duration, false, kParticlesZ, kParticlesTag);
 }
 
 void LockNode::openSelectedLock() {
@@ -144,27 +115,18 @@ void LockNode::openSelectedLock() {
 }
 
 void LockNode::openLock(bool selected) {
-    if (isOpen_) return;
-    setIsOpen(true);
-    if (lockButton_) {
-        lockButton_->setEnabled(false);
-        lockButton_->setVisible(false);
-    }
+    if (!beginOpening()) return;
     stage::Sprite* open = ScreenArt::sprite("bonus_vault_unlocked.png");
     open->setScale(kPictureScale);
     addChild(open, kPictureZ, kOpenPictureTag);
     if (selected) {
-        stage::Sprite* rays = ScreenArt::sprite("tile_yellow_big_rays.png");
-        rays->setPosition(open->getPosition());
-        rays->runAction(
-            stage::RepeatForever::create(stage::RotateBy::create(1.0f, kRaysDegreesPerSecond)));
-        addChild(rays, kPictureZ, kRaysTag);
+        addRays(open->getPosition(), 1, kPictureZ, kRaysTag);
     } else {
         runAction(stage::Sequence::create(stage::DelayTime::create(1.0f),
                                           stage::ScaleTo::create(1.0f, 0)));
         open->setOpacity(kDimmedOpacity);
     }
-    if (prize_) {
+    if (getPrize()) {
         showPrize(selected);
     } else {
         showCoins();
@@ -173,11 +135,12 @@ void LockNode::openLock(bool selected) {
 
 void LockNode::showPrize(bool selected) {
     const stage::Point at = getChildByTag(kOpenPictureTag)->getPosition();
-    stage::Sprite* picture = prizePicture(prize_);
+    Prize* prize = getPrize();
+    stage::Sprite* picture = prizePicture(prize);
     picture->setScale(kPictureScale);
     picture->setPosition(at);
     addChild(picture, kContentZ, kContentTag);
-    const std::string name = prize_->locFor(TOVIBridgeCpp::getCurrUILanguageID());
+    const std::string name = prize->locFor(TOVIBridgeCpp::getCurrUILanguageID());
     const std::string text =
         TextFormat::format(TOVIBridgeCpp::getLocalizationOverrideFor("OneXPrize"), {name});
     StyledLabelTTF* caption =

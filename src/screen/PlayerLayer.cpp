@@ -14,8 +14,8 @@
 #include "records/Roundscore.h"
 #include "records/Scoreboard.h"
 #include "screen/GameScene.h"
+#include "screen/PlayerPictures.h"
 #include "screen/ScreenArt.h"
-#include "ui/ReflectionImageNode.h"
 #include "ui/StyledLabelTTF.h"
 #include "ui/Styles.h"
 
@@ -42,16 +42,7 @@ std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
     return out;
 }
 
-StyledLabelTTF* label(const std::string& text, StyleRole role) {
-    return StyledLabelTTF::labelWithString(text, Styles::fontStyle(role));
-}
-
-void fitWidth(StyledLabelTTF* l, float most) {
-    if (!l) return;
-    l->setScale(1);
-    const float w = l->getContentSize().width;
-    if (w > most) l->setScale(most / w);
-}
+using PlayerPictures::label;
 
 }  // namespace
 
@@ -100,9 +91,9 @@ bool PlayerLayer::init() {
     topHeader_->addChild(playerInitial_, 1000);
     topHeader_->addChild(opponentInitial_, 1000);
 
-    const long long gameId = static_cast<long long>(gc()->getCurrentGameId());
-    playerPic_ = TOVIBridgeCpp::getCurrentUserFacebookImageForGame(gameId);
-    opponentPic_ = TOVIBridgeCpp::getOpponentFacebookImageForGame(gameId);
+    const PlayerPictures::Pair pictures = PlayerPictures::forCurrentGame();
+    playerPic_ = pictures.player;
+    opponentPic_ = pictures.opponent;
     placePicture(playerPic_, 25, playerInitial_);
     placePicture(opponentPic_, 296, opponentInitial_);
 
@@ -171,10 +162,7 @@ bool PlayerLayer::init() {
 void PlayerLayer::placePicture(stage::Node* picture, float x, StyledLabelTTF* initial) {
     if (!picture || !topHeader_) return;
     picture->setPosition(x, 28);
-    // The host's default picture carries the initial; a photo stands alone.
-    const bool isDefault = dynamic_cast<ReflectionImageNode*>(picture) != nullptr;
-    picture->setScale(isDefault ? 1.0f : kPhotoScale);
-    if (initial) initial->setVisible(isDefault);
+    PlayerPictures::fit(picture, 1.0f, kPhotoScale, initial);
     topHeader_->addChild(picture, 999);
 }
 
@@ -186,56 +174,51 @@ void PlayerLayer::restack(bool player) {
     name->setPosition(name->getPositionX(), name->getPositionY() - 2);
 }
 
+void PlayerLayer::setName(bool player, const std::string& name) {
+    StyledLabelTTF* label = player ? playerName_ : opponentName_;
+    if (!label) return;
+    PlayerPictures::showName(label, name, kNameWidth);
+    (player ? playerInitial_ : opponentInitial_)->setString(initialOf(name));
+}
+
 void PlayerLayer::setPlayerName(const std::string& name) {
-    if (!playerName_) return;
-    playerName_->setString(ScreenArt::validUtf8(name));
-    fitWidth(playerName_, kNameWidth);
-    playerInitial_->setString(initialOf(name));
+    setName(true, name);
 }
 
 void PlayerLayer::setOpponentName(const std::string& name) {
-    if (!opponentName_) return;
-    opponentName_->setString(ScreenArt::validUtf8(name));
-    fitWidth(opponentName_, kNameWidth);
-    opponentInitial_->setString(initialOf(name));
+    setName(false, name);
+}
+
+void PlayerLayer::changePoints(bool player, std::int64_t points, bool count) {
+    std::int64_t& shown = player ? currentPlayPoints_ : opponentPlayPoints_;
+    (player ? prevCurrentPlayPoints_ : prevOpponentPlayPoints_) = shown;
+    shown = points;
+    StyledLabelTTF* label = player ? playerPoints_ : opponentPoints_;
+    if (!label) return;
+    if (count) {
+        progressAmount(player, points, kCountSeconds);
+    } else {
+        if (progressiveLabel_ == label) finishCount();
+        label->setString(withCommas(points));
+    }
+    restack(player);
+    updateRoundScores();
 }
 
 void PlayerLayer::setCurrentPlayerPoints(std::int64_t points) {
-    prevCurrentPlayPoints_ = currentPlayPoints_;
-    currentPlayPoints_ = points;
-    if (!playerPoints_) return;
-    if (progressiveLabel_ == playerPoints_) finishCount();
-    playerPoints_->setString(withCommas(points));
-    restack(true);
-    updateRoundScores();
+    changePoints(true, points, false);
 }
 
 void PlayerLayer::setOpponentPoints(std::int64_t points) {
-    prevOpponentPlayPoints_ = opponentPlayPoints_;
-    opponentPlayPoints_ = points;
-    if (!opponentPoints_) return;
-    if (progressiveLabel_ == opponentPoints_) finishCount();
-    opponentPoints_->setString(withCommas(points));
-    restack(false);
-    updateRoundScores();
+    changePoints(false, points, false);
 }
 
 void PlayerLayer::increaseCurrentPlayerPoints(int points) {
-    prevCurrentPlayPoints_ = currentPlayPoints_;
-    currentPlayPoints_ = saturatingAdd(currentPlayPoints_, points);
-    if (!playerPoints_) return;
-    progressPlayerAmount(currentPlayPoints_, kCountSeconds);
-    restack(true);
-    updateRoundScores();
+    changePoints(true, saturatingAdd(currentPlayPoints_, points), true);
 }
 
 void PlayerLayer::increaseOpponentPlayerPoints(int points) {
-    prevOpponentPlayPoints_ = opponentPlayPoints_;
-    opponentPlayPoints_ = saturatingAdd(opponentPlayPoints_, points);
-    if (!opponentPoints_) return;
-    progressOpponentAmount(opponentPlayPoints_, kCountSeconds);
-    restack(false);
-    updateRoundScores();
+    changePoints(false, saturatingAdd(opponentPlayPoints_, points), true);
 }
 
 void PlayerLayer::finishCount() {
@@ -250,11 +233,13 @@ void PlayerLayer::finishCount() {
     unschedule(schedule_selector(PlayerLayer::progress));
 }
 
-void PlayerLayer::progressPlayerAmount(std::int64_t target, float seconds) {
-    if (prevCurrentPlayPoints_ == target || !playerPoints_) return;
+void PlayerLayer::progressAmount(bool player, std::int64_t target, float seconds) {
+    const std::int64_t from = player ? prevCurrentPlayPoints_ : prevOpponentPlayPoints_;
+    StyledLabelTTF* label = player ? playerPoints_ : opponentPoints_;
+    if (from == target || !label) return;
     finishCount();
-    progressiveLabel_ = playerPoints_;
-    progressiveBeginValue_ = static_cast<double>(prevCurrentPlayPoints_);
+    progressiveLabel_ = label;
+    progressiveBeginValue_ = static_cast<double>(from);
     progressiveEndValue_ = static_cast<double>(target);
     progressiveDuration_ = seconds;
     progressiveTimer_ = 0;
@@ -262,16 +247,12 @@ void PlayerLayer::progressPlayerAmount(std::int64_t target, float seconds) {
     schedule(schedule_selector(PlayerLayer::progress));
 }
 
+void PlayerLayer::progressPlayerAmount(std::int64_t target, float seconds) {
+    progressAmount(true, target, seconds);
+}
+
 void PlayerLayer::progressOpponentAmount(std::int64_t target, float seconds) {
-    if (prevOpponentPlayPoints_ == target || !opponentPoints_) return;
-    finishCount();
-    progressiveLabel_ = opponentPoints_;
-    progressiveBeginValue_ = static_cast<double>(prevOpponentPlayPoints_);
-    progressiveEndValue_ = static_cast<double>(target);
-    progressiveDuration_ = seconds;
-    progressiveTimer_ = 0;
-    isProgressive_ = true;
-    schedule(schedule_selector(PlayerLayer::progress));
+    progressAmount(false, target, seconds);
 }
 
 void PlayerLayer::progress(float dt) {

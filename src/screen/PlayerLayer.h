@@ -83,6 +83,11 @@ public:
 
 private:
     void placePicture(stage::Node* picture, float x, StyledLabelTTF* initial);
+    // One side's name and initial; the player's side or the opponent's.
+    void setName(bool player, const std::string& name);
+    // One side's new total, shown at once or counted up to.
+    void changePoints(bool player, std::int64_t points, bool count);
+    void progressAmount(bool player, std::int64_t target, float seconds);
     void restack(bool player);
     void finishedScrolling();
     void finishCount();

@@ -1,11 +1,8 @@
 #include "screen/PlayersInfoLayer.h"
 
-#include "bridge/TOVIBridgeCpp.h"
-#include "game/GameController.h"
+#include "screen/PlayerPictures.h"
 #include "screen/ScreenArt.h"
-#include "ui/ReflectionImageNode.h"
 #include "ui/StyledLabelTTF.h"
-#include "ui/Styles.h"
 
 namespace {
 
@@ -21,16 +18,7 @@ const stage::Point kInitialOffset(0, -3);
 // Until the scene copies the header's names in.
 constexpr const char* kPlaceholderName = "Player";
 
-StyledLabelTTF* label(const std::string& text, StyleRole role) {
-    return StyledLabelTTF::labelWithString(text, Styles::fontStyle(role));
-}
-
-void fitWidth(StyledLabelTTF* l, float most) {
-    if (!l) return;
-    l->setScale(1);
-    const float w = l->getContentSize().width;
-    if (w > most) l->setScale(most / w);
-}
+using PlayerPictures::label;
 
 }  // namespace
 
@@ -77,10 +65,9 @@ bool PlayersInfoLayer::init() {
     addChild(playerName_, kInitialZ);
     addChild(opponentName_, kInitialZ);
 
-    const long long gameId =
-        static_cast<long long>(GameController::sharedGame()->getCurrentGameId());
-    setCurrentPlayerImg(TOVIBridgeCpp::getCurrentUserFacebookImageForGame(gameId));
-    setOpponentImg(TOVIBridgeCpp::getOpponentFacebookImageForGame(gameId));
+    const PlayerPictures::Pair pictures = PlayerPictures::forCurrentGame();
+    setCurrentPlayerImg(pictures.player);
+    setOpponentImg(pictures.opponent);
     placePicture(currentPlayerImg_, kPlayerPicture, playerInitial_);
     placePicture(opponentImg_, kOpponentPicture, opponentInitial_);
     return true;
@@ -94,22 +81,17 @@ void PlayersInfoLayer::placePicture(stage::Node* picture, const stage::Point& at
         initial->setVisible(true);
         return;
     }
-    // The host's default picture carries the initial; a photo stands alone.
-    const bool isDefault = dynamic_cast<ReflectionImageNode*>(picture) != nullptr;
-    picture->setScale(isDefault ? kDefaultPictureScale : kPhotoScale);
+    PlayerPictures::fit(picture, kDefaultPictureScale, kPhotoScale, initial);
     picture->setPosition(at);
-    initial->setVisible(isDefault);
     addChild(picture, kPictureZ);
 }
 
 void PlayersInfoLayer::setPlayerName(const std::string& name) {
-    playerName_->setString(ScreenArt::validUtf8(name));
-    fitWidth(playerName_, kNameWidth);
+    PlayerPictures::showName(playerName_, name, kNameWidth);
 }
 
 void PlayersInfoLayer::setOpponentName(const std::string& name) {
-    opponentName_->setString(ScreenArt::validUtf8(name));
-    fitWidth(opponentName_, kNameWidth);
+    PlayerPictures::showName(opponentName_, name, kNameWidth);
 }
 
 void PlayersInfoLayer::setPlayerInitial(const std::string& initial) {

@@ -45,11 +45,6 @@ stage::Scale9Sprite* picture(const std::string& frame) {
     return stage::Scale9Sprite::create();
 }
 
-void fitWidth(stage::Node* node, float maxWidth) {
-    const float w = node->getContentSize().width;
-    node->setScale(w > maxWidth ? maxWidth / w : 1.0f);
-}
-
 // The power-ups in the order the picker selects by default.
 constexpr int kDefaultOrder[] = {PowerUpSpinAgain, PowerUpEducate, PowerUpEliminate, PowerUpBomb};
 
@@ -137,7 +132,7 @@ bool PowerupLayer::init() {
         if (auto* name =
                 StyledLabelTTF::labelWithString(ScreenArt::validUtf8(localized(item.name)),
                                                 Styles::fontStyle(StyleRole::PowerUpName))) {
-            fitWidth(name, kNameMaxWidth);
+            ScreenArt::fitWidth(name, kNameMaxWidth);
             name->setPosition(button->getContentSize().width / 2, 12);
             button->addChild(name, 1);
         }
@@ -179,7 +174,7 @@ bool PowerupLayer::init() {
         auto* label =
             StyledLabelTTF::labelWithString(ScreenArt::validUtf8(localized(f.title)), labelStyle);
         if (!label) return false;
-        fitWidth(label, kButtonLabelMaxWidth);
+        ScreenArt::fitWidth(label, kButtonLabelMaxWidth);
         ReflectionControlButton* button = ReflectionControlButton::create(label, picture(f.up));
         if (!button) return false;
         button->setBackgroundSpriteForState(picture(f.down), stage::kControlStateHighlighted);

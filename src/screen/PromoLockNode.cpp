@@ -4,21 +4,17 @@
 #include <string>
 
 #include "base/Log.h"
-#include "content/PrizeManager.h"
 #include "core/Action.h"
 #include "core/Director.h"
 #include "core/Label.h"
-#include "core/ParticleSystem.h"
 #include "core/Scale9Sprite.h"
 #include "core/Sprite.h"
 #include "game/GameController.h"
 #include "screen/PromoPickLayer.h"
 #include "screen/ScreenArt.h"
-#include "ui/TouchPriority.h"
 
 namespace {
 
-constexpr float kRaysDegreesPerSecond = 45;
 constexpr int kButtonZ = 1;
 constexpr int kRaysZ = 0;
 constexpr int kPictureZ = 1;
@@ -50,31 +46,15 @@ PromoLockNode* PromoLockNode::nodeWithID(PromoPickLayer* delegate, int id) {
     return stage::createWithInit<PromoLockNode>(&PromoLockNode::initWithID, delegate, id);
 }
 
-PromoLockNode::~PromoLockNode() {
-    stage::safeRelease(lockButton_);
-    stage::safeRelease(prize_);
-}
-
-void PromoLockNode::setPrize(Prize* prize) {
-    stage::assignRetained(prize_, prize);
-}
-
 bool PromoLockNode::initWithID(PromoPickLayer* delegate, int id) {
     if (!stage::Node::init()) return false;
     setDelegate(delegate);
     setNodeID(id);
     stage::Scale9Sprite* picture = closedPicture(vaultFrame(id, "closed"));
-    stage::ControlButton* button = picture ? stage::ControlButton::create(picture) : nullptr;
-    if (!button) {
+    if (!addLockButton(picture, kButtonZ, [this] { pressedButton(); })) {
         stage::log("PromoLockNode: vault %d could not be made", id);
         return false;
     }
-    button->setAdjustBackgroundImage(false);
-    button->setTouchPriority(TouchPriority::BonusButton);
-    button->addHandlerForControlEvents([this](stage::Control*, unsigned int) { pressedButton(); },
-                                       stage::kControlEventTouchUpInside);
-    addChild(button, kButtonZ);
-    setLockButton(button);
     setPoints(0);
     setIsOpen(false);
     return true;
@@ -84,20 +64,8 @@ void PromoLockNode::pressedButton() {
     if (delegate_) delegate_->openLock(this);
 }
 
-void PromoLockNode::stopWiggle() {
-    stopAllActions();
-    setRotation(0);
-}
-
 void PromoLockNode::showParticles(float duration) {
-    stage::ParticleSystem* burst = ScreenArt::particles("particle_bonus_reveal_01.plist");
-    if (!burst) return;
-    const stage::Size size = lockButton_ ? lockButton_->boundingBox().size : stage::Size();
-    burst->setPosition(-size.width / 2, -size.height / 2);
-    if (getScale() != 0) burst->setScale(1 / getScale());
-    burst->setDuration(duration);
-    burst->resetSystem();
-    addChild(burst, kParticlesZ, kParticlesTag);
+    addBurst(duration, true, kParticlesZ, kParticlesTag);
 }
 
 void PromoLockNode::openSelectedLock() {
@@ -107,24 +75,14 @@ void PromoLockNode::openSelectedLock() {
 
 void PromoLockNode::openLock(bool selected) {
     (void)selected;
-    if (isOpen_) return;
-    setIsOpen(true);
-    if (lockButton_) {
-        lockButton_->setEnabled(false);
-        lockButton_->setVisible(false);
-    }
+    if (!beginOpening()) return;
     while (stage::Node* old = getChildByTag(kPictureTag)) old->removeFromParentAndCleanup(true);
-    stage::Sprite* open = ScreenArt::sprite(vaultFrame(nodeID_, "open"));
+    stage::Sprite* open = ScreenArt::sprite(vaultFrame(getNodeID(), "open"));
     addChild(open, kPictureZ, kPictureTag);
 
     // Counter the vault's own scale, so rays and value keep their size.
     const float unscale = getScale() != 0 ? 1 / getScale() : 1;
-    stage::Sprite* rays = ScreenArt::sprite("tile_yellow_big_rays.png");
-    rays->setScale(unscale);
-    rays->setPosition(open->getPosition());
-    rays->runAction(
-        stage::RepeatForever::create(stage::RotateBy::create(1.0f, kRaysDegreesPerSecond)));
-    addChild(rays, kRaysZ, kRaysTag);
+    addRays(open->getPosition(), unscale, kRaysZ, kRaysTag);
 
     stage::LabelBMFont* value = stage::LabelBMFont::create(std::to_string(points_), kValueFont);
     if (!value) {

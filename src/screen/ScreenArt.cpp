@@ -87,6 +87,12 @@ int missingFrameCount() {
     return static_cast<int>(loggedFrames().size());
 }
 
+void fitWidth(stage::Node* node, float most) {
+    if (!node) return;
+    const float width = node->getContentSize().width;
+    node->setScale(width > most ? most / width : 1.0f);
+}
+
 std::string validUtf8(const std::string& text) {
     static const char kReplacement[] = "\xEF\xBF\xBD";
     std::string out;

@@ -24,6 +24,8 @@ stage::ParticleSystem* particles(const std::string& plist);
 bool hasFrame(const std::string& frame);
 // How many missing frames have been logged (each name once per context).
 int missingFrameCount();
+// Shrinks the node to at most `most` points wide; never grows it.
+void fitWidth(stage::Node* node, float most);
 
 // The text with every malformed UTF-8 sequence replaced by U+FFFD, so that
 // peer texts reach labels as valid UTF-8.

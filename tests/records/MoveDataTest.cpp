@@ -574,6 +574,13 @@ TEST_F(MoveDataTest, SeedMoveTextsReadAndPrintBackUnchanged) {
         expected.createArray("category_bought");
         expected.setNumber("user_points", 0);
         EXPECT_EQ(move->toJsonString(), seed.printToString(true)) << entry.path();
+        // Read again from the first reading: the same move, nothing shared.
+        MoveData* again = move->copyAsRead();
+        EXPECT_EQ(again->toJsonString(), move->toJsonString()) << entry.path();
+        EXPECT_NE(again->getGuesses(), move->getGuesses());
+        if (move->getRoundPhrase()) {
+            EXPECT_NE(again->getRoundPhrase(), move->getRoundPhrase());
+        }
         ++seen;
     }
     EXPECT_GT(seen, 0);

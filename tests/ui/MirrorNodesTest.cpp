@@ -22,7 +22,9 @@ using stage::Rect;
 using stage::Size;
 using uitest::expectNear;
 
-namespace {
+// Named: the fixture is a base of the test classes, which a unity batch
+// must not give internal linkage.
+namespace mirrornodes {
 
 Rect unite(const Rect& a, const Rect& b) {
     const float x0 = std::min(a.getMinX(), b.getMinX()), y0 = std::min(a.getMinY(), b.getMinY());
@@ -96,7 +98,9 @@ protected:
     void SetUp() override { addFrame("test_half_100x40.png", halfPicture(100, 40, {}), {}); }
 };
 
-}  // namespace
+}  // namespace mirrornodes
+
+using namespace mirrornodes;
 
 TEST_F(Mirror, AMirrorImageIsCentredOnItsPosition) {
     ReflectionImageNode* image =

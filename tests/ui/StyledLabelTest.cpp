@@ -14,7 +14,9 @@ using stage::Color3B;
 using stage::Point;
 using stage::Size;
 
-namespace {
+// Named: the fixture is a base of the test classes, which a unity batch
+// must not give internal linkage.
+namespace styledlabel {
 
 // What a frame draws as text, in order.
 class TextCalls : public stage::Renderer {
@@ -57,7 +59,9 @@ protected:
     }
 };
 
-}  // namespace
+}  // namespace styledlabel
+
+using namespace styledlabel;
 
 TEST_F(StyledLabel, SizesAndScalesFollowTheStylesBoxAndFitFlag) {
     const std::string longText = "SLIDE ALL THE WAY TO SOLVE THE PUZZLE";
