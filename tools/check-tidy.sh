@@ -6,17 +6,20 @@
 # Each translation unit the build compiles is checked once, in parallel. A
 # test compiled in a unity batch is checked through its batch: the batch's
 # findings in its own files count, since the header filter takes in the tree's
-# folders. Sources this configuration does not compile (the fuzzers) and the
-# build's generated files are not checked.
-# Usage: tools/check-tidy.sh BUILD_DIR   (TOVI_JOBS: parallel runs, default 4)
+# folders. Sources this configuration does not compile (the fuzzers: the
+# sanitizer build checks those) and the build's generated files are not checked.
+# Usage: tools/check-tidy.sh BUILD_DIR [FOLDER...]   (TOVI_JOBS: parallel runs,
+# default 4; FOLDER: only the sources there, e.g. fuzz in the sanitizer build)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "$1" && pwd)"
+shift
 db="$build/compile_commands.json"
 [ -f "$db" ] || { echo "check-tidy: no $db" >&2; exit 1; }
 cd "$here"
 
 folders=(src engine host/desktop tools tests bench)
+[ $# -eq 0 ] || folders=("$@")
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   mapfile -t tree < <(git ls-files "${folders[@]/%//*.cpp}")
 else
@@ -54,8 +57,15 @@ echo "check-tidy: ${#lib[@]} + ${#tests[@]} translation units," \
 
 # clang-tidy checks a file once per compile command; a source built into
 # several targets (the in-process host) is checked through its first one only.
+# The tests' precompiled header is left out: clang cannot read GCC's, and
+# without it a test that forgot an include fails here.
 mkdir -p "$build/tidy"
 awk '
+  /^ *"command": / {
+    gsub(/ -Xclang -include-pch -Xclang [^ ]*cmake_pch\.hxx\.pch/, "")
+    gsub(/ (-Xclang )?-include (-Xclang )?[^ ]*cmake_pch\.hxx/, "")
+    gsub(/ -Winvalid-pch/, "")
+  }
   /^\{$/ { entry = $0; next }
   /^ *"file": / { file = $0 }
   /^\},?$/ { sub(/,$/, ""); if (!(file in seen)) { seen[file] = 1; out[++n] = entry "\n}" } entry = ""; next }

@@ -37,6 +37,8 @@ void explainInText(benchmark::State& state, bool carried, bool moverViewsFromReb
         benchmark::DoNotOptimize(text);
     }
     state.SetLabel(std::to_string(state.range(0)) + " moves");
+    // Each device opening the game counts, so the modes compare by what they open.
+    state.counters["openings"] = static_cast<double>(explainer.openings());
 }
 
 // As the tool runs: each opening goes on from the device's rebuild before,

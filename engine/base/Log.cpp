@@ -120,16 +120,18 @@ bool LogCapture::contains(const std::string& text) const {
 }
 
 bool LogCapture::containsSubstring(const std::string& part) const {
-    for (const auto& line : lines()) {
+    std::lock_guard<std::mutex> l(impl_->mutex);
+    for (const auto& line : impl_->lines) {
         if (line.text.find(part) != std::string::npos) return true;
     }
     return false;
 }
 
 std::size_t LogCapture::count(const std::string& text) const {
-    auto all = lines();
-    return static_cast<std::size_t>(std::count_if(
-        all.begin(), all.end(), [&](const LogLine& line) { return line.text == text; }));
+    std::lock_guard<std::mutex> l(impl_->mutex);
+    return static_cast<std::size_t>(
+        std::count_if(impl_->lines.begin(), impl_->lines.end(),
+                      [&](const LogLine& line) { return line.text == text; }));
 }
 
 void LogCapture::clear() {

@@ -5,8 +5,8 @@
 #include "core/Renderer.h"
 
 // cairo's own names, declared ahead so that users need not include cairo.
-typedef struct _cairo cairo_t;                  // NOLINT(bugprone-reserved-identifier)
-typedef struct _cairo_surface cairo_surface_t;  // NOLINT(bugprone-reserved-identifier)
+typedef struct _cairo cairo_t;                  // NOLINT(clang-diagnostic-reserved-identifier)
+typedef struct _cairo_surface cairo_surface_t;  // NOLINT(clang-diagnostic-reserved-identifier)
 
 namespace stage {
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "LobbyScene.h"
@@ -138,6 +139,26 @@ bool screenshot(const std::string& path) {
         return image.width > 0 && stage::savePNG(image, path);
     }
     return s.offscreen && s.offscreen->savePNG(path);
+}
+
+unsigned long long pictureHash() {
+    State& s = state();
+    const stage::CairoRenderer* drawn = s.window ? &s.window->renderer() : s.offscreen.get();
+    if (!drawn || !drawn->pixels()) return 0;
+    // FNV-1a over the rows, 8 bytes at a time: the whole frame, cheaply.
+    unsigned long long hash = 14695981039346656037ull;
+    const int rowBytes = drawn->width() * 4;
+    for (int y = 0; y < drawn->height(); ++y) {
+        const unsigned char* row = drawn->pixels() + std::size_t(y) * std::size_t(drawn->stride());
+        int x = 0;
+        for (; x + 8 <= rowBytes; x += 8) {
+            unsigned long long word;
+            std::memcpy(&word, row + x, 8);
+            hash = (hash ^ word) * 1099511628211ull;
+        }
+        for (; x < rowBytes; ++x) hash = (hash ^ row[x]) * 1099511628211ull;
+    }
+    return hash;
 }
 
 void touch(int kind, const stage::Point& designPoint) {

@@ -54,6 +54,9 @@ void enterBackground();
 void enterForeground();
 // Writes what the window shows (or the last off-screen frame) as PNG.
 bool screenshot(const std::string& path);
+// A hash of the last frame's pixels: equal hashes on consecutive frames mean
+// the picture did not change (a script's wait for a still screen).
+unsigned long long pictureHash();
 // A touch at a point in design space (y up), for the scripted mode.
 enum TouchKind { kTouchBegan = 0, kTouchMoved = 1, kTouchEnded = 2, kTouchCancelled = 3 };
 void touch(int kind, const stage::Point& designPoint);

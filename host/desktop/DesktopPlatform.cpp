@@ -101,6 +101,11 @@ JNIEXPORT jboolean JNICALL Java_com_orvane_desktop_DesktopPlatform_screenshot(JN
         "screenshot", [&] { return jboolean(desktop::screenshot(p)); }, jboolean(JNI_FALSE));
 }
 
+JNIEXPORT jlong JNICALL Java_com_orvane_desktop_DesktopPlatform_pictureHash(JNIEnv*, jclass) {
+    return guarded(
+        "pictureHash", [] { return jlong(desktop::pictureHash()); }, jlong(0));
+}
+
 JNIEXPORT void JNICALL Java_com_orvane_desktop_DesktopPlatform_touch(JNIEnv*, jclass, jint kind,
                                                                      jfloat x, jfloat y) {
     guarded(

@@ -383,6 +383,7 @@ void GameController::loadPhraseWithCategoryID(int categoryId) {
     // Bombs belong to the round they were placed in.
     match_.powerUpInfo->reset();
     match_.powerUpInfo->getOpponentBombTiles()->removeAllObjects();
+    match_.powerUpInfo->getEliminatedTiles()->removeAllObjects();
     setTileBoard(getBoardFromGameData(static_cast<int>(match_.gameData->getRounds()->count())));
 
     if (GameScene* s = scene()) {

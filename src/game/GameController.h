@@ -153,6 +153,11 @@ public:
     int getPowerUpCostForType(PowerUpType type, const std::string& letter);
     // Whether the store sells the power-up (its item is in the catalogue).
     bool isPowerUpForSale(PowerUpType type);
+    // The consonants a bomb can still go under this round: not played, not
+    // eliminated, and without a bomb of this user's.
+    std::vector<std::string> lettersForBombs();
+    // Whether a bomb power-up bought now could place all of its bombs.
+    bool canPlaceBombs();
     void showVowelPowerup();
     void hideVowelPowerup();
     void usePowerUpLetter(PowerLetterTile* tile);

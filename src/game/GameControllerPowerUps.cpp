@@ -156,12 +156,40 @@ void GameController::usePowerEliminateTile() {
     if (GameScene* s = scene()) s->eliminateIncorrectTiles(picked);
 }
 
+std::vector<std::string> GameController::lettersForBombs() {
+    std::vector<std::string> letters;
+    if (!match_.tileBoard || !match_.powerUpInfo || !match_.currentMoveData) return letters;
+    for (const std::string& c : LetterRules::consonants()) {
+        if (match_.tileBoard->isLetterUsed(c) || match_.powerUpInfo->isEliminated(c) ||
+            match_.powerUpInfo->hasBombOnLetter(false, c))
+            continue;
+        bool placed = false;
+        for (stage::Ref* item : *match_.currentMoveData->getGuesses()) {
+            auto* guess = dynamic_cast<GuessData*>(item);
+            placed =
+                placed || (guess && guess->getGuessType() == GuessBomb && guess->getLetter() == c);
+        }
+        if (!placed) letters.push_back(c);
+    }
+    return letters;
+}
+
+bool GameController::canPlaceBombs() {
+    return static_cast<int>(lettersForBombs().size()) >= gamecontroller::kBombsPerPowerUp;
+}
+
 void GameController::usePowerBomb() {
     if (match_.noMoreConsonants) {
         if (GameScene* s = scene()) s->showNoMoreMessage(false);
         return;
     }
     if (refuseUnsellable(this, kBomb)) return;
+    // With no key left to take a bomb the turn would wait for bombs that can
+    // never be placed. (The picker offers bombs only while three keys are left.)
+    if (lettersForBombs().empty()) {
+        stage::log("GameController::usePowerBomb no letter left for a bomb; nothing bought");
+        return;
+    }
     purchaseStep(kBomb, baseCodeForType(kBomb));
     match_.bombsSet = 0;
     match_.playState = PlayStatePlacingBombs;
@@ -184,7 +212,13 @@ void GameController::placeBombOnKey(LetterTile* tile) {
     if (s) s->setBombOnLetter(letter);
     playSound(64);
     addBombMove(letter);
-    if (match_.bombsSet >= gamecontroller::kBombsPerPowerUp) {
+    // The placing also ends when no key is left to take the next bomb (a
+    // turn restored with fewer letters than bombs owed).
+    const bool keysLeft = !lettersForBombs().empty();
+    if (match_.bombsSet >= gamecontroller::kBombsPerPowerUp || !keysLeft) {
+        if (!keysLeft && match_.bombsSet < gamecontroller::kBombsPerPowerUp)
+            stage::log("GameController::placeBombOnKey no letter left for bomb %d of %d",
+                       match_.bombsSet + 1, gamecontroller::kBombsPerPowerUp);
         match_.playState = PlayStateIdle;
         if (s) s->finishedPlacingBombs();
     }
@@ -210,6 +244,7 @@ void GameController::addEducateMove(const std::string& letter) {
 
 void GameController::addEliminateMove(const std::string& letter) {
     match_.currentMoveData->addGuess(GuessData::GuessDataWithData(letter, 0, GuessEliminate));
+    match_.powerUpInfo->addEliminatedTile(letter);
 }
 
 void GameController::addBombMove(const std::string& letter) {

@@ -184,6 +184,7 @@ PowerUpInfo* copyOf(const PowerUpInfo* from) {
     PowerUpInfo* to = PowerUpInfo::info();
     to->setBombTiles(stage::Array::createWithArray(from->getBombTiles()));
     to->setOpponentBombTiles(stage::Array::createWithArray(from->getOpponentBombTiles()));
+    to->setEliminatedTiles(stage::Array::createWithArray(from->getEliminatedTiles()));
     return to;
 }
 
@@ -221,6 +222,10 @@ void resumePlacingBombs(GameController* gc) {
         if (guess && guess->getGuessType() == GuessBomb) --owed;
     }
     if (owed <= 0) return;
+    if (gc->lettersForBombs().empty()) {
+        stage::log("GameController::replayMoves no letter left for the %d bombs still owed", owed);
+        return;
+    }
     gc->setBombsSet(std::max(0, gamecontroller::kBombsPerPowerUp - owed));
     gc->setPlayState(PlayStatePlacingBombs);
     if (GameScene* s = SceneController::sharedController()->getGameScene()) s->startPlacingBombs();
@@ -252,6 +257,7 @@ void GameController::startBoardForCurrentRound() {
     // Bombs belong to the round they were placed in.
     match_.powerUpInfo->reset();
     match_.powerUpInfo->getOpponentBombTiles()->removeAllObjects();
+    match_.powerUpInfo->getEliminatedTiles()->removeAllObjects();
     if (GameScene* s = scene()) {
         s->loadWithBoard(match_.tileBoard.get());
         s->resetKeyboard();
@@ -663,6 +669,7 @@ bool GameController::updateMoveDataGuesses(MoveData* move, bool isCurrentUser) {
                 }
                 break;
             case GuessEliminate:
+                if (isCurrentUser) match_.powerUpInfo->addEliminatedTile(letter);
                 if (isCurrentUser && s) s->disableKeyboardLetter(letter);
                 break;
             case GuessBomb:

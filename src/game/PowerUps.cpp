@@ -86,11 +86,13 @@ PowerUpInfo* PowerUpInfo::info() {
 PowerUpInfo::~PowerUpInfo() {
     stage::safeRelease(bombTiles_);
     stage::safeRelease(opponentBombTiles_);
+    stage::safeRelease(eliminatedTiles_);
 }
 
 bool PowerUpInfo::init() {
     setBombTiles(stage::Array::create());
     setOpponentBombTiles(stage::Array::create());
+    setEliminatedTiles(stage::Array::create());
     return true;
 }
 
@@ -100,6 +102,14 @@ void PowerUpInfo::addBombTile(const std::string& letter) {
 
 void PowerUpInfo::addOpponentBombTile(const std::string& letter) {
     opponentBombTiles_->addObject(stage::String::create(letter));
+}
+
+void PowerUpInfo::addEliminatedTile(const std::string& letter) {
+    if (!isEliminated(letter)) eliminatedTiles_->addObject(stage::String::create(letter));
+}
+
+bool PowerUpInfo::isEliminated(const std::string& letter) const {
+    return containsText(eliminatedTiles_, letter);
 }
 
 bool PowerUpInfo::hasBombOnLetter(bool isCurrentUser, const std::string& letter) const {

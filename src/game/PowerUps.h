@@ -49,8 +49,15 @@ public:
         stage::assignRetained(opponentBombTiles_, list);
     }
 
+    // Letters the current user's eliminate took off the keyboard: the board
+    // does not hold them as played once the round is rebuilt.
+    stage::Array* getEliminatedTiles() const { return eliminatedTiles_; }
+    void setEliminatedTiles(stage::Array* list) { stage::assignRetained(eliminatedTiles_, list); }
+
     void addBombTile(const std::string& letter);
     void addOpponentBombTile(const std::string& letter);
+    void addEliminatedTile(const std::string& letter);
+    bool isEliminated(const std::string& letter) const;
     bool hasBombOnLetter(bool isCurrentUser, const std::string& letter) const;
     // A new round: the bombs that hurt the current user are gone.
     void reset();
@@ -58,4 +65,5 @@ public:
 private:
     stage::Array* bombTiles_ = nullptr;
     stage::Array* opponentBombTiles_ = nullptr;
+    stage::Array* eliminatedTiles_ = nullptr;
 };

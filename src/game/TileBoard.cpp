@@ -1,5 +1,6 @@
 #include "game/TileBoard.h"
 
+#include <typeinfo>
 #include <vector>
 
 #include "base/Log.h"
@@ -85,7 +86,10 @@ bool TileBoard::phraseHasLetter(const std::string& letter) const {
 }
 
 TilePiece* TileBoard::tileAt(std::size_t index) const {
-    return tiles_ ? tiles_->at<TilePiece>(index) : nullptr;
+    stage::Ref* item = tiles_ ? tiles_->objectAtIndex(index) : nullptr;
+    // Boards hold plain tiles: those need no full cast (every rule walks the tiles).
+    if (item && typeid(*item) == typeid(TilePiece)) return static_cast<TilePiece*>(item);
+    return dynamic_cast<TilePiece*>(item);
 }
 
 int TileBoard::checkKey(const std::string& letter) {

@@ -235,6 +235,8 @@ bool PowerupLayer::isAvailable(int type) {
     const auto code = static_cast<PowerUpType>(type);
     // A power-up the store does not sell cannot be bought, whatever its limit.
     if (!gc()->isPowerUpForSale(code)) return false;
+    // Bombs need three keys left to go under.
+    if (code == PowerUpBomb && !gc()->canPlaceBombs()) return false;
     PowerUps* powerUps = gc()->getPowerUps();
     return powerUps && powerUps->isPowerUpAvailable(code);
 }

@@ -7,8 +7,11 @@
 #include "ControllerFixture.h"
 #include "MoveText.h"
 #include "base/Log.h"
+#include "game/LetterRules.h"
+#include "game/PowerUps.h"
 #include "game/TileBoard.h"
 #include "records/GameData.h"
+#include "records/GuessData.h"
 #include "records/MoveData.h"
 #include "records/RoundData.h"
 #include "records/Roundscore.h"
@@ -337,6 +340,89 @@ TEST_F(TurnTest, BombsArePlacedOnThreeDistinctKeys) {
     EXPECT_EQ(gc()->getPlayState(), PlayStateIdle);
     EXPECT_EQ(scene->countPrefix("setBombOnLetter"), 3u);
     EXPECT_TRUE(scene->called("finishedPlacingBombs"));
+}
+
+// Keys still able to take a bomb: the consonants not played, not
+// eliminated and without a bomb of this user's.
+TEST_F(TurnTest, BombPlacingEndsWhenNoKeyIsLeftForTheNextBomb) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> unplayed;  // every other consonant is played
+        std::vector<std::string> ownBombs, eliminated;
+        std::vector<std::string> presses;  // keys that can take a touch
+        std::vector<std::string> placed;   // empty: nothing bought
+    } cases[] = {
+        {"two keys left", {"T", "S"}, {}, {}, {"T", "S"}, {"T", "S"}},
+        {"an earlier bomb and an eliminated key take two of three",
+         {"T", "S", "N"},
+         {"S"},
+         {"N"},
+         {"T"},
+         {"T"}},
+        {"no key left", {"S"}, {"S"}, {}, {"S"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startNewGame(1);
+        for (const std::string& l : LetterRules::consonants()) {
+            if (std::find(c.unplayed.begin(), c.unplayed.end(), l) == c.unplayed.end())
+                gc()->getTileBoard()->markLetterUsed(l);
+        }
+        for (const std::string& l : c.ownBombs) gc()->getPowerUpInfo()->addOpponentBombTile(l);
+        for (const std::string& l : c.eliminated) gc()->getPowerUpInfo()->addEliminatedTile(l);
+        gc()->setPlayState(PlayStateChoosingAction);
+        host.me().purchases.clear();
+        gc()->usePowerBomb();
+        for (const std::string& l : c.presses) gc()->pressedKey(LetterTile::letterWithValue(l));
+        std::vector<std::string> placed;
+        for (stage::Ref* item : *pending()->getGuesses()) {
+            auto* g = dynamic_cast<GuessData*>(item);
+            if (g && g->getGuessType() == GuessBomb) placed.push_back(g->getLetter());
+        }
+        EXPECT_EQ(placed, c.placed);
+        if (c.placed.empty()) {
+            EXPECT_TRUE(host.me().purchases.empty()) << "nothing bought";
+            EXPECT_EQ(gc()->getPlayState(), PlayStateChoosingAction);
+        } else {
+            EXPECT_EQ(host.me().purchases, std::vector<std::string>{"powerup:bomb"});
+            EXPECT_EQ(gc()->getPlayState(), PlayStateIdle) << "the placing is over";
+            EXPECT_TRUE(scene->called("finishedPlacingBombs"));
+        }
+    }
+}
+
+// A turn left while placing bombs comes back placing them, unless no key is
+// left for them: then it comes back with the turn going on.
+TEST_F(TurnTest, ARestoredTurnOwingBombsNoKeyCanTakeIsNotLeftPlacingThem) {
+    loadSettings({{"powerup_eliminate_rules", 7}});
+    startNewGame(5);  // QUIZ: Q and Z on the board, the other nineteen not
+    for (int i = 0; i < 7; ++i) {
+        gc()->usePowerEliminateTile();
+        // The screen strikes the keys and marks the letters played.
+        for (stage::Ref* item : *pending()->getGuesses()) {
+            auto* g = dynamic_cast<GuessData*>(item);
+            if (g && g->getGuessType() == GuessEliminate)
+                gc()->getTileBoard()->markLetterUsed(g->getLetter());
+        }
+    }
+    ASSERT_EQ(gc()->lettersForBombs(), (std::vector<std::string>{"Q", "Z"}));
+    gc()->usePowerBomb();
+    gc()->pressedKey(LetterTile::letterWithValue("Q"));
+    ASSERT_EQ(gc()->getPlayState(), PlayStatePlacingBombs);
+
+    // Reopened, the eliminated letters are still gone: only Z takes a bomb.
+    open(host.player1);
+    EXPECT_EQ(gc()->getPlayState(), PlayStatePlacingBombs);
+    EXPECT_EQ(gc()->lettersForBombs(), std::vector<std::string>{"Z"});
+    gc()->pressedKey(LetterTile::letterWithValue("Z"));
+    EXPECT_EQ(gc()->getPlayState(), PlayStateIdle) << "no key for the third bomb";
+
+    // Reopened again, one bomb is still owed and no key can take it.
+    gc()->setPlayState(PlayStateChoosingAction);
+    open(host.player1);
+    EXPECT_TRUE(scene->called("continueAfterReplay(false)"));
+    EXPECT_FALSE(scene->called("startPlacingBombs"));
+    EXPECT_NE(gc()->getPlayState(), PlayStatePlacingBombs);
 }
 
 TEST_F(TurnTest, VowelLimitAndOutOfCoins) {

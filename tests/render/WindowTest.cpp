@@ -22,7 +22,7 @@ extern char** environ;
 
 // The X and SDL libraries keep some allocations for the life of the process.
 // The sanitizer runtime looks the hook up by this name.
-// NOLINTNEXTLINE(bugprone-reserved-identifier)
+// NOLINTNEXTLINE(clang-diagnostic-reserved-identifier)
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libX11.so\nleak:libSDL2\nleak:libxcb\nleak:libdbus\n";
 }

@@ -4,6 +4,7 @@
 // power-up plays out on the keyboard and the board.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "content/PowerUpItemManager.h"
 #include "core/ParticleSystem.h"
 #include "game/GameController.h"
+#include "game/LetterRules.h"
 #include "game/PowerUps.h"
 #include "game/SceneController.h"
 #include "game/TileBoard.h"
@@ -374,6 +376,66 @@ TEST_F(Picker, APowerUpTheStoreDoesNotSellStaysDisabledWithoutAPrice) {
     game.host.clearCalls();
     game.screen->tap(p->getUseButton());
     EXPECT_TRUE(game.screen->purchases().empty());
+}
+
+// The bomb is offered while three keys can take a bomb: not played, not
+// eliminated and without a bomb of this player's from an earlier turn.
+TEST_F(Picker, TheBombIsOfferedOnlyWhileThreeKeysCanTakeOne) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> unplayed;  // every other consonant is played
+        std::vector<std::string> ownBombs, eliminated;
+        bool offered;
+    } cases[] = {
+        {"three keys", {"T", "S", "N"}, {}, {}, true},
+        {"two keys", {"T", "S"}, {}, {}, false},
+        {"an earlier bomb on one of three", {"T", "S", "N"}, {"N"}, {}, false},
+        {"an eliminated one of four", {"T", "S", "N", "R"}, {}, {"R"}, true},
+        {"an eliminated one of three", {"T", "S", "N"}, {}, {"N"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gc()->setPowerUps(PowerUps::powerups());
+        gc()->setPowerUpInfo(PowerUpInfo::info());
+        gc()->getCurrentMoveData()->getGuesses()->removeAllObjects();
+        gc()->getCurrentMoveData()->getPowerUpData()->removeAllPowerUps();
+        game.useBoard("BIG BAD WOLF");
+        for (const std::string& l : LetterRules::consonants()) {
+            if (std::find(c.unplayed.begin(), c.unplayed.end(), l) != c.unplayed.end()) continue;
+            gc()->getTileBoard()->markLetterUsed(l);
+            game.scene->disableKeyboardLetter(l);
+        }
+        for (const std::string& l : c.ownBombs) {
+            gc()->getPowerUpInfo()->addOpponentBombTile(l);
+            game.scene->setBombOnLetter(l);
+        }
+        for (const std::string& l : c.eliminated) {
+            gc()->getPowerUpInfo()->addEliminatedTile(l);
+            game.scene->disableKeyboardLetter(l);
+        }
+        gc()->setPlayState(PlayStateChoosingAction);
+        game.scene->showSelection();
+        game.screen->advance();
+        openFromBar();
+        PowerupLayer* p = picker();
+        EXPECT_EQ(p->getBombButton()->isEnabled(), c.offered);
+        EXPECT_EQ(p->getBombButton()->getColor(), c.offered ? kWhite : kGrey);
+        game.screen->tap(p->getBombButton());
+        EXPECT_EQ(p->getPowerSelected() == PowerUpBomb, c.offered);
+        if (c.offered) {
+            // Every bomb finds a key and the turn goes back to the bar.
+            game.screen->tap(p->getUseButton());
+            EXPECT_EQ(gc()->getPlayState(), PlayStatePlacingBombs);
+            game.screen->advanceSeconds(0.6f);
+            for (const std::string& l : c.unplayed) game.screen->tap(key(l));
+            EXPECT_EQ(guessesOfType(GuessBomb).size(), 3u);
+            game.screen->advanceSeconds(1.6f);
+            EXPECT_EQ(gc()->getPlayState(), PlayStateChoosingAction);
+        } else {
+            game.screen->tap(p->getCancelButton());
+            game.screen->advanceSeconds(0.2f);
+        }
+    }
 }
 
 // --- the effects ---

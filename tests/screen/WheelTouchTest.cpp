@@ -210,6 +210,53 @@ TEST(WheelByTouch, AFlickSkippedAheadByTheButtonLandsBlinksAndPlaysTheValueOut) 
     EXPECT_TRUE(screen.isShown(scene->getSelectionLayer()));
 }
 
+// The desktop host's flick: fifteen frames at `speed` points a second,
+// the finger lifted on the last while still moving.
+void hostFlick(ScreenDriver& screen, SpinnerTableLayer* strip, float speed) {
+    const Point from = screen.worldCentre(strip);
+    const int finger = screen.press(from);
+    const float step = speed / 60.0f;
+    for (int i = 1; i < 15; ++i) screen.moveTo(finger, from - Point(0, step * float(i)));
+    screen.input().releaseAt(finger, from - Point(0, step * 15));
+}
+
+// The wheel starts above 600 points a second. A slower flick only drags the
+// strip: it comes to rest with the wheel still up, and the next flick lands.
+TEST(WheelByTouch, AFlickAtMostAtTheLaunchSpeedLeavesTheWheelUpForAnotherAndFasterOnesLand) {
+    struct Case {
+        float speed;
+        bool lands;
+    } cases[] = {{300, false}, {600, false}, {601, true}, {700, true}, {1400, true}, {2600, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        auto game = openGame();
+        useWheelOfOne("number", 500);
+        ScreenDriver& screen = *game->screen;
+        GameScene* scene = game->scene;
+        SpinnerLayer* wheel = spinTapped(*game);
+        ASSERT_NE(wheel, nullptr);
+        SpinnerTableLayer* strip = wheel->getStrip();
+        hostFlick(screen, strip, c.speed);
+        if (!c.lands) {
+            screen.advanceSeconds(10);
+            EXPECT_TRUE(strip->isTouchEnabled()) << "never started";
+            EXPECT_FALSE(strip->getIsFinishSpinning());
+            EXPECT_LT(std::fabs(strip->getVelocity().y), 0.01f) << "at rest";
+            EXPECT_EQ(wheelOn(scene), wheel) << "the wheel stays up";
+            EXPECT_EQ(gc()->getPlayState(), PlayStateWheelShown);
+            hostFlick(screen, strip, 2600);
+        }
+        EXPECT_FALSE(strip->isTouchEnabled()) << "started";
+        ASSERT_TRUE(screen.advanceUntil(
+            [&] {
+                return wheelOn(scene) == nullptr && gc()->getPlayState() != PlayStateWheelShown;
+            },
+            30 * 60));
+        EXPECT_EQ(gc()->getLastValue(), 500);
+        EXPECT_EQ(gc()->getPlayState(), PlayStateGuessingConsonant);
+    }
+}
+
 TEST(WheelByTouch, ALandedLosingWedgeIsRecordedPlaysItsBusterAndGivesTheBarBack) {
     struct Case {
         const char* type;

@@ -76,11 +76,19 @@ public:
             edited();
             return *this;
         }
+        MoveList(std::vector<Move> list) : items_(std::move(list)), revision_(nextRevision()) {}
+        MoveList& operator=(std::vector<Move> list) {
+            items_ = std::move(list);
+            edited();
+            return *this;
+        }
+        operator const std::vector<Move>&() const { return items_; }
 
         std::size_t size() const { return items_.size(); }
         bool empty() const { return items_.empty(); }
         const Move& operator[](std::size_t i) const { return items_[i]; }
         const Move& back() const { return items_.back(); }
+        const Move& front() const { return items_.front(); }
         const_iterator begin() const { return items_.begin(); }
         const_iterator end() const { return items_.end(); }
         Move& operator[](std::size_t i) {
@@ -101,6 +109,17 @@ public:
         }
 
         void push_back(Move move) { items_.push_back(std::move(move)); }
+        void emplace_back(std::string text, long long sender) {
+            items_.push_back(Move{std::move(text), sender});
+        }
+        iterator erase(const_iterator at) {
+            edited();
+            return items_.erase(at);
+        }
+        iterator insert(const_iterator at, Move move) {
+            edited();
+            return items_.insert(at, std::move(move));
+        }
         void pop_back() {
             edited();
             items_.pop_back();

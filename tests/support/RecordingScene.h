@@ -178,12 +178,26 @@ public:
     void refreshTileBoardFaceUp() override { rec("refreshTileBoardFaceUp"); }
     std::string getLetterForCurrentSolvingIndex() override;
 
-    void rec(const std::string& name) { calls.push_back(name); }
+    // When set, only calls whose name starts with one of these are kept (a
+    // tool that reads only the screens shown spares writing the rest).
+    std::vector<std::string> keptCallPrefixes;
+    void rec(const std::string& name) {
+        if (keeps(name)) calls.push_back(name);
+    }
     void rec(const std::string& name, int value) {
-        calls.push_back(name + "(" + std::to_string(value) + ")");
+        if (keeps(name)) calls.push_back(name + "(" + std::to_string(value) + ")");
     }
     void rec(const std::string& name, const std::string& value) {
-        calls.push_back(name + "(" + value + ")");
+        if (keeps(name)) calls.push_back(name + "(" + value + ")");
+    }
+
+private:
+    bool keeps(const std::string& name) const {
+        if (keptCallPrefixes.empty()) return true;
+        for (const std::string& prefix : keptCallPrefixes) {
+            if (name.compare(0, prefix.size(), prefix) == 0) return true;
+        }
+        return false;
     }
 };
 

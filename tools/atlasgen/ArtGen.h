@@ -5,8 +5,8 @@
 #include <vector>
 
 // cairo's own names, declared ahead so that users need not include cairo.
-typedef struct _cairo cairo_t;                  // NOLINT(bugprone-reserved-identifier)
-typedef struct _cairo_surface cairo_surface_t;  // NOLINT(bugprone-reserved-identifier)
+typedef struct _cairo cairo_t;                  // NOLINT(clang-diagnostic-reserved-identifier)
+typedef struct _cairo_surface cairo_surface_t;  // NOLINT(clang-diagnostic-reserved-identifier)
 
 // Placeholder art: frames drawn from a manifest and packed into sprite sheets
 // (texture-packer property lists, format 2) at a given content scale.
@@ -52,6 +52,10 @@ struct Manifest {
     std::vector<std::string> languages;
     std::vector<SheetDef> sheets;  // localized sheets expanded, one per language
     std::vector<FrameDef> images;  // pictures written as files of their own
+    // Pictures the host serves as one file whatever the content scale (the
+    // screens show them at half size at content scale 1): drawn at scale 2
+    // into both sd/ and hd/.
+    std::vector<FrameDef> scaleTwoImages;
     std::vector<FontDef> fonts;
     std::vector<ParticleDef> particles;
 };

@@ -106,7 +106,14 @@ bool View::operator==(const View& o) const {
 
 std::string View::board() const {
     std::string out;
-    for (std::size_t i = 0; i < tiles.size(); ++i) out += shown[i] ? tiles[i] : std::string("_");
+    out.reserve(tiles.size());
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        if (shown[i]) {
+            out += tiles[i];
+        } else {
+            out += '_';
+        }
+    }
     return out;
 }
 
@@ -179,6 +186,7 @@ struct Explainer::Impl {
             RecordingScene* made = RecordingScene::create();
             if (made) {
                 made->carriesRebuild = carry;
+                made->keptCallPrefixes = {"show", "startLightningRound"};
                 made->onAppliedHostEntry = [this](int index) { appliedHostEntry(index); };
             }
             return static_cast<GameScene*>(made);
@@ -239,6 +247,9 @@ struct Explainer::Impl {
 
     View view(bool mirror) {
         View v;
+        v.first.reserve(3);
+        v.second.reserve(3);
+        v.winners.reserve(3);
         Scoreboard* board = gc()->getScoreboard();
         for (int r = 1; r <= 3; ++r) {
             Roundscore* s = board ? board->getRoundscoreForRoundNumber(r) : nullptr;
@@ -250,6 +261,8 @@ struct Explainer::Impl {
         v.secondTotal = board ? board->getOpponentPointTotal() : 0;
         v.round = gc()->getCurrentRound();
         TileBoard* tiles = gc()->getTileBoard();
+        v.tiles.reserve(tiles ? tiles->tileCount() : 0);
+        v.shown.reserve(tiles ? tiles->tileCount() : 0);
         for (std::size_t i = 0; tiles && i < tiles->tileCount(); ++i) {
             TilePiece* t = tiles->tileAt(i);
             v.tiles.push_back(t->getLetter());
@@ -264,8 +277,12 @@ struct Explainer::Impl {
         return v;
     }
 
-    std::set<int> wheelValues(int round) {
-        std::set<int> out;
+    // Each round's wheel values, read once an explanation.
+    std::map<int, std::set<int>> wheels;
+    const std::set<int>& wheelValues(int round) {
+        auto known = wheels.find(round);
+        if (known != wheels.end()) return known->second;
+        std::set<int>& out = wheels[round];
         ProtoSpinner* spinner = ProtoSpinnerManager::sharedManager()->getSpinnerByRound(round);
         if (!spinner || !spinner->getBlocks()) return out;
         for (stage::Ref* item : *spinner->getBlocks()) {
@@ -349,6 +366,7 @@ Report Explainer::Impl::explain(const GameFile& file) {
     setUpHost(host, file);
     listed = 0;
     openings = 0;
+    wheels.clear();
     gc()->resetMatchState();
 
     View previous = view(false);
@@ -365,6 +383,7 @@ Report Explainer::Impl::explain(const GameFile& file) {
         std::vector<std::string> logs;  // what the reader logged refusing it
     };
     std::vector<Read> reads(file.moves.size());
+    report.moves.reserve(file.moves.size());
     for (std::size_t k = 0; k < file.moves.size(); ++k) {
         const std::string& text = file.moves[k].data;
         if (text.empty() || text == "(null)") continue;
@@ -506,7 +525,7 @@ Report Explainer::Impl::explain(const GameFile& file) {
                 }
             }
         }
-        const std::set<int> wheel = wheelValues(std::max(1, std::min(round, 3)));
+        const std::set<int>& wheel = wheelValues(std::max(1, std::min(round, 3)));
         for (Guess& g : m.guesses) {
             if (g.kind == "bomb") bombs[m.sender].insert(g.letter);
             if (!revealsLetter(g.kind)) continue;

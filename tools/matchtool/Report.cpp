@@ -16,14 +16,17 @@ std::string who(const GameFile& g, long long user) {
 
 std::string scores(const View& v) {
     std::string out;
+    out.reserve(96);
     for (std::size_t r = 0; r < 3; ++r) {
-        out += "r" + std::to_string(r + 1) + " " + std::to_string(v.first[r]) + ":" +
-               std::to_string(v.second[r]);
-        if (v.winners[r]) out += " (won by player " + std::to_string(v.winners[r]) + ")";
-        out += ", ";
+        out.append("r").append(std::to_string(r + 1)).append(" ");
+        out.append(std::to_string(v.first[r])).append(":").append(std::to_string(v.second[r]));
+        if (v.winners[r])
+            out.append(" (won by player ").append(std::to_string(v.winners[r])).append(")");
+        out.append(", ");
     }
-    return out + "totals " + std::to_string(v.firstTotal) + ":" + std::to_string(v.secondTotal) +
-           ", round " + std::to_string(v.round);
+    out.append("totals ").append(std::to_string(v.firstTotal)).append(":");
+    out.append(std::to_string(v.secondTotal)).append(", round ").append(std::to_string(v.round));
+    return out;
 }
 
 std::string guessLine(const Guess& g, bool custom) {

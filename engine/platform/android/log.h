@@ -20,14 +20,14 @@ typedef enum android_LogPriority {
 } android_LogPriority;
 
 // The NDK's names, reserved as they are.
-// NOLINTNEXTLINE(bugprone-reserved-identifier)
+// NOLINTNEXTLINE(clang-diagnostic-reserved-identifier)
 int __android_log_print(int prio, const char* tag, const char* fmt, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 3, 4)))
 #endif
     ;
 
-// NOLINTNEXTLINE(bugprone-reserved-identifier)
+// NOLINTNEXTLINE(clang-diagnostic-reserved-identifier)
 int __android_log_write(int prio, const char* tag, const char* text);
 
 #ifdef __cplusplus

@@ -28,6 +28,8 @@ public final class DesktopPlatform {
     public static native void enterBackground();
     public static native void enterForeground();
     public static native boolean screenshot(String path);
+    // A hash of the last frame's pixels (equal while the picture does not change).
+    public static native long pictureHash();
     // A touch at a point in design space (y up).
     public static native void touch(int kind, float x, float y);
     // The centre and size of a control found by name on the running screen

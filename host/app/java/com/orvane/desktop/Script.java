@@ -18,9 +18,10 @@ import java.util.regex.Pattern;
 //   intro continue|skip | create challenge | hint own|N | type WORDS | enter
 //   challenge summary | guess LETTERS | prompt
 //   back | wait SECONDS
+//   wait for NAME | wait gone NAME | wait still   (each: [within SECONDS])
 //   expect shown NAME | screenshot NAME
 //
-// "spin" flicks the wheel at 2,600 points a second, or at SPEED (700 to
+// "spin" flicks the wheel at 2,600 points a second, or at SPEED (601 to
 // 2,600); "skip" taps the spinning wheel, which comes to rest at once.
 // "solve" slides the knob, types the letters (spaces are only for reading:
 // the letters of the open tiles, in order, as a player types them) and
@@ -29,29 +30,48 @@ import java.util.regex.Pattern;
 // it; "guess" types the guesser's letters of the open tiles on the solving
 // keyboard, and the footer's Submit sends the guess. A script with a bad step does not start; a step whose control is
 // not on the screen (within 30 s) stops the script with a message naming it.
+// "wait for" waits until the control is shown and takes touches (for
+// "lobby" and "game": until that screen is on), "wait gone" until it is no
+// longer shown, "wait still" until the screen's picture stops changing; each
+// stops the script when it has not happened within SECONDS (60 unless given).
 public final class Script {
     // One thing the runner does: a tap on a named control, a flick on one
     // (at `frames` points a second, 0 for the usual flick),
     // a sideways slide of one (a slider's knob, by `frames` points), the back
     // key, frames to wait, a check that a control is shown, a screenshot.
     public static final class Action {
-        public enum Kind { TAP, FLICK, SLIDE, BACK, WAIT, EXPECT, SCREENSHOT }
+        public enum Kind { TAP, FLICK, SLIDE, BACK, WAIT, EXPECT, SCREENSHOT, UNTIL }
 
         public final Kind kind;
         public final String name;
         public final int frames;
+        // What an UNTIL waits for; `frames` is then its limit.
+        public final Until until;
 
-        Action(Kind kind, String name, int frames) {
+        Action(Kind kind, String name, int frames) { this(kind, name, frames, null); }
+
+        Action(Kind kind, String name, int frames, Until until) {
             this.kind = kind;
             this.name = name;
             this.frames = frames;
+            this.until = until;
         }
 
         @Override
         public String toString() {
+            if (kind == Kind.UNTIL) return "until " + until.word + (name == null ? "" : " " + name) + " " + frames;
             return kind.name().toLowerCase(Locale.ROOT) + (name == null ? "" : " " + name)
                 + (kind == Kind.WAIT || kind == Kind.SLIDE || (kind == Kind.FLICK && frames > 0) ? " " + frames : "");
         }
+    }
+
+    // The conditions a wait can wait for.
+    public enum Until {
+        READY("ready"), GONE("gone"), STILL("still");
+
+        final String word;
+
+        Until(String word) { this.word = word; }
     }
 
     public static final class Step {
@@ -80,8 +100,15 @@ public final class Script {
     static final int SLIDE_FRAMES = 10;
     static final float FLICK_SPEED = 2600f;
     static final float FLICK_STEP = FLICK_SPEED / 60f;
-    // Slower than this the wheel does not start.
-    static final int SLOWEST_FLICK = 700;
+    // The wheel starts only on a strip moving faster than 600 points a second
+    // for more than ten frames; this flick keeps its speed for FLICK_FRAMES,
+    // so 601 is the slowest that spins it (600 leaves it standing).
+    static final int SLOWEST_FLICK = 601;
+    // How long a wait for something to be shown or settled may take unless
+    // the step says: longer than the longest replay of a turn.
+    static final int UNTIL_SECONDS = 60;
+    // The picture counts as still when it has not changed for this many frames.
+    static final int STILL_FRAMES = 2;
 
     private final List<Step> steps = new ArrayList<>();
     private final List<String> errors = new ArrayList<>();
@@ -144,7 +171,8 @@ public final class Script {
             case "spin": {
                 int speed = number(rest);
                 if (speed < SLOWEST_FLICK || speed > FLICK_SPEED)
-                    return "'spin' takes a flick speed from " + SLOWEST_FLICK + " to " + (int) FLICK_SPEED + " points a second, not '" + rest + "'";
+                    return "'spin' takes a flick speed from " + SLOWEST_FLICK + " to " + (int) FLICK_SPEED
+                        + " points a second (the wheel does not start on a slower one), not '" + rest + "'";
                 a.add(tap("action_bar.spin"));
                 a.add(new Action(Action.Kind.FLICK, "wheel.strip", speed));
                 return null;
@@ -233,12 +261,10 @@ public final class Script {
                 return null;
             }
             case "wait": {
-                double seconds;
-                try {
-                    seconds = Double.parseDouble(rest);
-                } catch (NumberFormatException e) {
-                    seconds = -1;
-                }
+                String[] w = rest.split("\\s+");
+                String how = w[0].toLowerCase(Locale.ROOT);
+                if (how.equals("for") || how.equals("gone") || how.equals("still")) return untilStep(how, w, a);
+                double seconds = seconds(rest);
                 if (!(seconds > 0 && seconds <= 600)) return "'wait' needs seconds above 0 and up to 600, not '" + rest + "'";
                 a.add(new Action(Action.Kind.WAIT, null, (int) Math.ceil(seconds * 60)));
                 return null;
@@ -260,6 +286,33 @@ public final class Script {
         }
     }
 
+    // "wait for NAME", "wait gone NAME" or "wait still", each with an optional
+    // "within SECONDS".
+    private static String untilStep(String how, String[] w, List<Action> a) {
+        boolean named = !how.equals("still");
+        int limitAt = named ? 2 : 1;
+        String usage = "'wait " + how + "' is 'wait " + how + (named ? " NAME" : "") + " [within SECONDS]'";
+        String shape = String.join(" ", w);
+        if (named && (w.length < 2 || !CONTROL.matcher(w[1]).matches())) return usage + ", not '" + shape + "'";
+        int limit = UNTIL_SECONDS * 60;
+        if (w.length > limitAt) {
+            double seconds = w.length == limitAt + 2 && w[limitAt].equalsIgnoreCase("within") ? seconds(w[limitAt + 1]) : -1;
+            if (!(seconds > 0 && seconds <= 600)) return usage + " with seconds above 0 and up to 600, not '" + shape + "'";
+            limit = (int) Math.ceil(seconds * 60);
+        }
+        Until until = how.equals("for") ? Until.READY : how.equals("gone") ? Until.GONE : Until.STILL;
+        a.add(new Action(Action.Kind.UNTIL, named ? w[1] : null, limit, until));
+        return null;
+    }
+
+    private static double seconds(String s) {
+        try {
+            return Double.parseDouble(s);
+        } catch (NumberFormatException e) {
+            return -1;
+        }
+    }
+
     private static int number(String s) {
         try {
             return Integer.parseInt(s);
@@ -277,6 +330,8 @@ public final class Script {
         void back();
         boolean screenshot(Path file);
         Path screenshotDir();
+        // A hash of the picture last drawn, for telling whether it still changes.
+        default long pictureHash() { return 0; }
     }
 
     // Plays a script one action at a time, called once per frame after the
@@ -293,6 +348,10 @@ public final class Script {
         private float flickStep = FLICK_STEP;
         private int slideFrame = -1, slideBy;
         private float[] slideAt;
+        // A wait for a still picture: the last hash and how many frames showed it.
+        private long stillHash;
+        private int stillFrames = -1;
+        private long ticks;
         private final List<Path> shots = new ArrayList<>();
 
         public Runner(Script script, Screen screen) {
@@ -308,6 +367,7 @@ public final class Script {
                 @Override public void back() { main.back(); }
                 @Override public boolean screenshot(Path file) { return DesktopPlatform.screenshot(file.toString()); }
                 @Override public Path screenshotDir() { return main.screenshots(); }
+                @Override public long pictureHash() { return DesktopPlatform.pictureHash(); }
             });
         }
 
@@ -334,8 +394,41 @@ public final class Script {
             }
         }
 
+        // Whether what an UNTIL waits for has happened, after this frame.
+        private boolean holds(Action a) {
+            switch (a.until) {
+                case READY: return screen.touchTarget(a.name) != null;
+                case GONE: return screen.findControl(a.name) == null;
+                case STILL: {
+                    long hash = screen.pictureHash();
+                    if (stillFrames < 0 || hash != stillHash) {
+                        stillHash = hash;
+                        stillFrames = 0;
+                        return false;
+                    }
+                    return ++stillFrames >= STILL_FRAMES;
+                }
+                default: return true;
+            }
+        }
+
+        private static String notHappened(Action a) {
+            String within = a.frames + " frames (" + seconds(a.frames) + " s)";
+            switch (a.until) {
+                case READY: return "'" + a.name + "' was not shown, taking touches, within " + within;
+                case GONE: return "'" + a.name + "' was still shown after " + within;
+                default: return "the picture kept changing for " + within;
+            }
+        }
+
+        private static String seconds(int frames) {
+            return java.math.BigDecimal.valueOf(frames / 60.0).setScale(2, java.math.RoundingMode.HALF_UP).stripTrailingZeros()
+                .toPlainString();
+        }
+
         public void tick() {
             if (done) return;
+            ticks++;
             if (releaseAt != null) {
                 screen.touch(DesktopPlatform.TOUCH_ENDED, releaseAt[0], releaseAt[1]);
                 releaseAt = null;
@@ -363,7 +456,7 @@ public final class Script {
             }
             if (stepIndex >= script.steps.size()) {
                 done = true;
-                Log.line("script finished");
+                Log.line("script finished after " + ticks + " frames");
                 return;
             }
             Step step = script.steps.get(stepIndex);
@@ -381,6 +474,17 @@ public final class Script {
                     return;
                 }
                 lookFrames = 0;
+            }
+            if (a.kind == Action.Kind.UNTIL) {
+                if (!holds(a)) {
+                    if (++lookFrames < a.frames) return;
+                    lookFrames = 0;
+                    stillFrames = -1;
+                    fail(step, notHappened(a));
+                    return;
+                }
+                lookFrames = 0;
+                stillFrames = -1;
             }
             if (++actionIndex >= step.actions.size()) {
                 actionIndex = 0;

@@ -432,6 +432,22 @@ public final class EndToEndTest {
             Check.truth(share(typed, 425, 460, px -> px[0] > 220 && px[1] > 210 && px[2] > 180) > 0.3, "the hint's bar");
         });
 
+        c.test("the slowest flick the spin step takes starts the real wheel, which then comes to rest", () -> {
+            main.showLobby();
+            frames(3, DesktopPlatform::isLobbyShown, "the lobby");
+            DesktopPlatform.seedRandom(1);
+            host.seedRandom(1);
+            Script script = Script.parse("new game\ncategory 2\nspin " + Script.SLOWEST_FLICK
+                + "\nwait for wheel.fast_forward within 1\nwait gone wheel.fast_forward within 40\n");
+            Check.equal(List.of(), script.errors(), "the script reads");
+            Script.Runner r = new Script.Runner(script, main);
+            for (int i = 0; i < 5000 && !r.finished(); i++) {
+                Check.truth(main.frame(), "the window stayed open");
+                r.tick();
+            }
+            Check.truth(r.finished() && !r.failed(), "the wheel spun and stopped: " + r.message());
+        });
+
         main.stop();
         service.close();
         System.exit(c.finish());

@@ -49,6 +49,7 @@ public final class ScriptTest {
                 {"category 2", "tap category_menu.category_2"},
                 {"spin", "tap action_bar.spin; flick wheel.strip"},
                 {"spin 1800", "tap action_bar.spin; flick wheel.strip 1800"},
+                {"spin 601", "tap action_bar.spin; flick wheel.strip 601"},
                 {"skip", "tap wheel.fast_forward"},
                 {"key r", "tap keyboard.key_R"},
                 {"buy vowel E", "tap action_bar.buy_vowel; tap keyboard.key_E"},
@@ -75,6 +76,11 @@ public final class ScriptTest {
                 {"back", "back"},
                 {"wait 2", "wait 120"},
                 {"wait 0.01", "wait 1"},
+                {"wait for summary.main", "until ready summary.main 3600"},
+                {"wait for lobby within 2.5", "until ready lobby 150"},
+                {"wait gone wheel.strip", "until gone wheel.strip 3600"},
+                {"wait still", "until still 3600"},
+                {"wait  still  within 0.5", "until still 30"},
                 {"expect shown summary", "expect summary"},
                 {"screenshot round_1-end", "screenshot round_1-end"},
             };
@@ -87,9 +93,9 @@ public final class ScriptTest {
                 {"category", "script line 1: 'category' needs a category number from 1 to 99, not ''"},
                 {"category two", "script line 1: 'category' needs a category number from 1 to 99, not 'two'"},
                 {"category 100", "script line 1: 'category' needs a category number from 1 to 99, not '100'"},
-                {"spin 600", "script line 1: 'spin' takes a flick speed from 700 to 2600 points a second, not '600'"},
-                {"spin 2601", "script line 1: 'spin' takes a flick speed from 700 to 2600 points a second, not '2601'"},
-                {"spin fast", "script line 1: 'spin' takes a flick speed from 700 to 2600 points a second, not 'fast'"},
+                {"spin 600", "script line 1: 'spin' takes a flick speed from 601 to 2600 points a second (the wheel does not start on a slower one), not '600'"},
+                {"spin 2601", "script line 1: 'spin' takes a flick speed from 601 to 2600 points a second (the wheel does not start on a slower one), not '2601'"},
+                {"spin fast", "script line 1: 'spin' takes a flick speed from 601 to 2600 points a second (the wheel does not start on a slower one), not 'fast'"},
                 {"key", "script line 1: 'key' needs one letter A to Z, not ''"},
                 {"key RS", "script line 1: 'key' needs one letter A to Z, not 'RS'"},
                 {"summary play", "script line 1: 'summary' needs main, resign or gift, not 'play'"},
@@ -113,6 +119,14 @@ public final class ScriptTest {
                 {"wait -1", "script line 1: 'wait' needs seconds above 0 and up to 600, not '-1'"},
                 {"wait NaN", "script line 1: 'wait' needs seconds above 0 and up to 600, not 'NaN'"},
                 {"wait 601", "script line 1: 'wait' needs seconds above 0 and up to 600, not '601'"},
+                {"wait for", "script line 1: 'wait for' is 'wait for NAME [within SECONDS]', not 'for'"},
+                {"wait for Summary!", "script line 1: 'wait for' is 'wait for NAME [within SECONDS]', not 'for Summary!'"},
+                {"wait gone", "script line 1: 'wait gone' is 'wait gone NAME [within SECONDS]', not 'gone'"},
+                {"wait for lobby within", "script line 1: 'wait for' is 'wait for NAME [within SECONDS]' with seconds above 0 and up to 600, not 'for lobby within'"},
+                {"wait for lobby within 0", "script line 1: 'wait for' is 'wait for NAME [within SECONDS]' with seconds above 0 and up to 600, not 'for lobby within 0'"},
+                {"wait for lobby 20", "script line 1: 'wait for' is 'wait for NAME [within SECONDS]' with seconds above 0 and up to 600, not 'for lobby 20'"},
+                {"wait still within 601", "script line 1: 'wait still' is 'wait still [within SECONDS]' with seconds above 0 and up to 600, not 'still within 601'"},
+                {"wait still lobby", "script line 1: 'wait still' is 'wait still [within SECONDS]' with seconds above 0 and up to 600, not 'still lobby'"},
                 {"expect summary", "script line 1: 'expect' is 'expect shown NAME', not 'summary'"},
                 {"screenshot ../x", "script line 1: 'screenshot' needs a name of letters, digits, '_' or '-', not '../x'"},
                 {"screenshot", "script line 1: 'screenshot' needs a name of letters, digits, '_' or '-', not ''"},
@@ -182,6 +196,50 @@ public final class ScriptTest {
             FakeScreen empty = new FakeScreen(Map.of());
             Script.Runner missing = run(Script.parse("expect shown summary"), empty, 10);
             Check.equal("script line 1 (expect shown summary): expected 'summary' to be shown; it is not", missing.message(), "expect");
+        });
+
+        c.test("a wait for what is shown goes on the frame it holds and stops the script, naming the step, when it does not", () -> {
+            // A screen whose summary button shows up at frame 40 but takes
+            // touches only from frame 70, whose wheel goes at frame 50 and
+            // whose picture changes every frame until frame 90.
+            int[] frame = {0};
+            FakeScreen screen = new FakeScreen(Map.of()) {
+                @Override public float[] findControl(String name) {
+                    if (name.equals("summary.main") && frame[0] >= 40) return new float[] {160, 100, 120, 40};
+                    if (name.equals("wheel.strip") && frame[0] < 50) return new float[] {160, 300, 300, 200};
+                    return null;
+                }
+                @Override public float[] touchTarget(String name) { return frame[0] >= 70 ? findControl(name) : null; }
+                @Override public long pictureHash() { return Math.min(frame[0], 90); }
+            };
+            Object[][] table = {
+                // script, frame it goes on at (the next step's frame), or the message it stops with
+                {"wait for summary.main\nscreenshot a", 71, null},
+                {"wait gone wheel.strip\nscreenshot a", 51, null},
+                {"wait still\nscreenshot a", 91 + Script.STILL_FRAMES, null},
+                {"wait for summary.main within 1", 60,
+                    "script line 1 (wait for summary.main within 1): 'summary.main' was not shown, taking touches, within 60 frames (1 s)"},
+                {"\nwait gone wheel.strip within 0.5", 30,
+                    "script line 2 (wait gone wheel.strip within 0.5): 'wheel.strip' was still shown after 30 frames (0.5 s)"},
+                {"wait still within 1.25", 75, "script line 1 (wait still within 1.25): the picture kept changing for 75 frames (1.25 s)"},
+                {"wait for lobby within 0.01", 1, "script line 1 (wait for lobby within 0.01): 'lobby' was not shown, taking touches, within 1 frames (0.02 s)"},
+            };
+            for (Object[] row : table) {
+                frame[0] = 0;
+                screen.events.clear();
+                Script.Runner r = new Script.Runner(Script.parse((String) row[0]), screen);
+                int shotAt = -1;
+                while (!r.finished() && frame[0] < 5000) {
+                    frame[0]++;
+                    int before = screen.events.size();
+                    r.tick();
+                    if (screen.events.size() > before && shotAt < 0) shotAt = frame[0];
+                }
+                String script = ((String) row[0]).trim();
+                Check.equal(row[2] == null ? "" : row[2], r.message(), script + ": message");
+                Check.equal(row[2] != null, r.failed(), script + ": failed");
+                Check.equal(row[1], shotAt, script + ": the frame of the next step (or of the stop's screenshot)");
+            }
         });
 
         System.exit(c.finish());
