@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "bridge/JniSupport.h"
 #include "bridge/QLBindingsJNI.h"
@@ -35,6 +36,17 @@ bool cleared(JNIEnv* env, const char* what, const char* getter) {
     env->ExceptionClear();
     __android_log_print(ANDROID_LOG_DEBUG, kTag, "Host exception in %s.%s", what, getter);
     return true;
+}
+
+// Every text of a host string array, in order; deletes the array's reference.
+std::vector<std::string> takeHostTexts(JNIEnv* env, jobjectArray array) {
+    std::vector<std::string> out;
+    jsize n = env->GetArrayLength(array);
+    out.reserve(static_cast<std::size_t>(n));
+    for (jsize i = 0; i < n; ++i)
+        out.push_back(tovijni::takeHostString(env, env->GetObjectArrayElement(array, i)));
+    env->DeleteLocalRef(array);
+    return out;
 }
 
 // Reads one host record through its getters. A getter that is missing or
@@ -82,18 +94,11 @@ public:
         return !cleared(env_, className_, getter) && v == JNI_TRUE;
     }
     std::vector<std::string> texts(jobject record, const char* getter) const {
-        std::vector<std::string> out;
         jmethodID id = method(getter, kTexts);
-        if (!id) return out;
+        if (!id) return {};
         jobject array = env_->CallObjectMethod(record, id);
-        if (cleared(env_, className_, getter) || !array) return out;
-        auto a = static_cast<jobjectArray>(array);
-        jsize n = env_->GetArrayLength(a);
-        out.reserve(static_cast<std::size_t>(n));
-        for (jsize i = 0; i < n; ++i)
-            out.push_back(tovijni::takeHostString(env_, env_->GetObjectArrayElement(a, i)));
-        env_->DeleteLocalRef(array);
-        return out;
+        if (cleared(env_, className_, getter) || !array) return {};
+        return takeHostTexts(env_, static_cast<jobjectArray>(array));
     }
     HostTextMap map(jobject record, const char* getter) const {
         jmethodID id = method(getter, kMap);
@@ -414,11 +419,7 @@ public:
         jobjectArray array = VantorBindingsJNI::jniGetPrizesToConsume(categoryCode);
         tovijni::PendingExceptionGuard afterCall(env);
         if (!array) return false;
-        jsize n = env->GetArrayLength(array);
-        out.reserve(static_cast<std::size_t>(n));
-        for (jsize i = 0; i < n; ++i)
-            out.push_back(tovijni::takeHostString(env, env->GetObjectArrayElement(array, i)));
-        env->DeleteLocalRef(array);
+        out = takeHostTexts(env, array);
         return true;
     }
     std::string getCurrentUserFacebookImageForGame(long long gameId) override {

@@ -1,7 +1,6 @@
 #include "screen/PlayerLayer.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "bridge/TOVIBridgeCpp.h"
 #include "content/TextFormat.h"
@@ -32,17 +31,9 @@ GameController* gc() {
     return GameController::sharedGame();
 }
 
-std::string withCommas(std::int64_t n) {
-    return TOVIBridgeCpp::formatNumberWithCommas(static_cast<long long>(n));
-}
-
-std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t out;
-    if (__builtin_add_overflow(a, b, &out)) return b > 0 ? INT64_MAX : INT64_MIN;
-    return out;
-}
-
 using PlayerPictures::label;
+using Points::saturatingAdd;
+using Points::withCommas;
 
 }  // namespace
 
@@ -198,7 +189,7 @@ void PlayerLayer::changePoints(bool player, std::int64_t points, bool count) {
     if (count) {
         progressAmount(player, points, kCountSeconds);
     } else {
-        if (progressiveLabel_ == label) finishCount();
+        if (count_.label == label) finishCount();
         label->setString(withCommas(points));
     }
     restack(player);
@@ -222,15 +213,7 @@ void PlayerLayer::increaseOpponentPlayerPoints(int points) {
 }
 
 void PlayerLayer::finishCount() {
-    if (!isProgressive_) return;
-    // A count still running ends on its total, so no label is left halfway.
-    if (progressiveLabel_)
-        progressiveLabel_->setString(withCommas(std::llround(progressiveEndValue_)));
-    progressiveLabel_ = nullptr;
-    isProgressive_ = false;
-    progressiveTimer_ = progressiveDuration_ = 0;
-    progressiveBeginValue_ = progressiveEndValue_ = 0;
-    unschedule(schedule_selector(PlayerLayer::progress));
+    if (count_.finish()) unschedule(schedule_selector(PlayerLayer::progress));
 }
 
 void PlayerLayer::progressAmount(bool player, std::int64_t target, float seconds) {
@@ -238,12 +221,7 @@ void PlayerLayer::progressAmount(bool player, std::int64_t target, float seconds
     StyledLabelTTF* label = player ? playerPoints_ : opponentPoints_;
     if (from == target || !label) return;
     finishCount();
-    progressiveLabel_ = label;
-    progressiveBeginValue_ = static_cast<double>(from);
-    progressiveEndValue_ = static_cast<double>(target);
-    progressiveDuration_ = seconds;
-    progressiveTimer_ = 0;
-    isProgressive_ = true;
+    count_.start(label, static_cast<double>(from), static_cast<double>(target), seconds);
     schedule(schedule_selector(PlayerLayer::progress));
 }
 
@@ -256,16 +234,7 @@ void PlayerLayer::progressOpponentAmount(std::int64_t target, float seconds) {
 }
 
 void PlayerLayer::progress(float dt) {
-    if (!isProgressive_ || !progressiveLabel_) return;
-    progressiveTimer_ += dt;
-    if (progressiveTimer_ >= progressiveDuration_) {
-        finishCount();
-        return;
-    }
-    const double shown =
-        progressiveBeginValue_ + (progressiveTimer_ / progressiveDuration_) *
-                                     (progressiveEndValue_ - progressiveBeginValue_);
-    progressiveLabel_->setString(withCommas(static_cast<std::int64_t>(shown)));
+    if (count_.step(dt) == LabelCount::Step::Ended) finishCount();
 }
 
 void PlayerLayer::updateRoundScores() {

@@ -5,6 +5,7 @@
 
 #include "base/Array.h"
 #include "core/Layer.h"
+#include "screen/LabelCount.h"
 
 namespace stage {
 class Menu;
@@ -75,7 +76,7 @@ public:
     std::int64_t getOpponentPlayPoints() const { return opponentPlayPoints_; }
     bool getIsScrolling() const { return isScrolling_; }
     bool getScoresDisplayed() const { return scoresDisplayed_; }
-    bool getIsProgressive() const { return isProgressive_; }
+    bool getIsProgressive() const { return count_.running; }
 
     void registerWithTouchDispatcher() override;
     bool onTouchBegan(stage::Touch* touch) override;
@@ -117,10 +118,5 @@ private:
     bool isScrolling_ = false;
     bool scoresDisplayed_ = false;
     int roundNumber_ = 1;
-    bool isProgressive_ = false;
-    float progressiveTimer_ = 0;
-    float progressiveDuration_ = 0;
-    double progressiveBeginValue_ = 0;
-    double progressiveEndValue_ = 0;
-    StyledLabelTTF* progressiveLabel_ = nullptr;  // one of the points labels
+    LabelCount count_;  // on one of the points labels
 };

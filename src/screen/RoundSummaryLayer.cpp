@@ -57,10 +57,6 @@ GameScene* gameScene() {
     return SceneController::sharedController()->getGameScene();
 }
 
-std::string withCommas(std::int64_t n) {
-    return TOVIBridgeCpp::formatNumberWithCommas(static_cast<long long>(n));
-}
-
 std::int64_t meterLength() {
     return ProtoGlobalManager::sharedManager()->getValueWithKey("point_meter_length");
 }
@@ -71,11 +67,8 @@ Roundscore* currentRoundScore() {
                  : nullptr;
 }
 
-std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t out;
-    if (__builtin_add_overflow(a, b, &out)) return b > 0 ? INT64_MAX : INT64_MIN;
-    return out;
-}
+using Points::saturatingAdd;
+using Points::withCommas;
 
 }  // namespace
 
@@ -273,25 +266,14 @@ void RoundSummaryLayer::startCount(double begin, double end) {
     StyledLabelTTF* label = currentRoundLabel(true);
     if (!label || begin == end) return;
     finishCount();
-    progressiveLabel_ = label;
-    progressiveBeginValue_ = begin;
-    progressiveEndValue_ = end;
-    progressiveDuration_ = kCountSeconds;
-    progressiveTimer_ = 0;
-    isProgressive_ = true;
+    count_.start(label, begin, end, kCountSeconds);
     // The count starts where it starts, not on the points the table shows.
     label->setString(withCommas(static_cast<std::int64_t>(begin)));
     schedule(schedule_selector(RoundSummaryLayer::progress));
 }
 
 void RoundSummaryLayer::finishCount() {
-    if (!isProgressive_) return;
-    if (progressiveLabel_)
-        progressiveLabel_->setString(withCommas(std::llround(progressiveEndValue_)));
-    progressiveLabel_ = nullptr;
-    isProgressive_ = false;
-    progressiveTimer_ = 0;
-    unschedule(schedule_selector(RoundSummaryLayer::progress));
+    if (count_.finish()) unschedule(schedule_selector(RoundSummaryLayer::progress));
 }
 
 void RoundSummaryLayer::progressCurrentRoundScore() {
@@ -304,17 +286,16 @@ void RoundSummaryLayer::progressDownCurrentRoundScore() {
 }
 
 void RoundSummaryLayer::progress(float dt) {
-    if (!isProgressive_ || !progressiveLabel_) return;
-    progressiveTimer_ += dt;
-    if (progressiveTimer_ >= progressiveDuration_) {
-        finishCount();
-        return;
+    switch (count_.step(dt)) {
+        case LabelCount::Step::Shown:
+            gc()->playSound(kSoundCount);
+            break;
+        case LabelCount::Step::Ended:
+            finishCount();
+            break;
+        case LabelCount::Step::Idle:
+            break;
     }
-    const double shown =
-        progressiveBeginValue_ + (progressiveTimer_ / progressiveDuration_) *
-                                     (progressiveEndValue_ - progressiveBeginValue_);
-    progressiveLabel_->setString(withCommas(static_cast<std::int64_t>(shown)));
-    gc()->playSound(kSoundCount);
 }
 
 // --- points into coins ---

@@ -9,6 +9,7 @@
 #include "core/Layer.h"
 #include "core/ProgressTimer.h"
 #include "core/Sprite.h"
+#include "screen/LabelCount.h"
 
 class CurrencyLayer;
 class StyledLabelTTF;
@@ -77,12 +78,12 @@ public:
     StyledLabelTTFWithIcon* getCurrentPlayerCoinsLabel() const { return coinsLabel_; }
     StyledLabelTTF* getPointsLeftLabel() const { return pointsLeftLabel_; }
     stage::Node* getCheckNode() const { return checkNode_; }
-    bool getIsProgressive() const { return isProgressive_; }
-    float getProgressiveTimer() const { return progressiveTimer_; }
-    float getProgressiveDuration() const { return progressiveDuration_; }
-    double getProgressiveBeginValue() const { return progressiveBeginValue_; }
-    double getProgressiveEndValue() const { return progressiveEndValue_; }
-    StyledLabelTTF* getProgressiveLabel() const { return progressiveLabel_; }
+    bool getIsProgressive() const { return count_.running; }
+    float getProgressiveTimer() const { return count_.timer; }
+    float getProgressiveDuration() const { return count_.duration; }
+    double getProgressiveBeginValue() const { return count_.begin; }
+    double getProgressiveEndValue() const { return count_.end; }
+    StyledLabelTTF* getProgressiveLabel() const { return count_.label; }
 
 private:
     // Both columns' labels of the current round (none outside the table).
@@ -105,12 +106,7 @@ private:
     StyledLabelTTFWithIcon* coinsLabel_ = nullptr;
     StyledLabelTTF* pointsLeftLabel_ = nullptr;
     stage::Node* checkNode_ = nullptr;
-    bool isProgressive_ = false;
-    float progressiveTimer_ = 0;
-    float progressiveDuration_ = 0;
-    double progressiveBeginValue_ = 0;
-    double progressiveEndValue_ = 0;
-    StyledLabelTTF* progressiveLabel_ = nullptr;
+    LabelCount count_;  // the current round's points
     std::int64_t shownCoins_ = -1;
     bool observing_ = false;
 };

@@ -118,11 +118,13 @@ Node* prizePicture(Prize* prize) {
 }
 
 Node* onShadow(Node* node) {
-    Node* shadow = ReflectionImageNode::createWithSpriteFrameName(kShadow);
+    // The row's container places its objects by their box: this mirror image
+    // fills its box, where a centred one would hang half out of the row.
+    Node* shadow = HackedReflectionImageNode::createWithSpriteFrameName(kShadow);
     if (!shadow) return node ? node : Node::create();
     if (node) {
-        // The mirror image is centred on its position: so is the picture.
-        node->setPosition(0, 0);
+        const stage::Size box = shadow->getContentSize();
+        node->setPosition(box.width / 2, box.height / 2);
         shadow->addChild(node, 1);
     }
     return shadow;

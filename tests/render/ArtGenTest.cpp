@@ -77,6 +77,7 @@ TEST(ArtManifest, BadEntriesAreLoggedAndSkipped) {
         {"name": "anim", "animation": {"prefix": "step_0", "count": 11, "size": [10, 12], "colour": "#abcdef"}}
       ],
       "images": [["title.png", 32, 48, "backdrop", "#000000", "T"], ["dir/x.png", 1, 1, "panel", "#000000", ""]],
+      "scaleTwoImages": [["icon.png", 20, 20, "coin", "#000000", ""], ["../y.png", 1, 1, "coin", "#000000", ""]],
       "particles": [{"name": "p_ok", "kind": "burst", "colour": "#ffffff"},
                     {"name": "p_smoke", "kind": "smoke", "colour": "#ffffff"},
                     {"name": "p_nocolour", "kind": "ring"}],
@@ -103,12 +104,14 @@ TEST(ArtManifest, BadEntriesAreLoggedAndSkipped) {
     EXPECT_EQ(m.sheets[3].frames[9].name, "step_010.png");
     EXPECT_EQ(m.sheets[3].frames[10].name, "step_011.png");
     ASSERT_EQ(m.images.size(), 1u);
+    ASSERT_EQ(m.scaleTwoImages.size(), 1u);
+    EXPECT_EQ(m.scaleTwoImages[0].name, "icon.png");
     ASSERT_EQ(m.fonts.size(), 1u);
     ASSERT_EQ(m.particles.size(), 1u);
     EXPECT_EQ(m.particles[0].name, "p_ok");
     for (const char* why : {"nosize.png", "unknown style", "badcolour.png", "[name, width",
                             "listed twice", "../escape", "without a name", "xyz", "dir/x.png",
-                            "\"f0\"", "p_smoke", "needs name, kind and colour"}) {
+                            "../y.png", "\"f0\"", "p_smoke", "needs name, kind and colour"}) {
         EXPECT_TRUE(logs.containsSubstring(why)) << why;
     }
 
@@ -390,6 +393,20 @@ TEST(GeneratedArt, SheetsExistAtBothScales) {
             EXPECT_EQ(two, Size(f.width * k, f.height * k)) << f.name;
         }
     }
+    // A picture served alike at every scale is the same file in both folders,
+    // drawn at twice its size in points.
+    EXPECT_FALSE(manifest.scaleTwoImages.empty());
+    for (const artgen::FrameDef& f : manifest.scaleTwoImages) {
+        for (const char* scale : {"/sd/", "/hd/"}) {
+            SCOPED_TRACE(scale + f.name);
+            cairo_surface_t* png =
+                cairo_image_surface_create_from_png((root + scale + f.name).c_str());
+            ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+            EXPECT_EQ(cairo_image_surface_get_width(png), static_cast<int>(2 * f.width));
+            EXPECT_EQ(cairo_image_surface_get_height(png), static_cast<int>(2 * f.height));
+            cairo_surface_destroy(png);
+        }
+    }
     for (const artgen::FontDef& f : manifest.fonts) {
         EXPECT_TRUE(FileUtils::sharedFileUtils()->isFileExist(root + "/sd/" + f.name + ".fnt"));
         EXPECT_TRUE(FileUtils::sharedFileUtils()->isFileExist(root + "/hd/" + f.name + ".png"));
@@ -414,6 +431,7 @@ TEST(GeneratedArt, EveryCaptionHasGlyphsInTheCaptionFont) {
         for (const artgen::FrameDef& f : sheet.frames) check(f);
     }
     for (const artgen::FrameDef& f : manifest.images) check(f);
+    for (const artgen::FrameDef& f : manifest.scaleTwoImages) check(f);
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
 }

@@ -1,6 +1,7 @@
 // What covers the match screen on the short screen as on the tall one: the
 // screens laid over the match (bonus round, summary) hide the score header
-// below them, and every backdrop reaches the window's top edge.
+// below them, the wheel raises it out of the window, and every backdrop
+// reaches the window's top edge.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +9,6 @@
 
 #include "ScreenFixture.h"
 #include "bridge/RandomSource.h"
-#include "core/Director.h"
 #include "core/Renderer.h"
 #include "screen/GameLayers.h"
 #include "screen/GameScene.h"
@@ -38,23 +38,27 @@ bool addsToPicture(ScreenDriver& screen, stage::Node* node) {
     return !ScreenDriver::samePicture(shown, hidden, {0, 0.0}, why);
 }
 
-// The window's top row of pixels, as many as are drawn over the clear colour.
-int drawnTopPixels(const stage::ImageData& image) {
-    int drawn = 0;
-    for (int x = 0; x < image.width; ++x) {
-        const std::size_t at = image.offset(x, 0);
-        if (image.rgba[at] || image.rgba[at + 1] || image.rgba[at + 2]) ++drawn;
+// Pixels left at the clear colour in the top band of the window, where the
+// match's backdrop must reach: nothing was drawn there.
+int undrawnAtTheTop(const stage::ImageData& image, int bandRows) {
+    int undrawn = 0;
+    for (int y = 0; y < bandRows && y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const std::size_t at = image.offset(x, y);
+            if (!image.rgba[at] && !image.rgba[at + 1] && !image.rgba[at + 2]) ++undrawn;
+        }
     }
-    return drawn;
+    return undrawn;
 }
 
-TEST(ShortScreen, ScreensOverTheMatchHideTheScoreHeaderOnEveryScreenKind) {
+TEST(ShortScreen, ScreensOverTheMatchHideTheScoreHeaderAndTheBackdropReachesTheTop) {
     const struct Overlay {
         const char* name;
         std::function<void(GameScene*)> show;
     } overlays[] = {
         {"bonus round", [](GameScene* scene) { scene->showBonusRound(); }},
         {"round summary", [](GameScene* scene) { scene->showSummaryWithType(SummaryTurnEnded); }},
+        {"wheel", [](GameScene* scene) { scene->scrollInSpinner(); }},
     };
     for (const ScreenKind& kind : kScreens) {
         for (const Overlay& overlay : overlays) {
@@ -71,8 +75,10 @@ TEST(ShortScreen, ScreensOverTheMatchHideTheScoreHeaderOnEveryScreenKind) {
             overlay.show(game.scene);
             game.screen->advanceSeconds(1.0f);
             EXPECT_FALSE(addsToPicture(*game.screen, header));
-            EXPECT_EQ(drawnTopPixels(game.screen->capture()),
-                      static_cast<int>(kind.options.framePixels.width));
+            // The top 48 points: a backdrop too short for the window leaves them bare.
+            const float pixelsPerPoint = kind.options.framePixels.width / 320;
+            EXPECT_EQ(
+                undrawnAtTheTop(game.screen->capture(), static_cast<int>(48 * pixelsPerPoint)), 0);
         }
     }
 }

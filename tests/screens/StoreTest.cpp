@@ -22,6 +22,7 @@
 #include "screens/SimpleConfirmationLayer.h"
 #include "screens/StoreRows.h"
 #include "ui/ReflectionControlButton.h"
+#include "ui/ReflectionImageNode.h"
 #include "ui/StyledLabelTTF.h"
 #include "ui/TableLayer.h"
 
@@ -569,6 +570,48 @@ TEST(CoinPacks, TheBonusIsMeasuredAgainstTheWorstPackThatHasAPriceAndCoins) {
     catalogue->add("worse", pack("worse", 100, 1.0));
     catalogue->add("better", better);
     EXPECT_EQ(CoinPackTableLayerController::controller()->subtitleFor(better), "%n20%s");
+}
+
+// The host serves a pack's icon as one file for every display: it shows at
+// the same size on its shadow at content scale 1 and 2, inside the window.
+TEST(CoinPacks, APacksIconSitsOnItsShadowAtTheSameSizeOnEitherContentScale) {
+    const struct Display {
+        const char* name;
+        ScreenDriver::Options options;
+    } displays[] = {
+        {"content scale 1", {{320, 504}, true}},
+        {"content scale 2", {{640, 1008}, true}},
+    };
+    std::vector<stage::Size> sizes;
+    for (const Display& d : displays) {
+        SCOPED_TRACE(d.name);
+        MenuGame game(d.options);
+        openStore(game, IAPTypeCoins);
+        TableLayer* table = store()->getCoinPackMenuLayer()->getTableController()->getTableLayer();
+        auto* block = dynamic_cast<TableBlockCoinPack*>(table->blockForRow(0, 1));
+        ASSERT_NE(block, nullptr);
+        auto* shadow = dynamic_cast<ReflectionImageNode*>(
+            block->getObjectInContainer(StyleType::ContainerLeft));
+        ASSERT_NE(shadow, nullptr);
+        stage::Sprite* icon = nullptr;
+        for (stage::Node* child : shadow->getChildren()) {
+            auto* sprite = dynamic_cast<stage::Sprite*>(child);
+            if (sprite && sprite != shadow->getLeftSprite() && sprite != shadow->getRightSprite())
+                icon = sprite;
+        }
+        ASSERT_NE(icon, nullptr);
+        const stage::Rect box = game.screen->worldBox(icon);
+        const stage::Rect left = game.screen->worldBox(shadow->getLeftSprite());
+        const stage::Rect right = game.screen->worldBox(shadow->getRightSprite());
+        EXPECT_GE(box.getMinX(), left.getMinX() - 0.5f);
+        EXPECT_LE(box.getMaxX(), right.getMaxX() + 0.5f);
+        EXPECT_LE(box.size.height, left.size.height + 0.5f);
+        EXPECT_GE(box.getMinX(), 0.0f);
+        sizes.push_back(box.size);
+    }
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_FLOAT_EQ(sizes[0].width, sizes[1].width);
+    EXPECT_FLOAT_EQ(sizes[0].height, sizes[1].height);
 }
 
 TEST(CoinPacks, AChosenPackIsBoughtByTheHostsStoreAndAMissingIconFallsBack) {

@@ -187,16 +187,19 @@ bool parseManifest(const std::string& text, Manifest& out) {
             }
         }
     }
-    if (doc.contains("images") && doc["images"].is_array()) {
-        for (const json& f : doc["images"]) {
+    for (const char* key : {"images", "scaleTwoImages"}) {
+        if (!doc.contains(key) || !doc[key].is_array()) continue;
+        std::vector<FrameDef>& list =
+            std::string(key) == "images" ? out.images : out.scaleTwoImages;
+        for (const json& f : doc[key]) {
             FrameDef frame;
-            if (!parseFrame(f, "images", "en", frame)) continue;
+            if (!parseFrame(f, key, "en", frame)) continue;
             if (frame.name.find('/') != std::string::npos) {
                 stage::log("artgen: image name \"%s\" is not a plain file name, skipped",
                            frame.name.c_str());
                 continue;
             }
-            out.images.push_back(frame);
+            list.push_back(frame);
         }
     }
     if (doc.contains("bitmapFonts") && doc["bitmapFonts"].is_array()) {

@@ -52,6 +52,10 @@ struct Manifest {
     std::vector<std::string> languages;
     std::vector<SheetDef> sheets;  // localized sheets expanded, one per language
     std::vector<FrameDef> images;  // pictures written as files of their own
+    // Pictures the host serves as one file whatever the content scale (the
+    // screens show them at half size at content scale 1): drawn at scale 2
+    // into both sd/ and hd/.
+    std::vector<FrameDef> scaleTwoImages;
     std::vector<FontDef> fonts;
     std::vector<ParticleDef> particles;
 };

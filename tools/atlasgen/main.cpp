@@ -31,6 +31,9 @@ int main(int argc, char** argv) {
         for (const artgen::FrameDef& image : manifest.images) {
             ok = artgen::writeImage(image, s.scale, dir, argv[2]) && ok;
         }
+        for (const artgen::FrameDef& image : manifest.scaleTwoImages) {
+            ok = artgen::writeImage(image, 2, dir, argv[2]) && ok;
+        }
         ok = artgen::writeParticles(manifest.particles, s.scale, dir) && ok;
     }
     return ok ? 0 : 1;
