@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Log.h"
+#include "base/StepTime.h"
 
 namespace stage {
 
@@ -14,13 +15,14 @@ struct Scheduler::Timer {
     float interval = 0;
     float delay = 0;
     unsigned int repeat = kRepeatForever;
-    float elapsed = -1;  // -1: clock not started yet
+    double elapsed = -1;  // -1: clock not started yet; summed exactly (base/StepTime.h)
     unsigned int timesExecuted = 0;
     bool useDelay = false;
     bool runForever = true;
     bool invalid = false;
 
-    void fire(float dt) {
+    void fire(double elapsedTime) {
+        const auto dt = static_cast<float>(elapsedTime);
         if (selector) {
             (target->*selector)(dt);
         } else if (callback) {
@@ -275,22 +277,22 @@ void Scheduler::update(float dt) {
         t->elapsed += dt;
         bool fired = false;
         if (t->runForever && !t->useDelay) {
-            if (t->elapsed >= t->interval) {
+            if (reachesTime(t->elapsed, t->interval)) {
                 t->fire(t->elapsed);
                 if (!t->invalid) t->elapsed = 0;
             }
             continue;
         }
         if (t->useDelay) {
-            if (t->elapsed >= t->delay) {
+            if (reachesTime(t->elapsed, t->delay)) {
                 t->fire(t->elapsed);
                 if (!t->invalid) {
-                    t->elapsed -= t->delay;
+                    t->elapsed = std::max(0.0, t->elapsed - t->delay);
                     t->useDelay = false;
                 }
                 fired = true;
             }
-        } else if (t->elapsed >= t->interval) {
+        } else if (reachesTime(t->elapsed, t->interval)) {
             t->fire(t->elapsed);
             if (!t->invalid) t->elapsed = 0;
             fired = true;

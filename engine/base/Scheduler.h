@@ -24,7 +24,9 @@ constexpr unsigned int kRepeatForever = UINT_MAX - 1;
 //   counted from the next one.
 // - A timer fires at most once per update: when its elapsed time reaches the
 //   interval it fires with the elapsed time and restarts from zero, so one big
-//   step spanning several intervals fires once (no catching up).
+//   step spanning several intervals fires once (no catching up). Elapsed
+//   time is summed and compared as base/StepTime.h says: a 2 s timer at
+//   1/60 s fires every 120 frames.
 // - With a delay, the first firing waits for the delay, later ones for the
 //   interval; `repeat` counts firings after the first (repeat 0 fires once).
 // Targets are retained while they have anything scheduled. A target released

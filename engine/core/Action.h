@@ -6,6 +6,7 @@
 
 #include "base/Geometry.h"
 #include "base/Ref.h"
+#include "base/StepTime.h"
 #include "core/Renderer.h"
 
 namespace stage {
@@ -21,10 +22,8 @@ constexpr int kActionTagInvalid = -1;
 // speed (no easing).
 //
 // Elapsed time is summed in double precision and an action ends on the step
-// that brings it to its duration less this much: the dt values are floats,
-// and three steps of 0.1f add up to a hair under 0.3f. A microsecond is far
-// below any frame and far above the rounding of a long run of steps.
-constexpr double kActionTimeTolerance = 1e-6;
+// that brings it to its duration less this much (base/StepTime.h).
+constexpr double kActionTimeTolerance = kStepTimeTolerance;
 
 class Action : public Ref {
 public:
@@ -61,7 +60,7 @@ public:
     // their children exact times this way rather than a rounded fraction.
     virtual void updateAt(double time);
     // Whether `time` seconds after the start reach a moment `end` seconds in.
-    static bool reaches(double time, double end) { return time + kActionTimeTolerance >= end; }
+    static bool reaches(double time, double end) { return reachesTime(time, end); }
 
 protected:
     float duration_ = 0;

@@ -119,6 +119,44 @@ TEST_F(TimerTest, IntervalRepeatAndDelayTable) {
     }
 }
 
+TEST_F(TimerTest, ATimerFiresOnTheFrameItsSummedStepsReachTheInterval) {
+    // Frames counted after the one that starts the clock. Summed in float, a
+    // 2 s timer at 1/60 s fired on frame 121, and 3 s of tenths on frame 31.
+    struct Case {
+        const char* name;
+        float interval;
+        float delay;
+        float dt;
+        std::vector<int> firings;
+    };
+    const Case cases[] = {
+        {"sixtieths, every 2 s", 2, 0, 1.0f / 60, {120, 240, 360}},
+        {"tenths, every 0.3 s", 0.3f, 0, 0.1f, {3, 6, 9}},
+        {"tenths, every 3 s", 3, 0, 0.1f, {30, 60}},
+        {"sixtieths, a 2 s delay then every 0.5 s", 0.5f, 2, 1.0f / 60, {120, 150, 180}},
+        // 0.75 s steps: the delay is passed by 0.25 s, which counts towards
+        // the next interval (reached after one more step, not two).
+        {"a step past the delay", 1, 0.5f, 0.75f, {1, 2, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene* scene = runScene();
+        TimerNode* n = TimerNode::make();
+        scene->addChild(n);
+        int frame = 0;
+        std::vector<int> firings;
+        n->onTick = [&](TimerNode*) { firings.push_back(frame); };
+        n->schedule(schedule_selector(TimerNode::tick), c.interval, kRepeatForever, c.delay);
+        step(c.dt);  // starts the clock
+        while (frame < c.firings.back()) {
+            ++frame;
+            step(c.dt);
+        }
+        EXPECT_EQ(firings, c.firings);
+        director()->end();
+    }
+}
+
 TEST_F(TimerTest, ScheduleOnceFiresOnceAfterItsDelay) {
     Scene* scene = runScene();
     TimerNode* n = TimerNode::make();
