@@ -109,11 +109,17 @@ GameController* GameController::sharedGame() {
 GameController::~GameController() = default;
 
 GameController::MatchState GameController::MatchState::openedAfter(const MatchState& previous) {
-    MatchState next;
+    MatchState next = openingAfter(previous);
     next.currentMoveData = MoveData::moveDataWithUserID(std::string());
     next.gameData = GameData::data();
-    next.scoreboard = Scoreboard::scoreboard(GameData::getMaxRounds());
     next.powerUps = PowerUps::powerups();
+    return next;
+}
+
+GameController::MatchState GameController::MatchState::openingAfter(const MatchState& previous) {
+    MatchState next;
+    // The scene being set up shows the round scores before the rebuild.
+    next.scoreboard = Scoreboard::scoreboard(GameData::getMaxRounds());
     next.powerUpInfo = PowerUpInfo::info();
     next.lightningPicks = stage::Array::create();
     next.bombsSet = previous.bombsSet;
@@ -240,7 +246,8 @@ void GameController::refreshWithGame(std::int64_t gameId) {
 
     // A new match: nothing of the previous one stays but what an opening
     // leaves as it was.
-    match_ = MatchState::openedAfter(match_);
+    // The move, game data and power-ups are set below and in replayMoves.
+    match_ = MatchState::openingAfter(match_);
     match_.currentGameId = gameId;
     match_.inTutorial = gameId == -1;
     // An automatic solve left running by an earlier tutorial stops here.

@@ -331,6 +331,9 @@ private:
         // A match with empty records, so that no operation meets none; it keeps
         // of `previous` what an opening leaves as it was.
         static MatchState openedAfter(const MatchState& previous);
+        // As openedAfter, without the move, game data and power-ups an opening
+        // replaces before anything reads them (their readers take none).
+        static MatchState openingAfter(const MatchState& previous);
 
         std::int64_t currentGameId = 0;
         bool inTutorial = false;
