@@ -61,7 +61,8 @@ fi
 echo "== sanitizer build (ASan + UBSan, clang, with the fuzzers)"
 # clang, so that the fuzzers build in this tree beside the tests: the library
 # is compiled twice in all, not three times. The compiler is named here, since
-# a tree keeps the compiler it was first configured with.
+# a tree keeps the compiler it was first configured with. -O0: -O1 halves
+# the tests' CPU time but doubles the build's, which costs more in all.
 "$here/tools/build.sh" "$out/sanitize" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=Debug -DTOVI_SANITIZE=ON -DTOVI_FUZZ=ON -DTOVI_BENCH=OFF -DTOVI_WERROR=ON \
   "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O0 -g1"

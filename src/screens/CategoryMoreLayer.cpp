@@ -1,5 +1,7 @@
 #include "screens/CategoryMoreLayer.h"
 
+#include <utility>
+
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "bridge/TOVIBridgeCpp.h"
@@ -63,6 +65,29 @@ stage::Node* purchaseContent(const std::string& name) {
 
 std::string purchaseText(const std::string& name, int cost) {
     return TextFormat::format(localized("ConfirmBuyCategory"), {name, cost});
+}
+
+// Asks, on the screen that shows the list, to buy the package for coins; a
+// player short of coins is told so instead.
+template <class Screen, class OutOfCoins, class Buy>
+void offerPackage(Screen* screen, Category* category, CategoryItem* item, OutOfCoins outOfCoins,
+                  Buy buy) {
+    const int cost = item->getCost();
+    if (TOVIBridgeCpp::getCoins() < cost) {
+        outOfCoins();
+        return;
+    }
+    const std::string name = purchaseName(category, item);
+    stage::Node* content = purchaseContent(name);
+    const std::string text = purchaseText(name, cost);
+    screen->displaySimpleConfirmationLayerPurchase(content, text, std::move(buy), cost);
+}
+
+// Unlocks the category with the prizes the player holds for it.
+void unlockWithPrizes(Category* category) {
+    stage::Array* prizes = TOVIBridgeCpp::getPrizesToConsume(category->getCode());
+    TOVIBridgeCpp::playSound(CategoryMoreTableLayerController::kUnlockSound);
+    GameController::sharedGame()->unlockCategory(category->getCode(), prizes);
 }
 
 }  // namespace
@@ -207,24 +232,15 @@ void CategoryMoreTableLayerController::handleCategorySelected(TableBlockCategory
         return;
     }
     if (item) {
-        const int cost = item->getCost();
-        if (TOVIBridgeCpp::getCoins() < cost) {
-            showOutOfCoins();
-            return;
-        }
-        const std::string name = purchaseName(category, item);
-        stage::Node* content = purchaseContent(name);
-        const std::string text = purchaseText(name, cost);
         stage::RefPtr<CategoryItem> held(item);
         stage::RefPtr<CategoryMoreTableLayerController> self(this);
-        scene->displaySimpleConfirmationLayerPurchase(
-            content, text, [self, held] { self->buyCategoryFromGameScene(held.get()); }, cost);
+        offerPackage(
+            scene, category, item, [this] { showOutOfCoins(); },
+            [self, held] { self->buyCategoryFromGameScene(held.get()); });
         return;
     }
     if (!category) return;
-    stage::Array* prizes = TOVIBridgeCpp::getPrizesToConsume(category->getCode());
-    TOVIBridgeCpp::playSound(kUnlockSound);
-    GameController::sharedGame()->unlockCategory(category->getCode(), prizes);
+    unlockWithPrizes(category);
     if (CategorySelectLayer* menu = scene->getCategoryLayer()) {
         menu->getTableController()->getCategoryArray()->addObject(category);
         menu->getTableController()->updateTable();
@@ -303,24 +319,15 @@ void CategoryMoreTableLayerController::handleStoreTabSelection(Category* categor
     PrizesScene* store = runningStore();
     if (!store) return;
     if (item) {
-        const int cost = item->getCost();
-        if (TOVIBridgeCpp::getCoins() < cost) {
-            showStoreOutOfCoins(store);
-            return;
-        }
-        const std::string name = purchaseName(category, item);
-        stage::Node* content = purchaseContent(name);
-        const std::string text = purchaseText(name, cost);
         stage::RefPtr<CategoryItem> held(item);
         stage::RefPtr<CategoryMoreTableLayerController> self(this);
-        store->displaySimpleConfirmationLayerPurchase(
-            content, text, [self, held] { self->buyCategoryFromPrizeScene(held.get()); }, cost);
+        offerPackage(
+            store, category, item, [store] { showStoreOutOfCoins(store); },
+            [self, held] { self->buyCategoryFromPrizeScene(held.get()); });
         return;
     }
     if (!category) return;
-    stage::Array* prizes = TOVIBridgeCpp::getPrizesToConsume(category->getCode());
-    TOVIBridgeCpp::playSound(kUnlockSound);
-    GameController::sharedGame()->unlockCategory(category->getCode(), prizes);
+    unlockWithPrizes(category);
     stage::NotificationCenter::sharedNotificationCenter()->postNotification(
         PrizesScene::kCoinsNotification);
     // Rebuilds this list, which goes with the old tab layer.
