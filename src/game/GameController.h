@@ -84,6 +84,11 @@ public:
         carriedRebuilds_.clear();
         readMoves_.reset();
     }
+    // A move text as a carried rebuild reads it: the move read lately (not to
+    // be changed: openings copy it), or read now and kept for the next rebuild
+    // when that would take it without a word. Null when no move is read; the
+    // reader's log lines go to the caller. For a tool reading the list ahead.
+    stage::RefPtr<MoveData> readMoveTextAhead(const std::string& text);
 
     // Saved state.
     std::string getMoveDataString();

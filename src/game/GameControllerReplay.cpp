@@ -63,7 +63,7 @@ struct ReadMoveCache {
     static constexpr std::size_t kKept = 8;
     std::vector<std::pair<std::string, stage::RefPtr<MoveData>>> moves;  // oldest first
 
-    const MoveData* find(const std::string& text) const {
+    MoveData* find(const std::string& text) const {
         for (const auto& kept : moves) {
             if (kept.first == text) return kept.second.get();
         }
@@ -86,6 +86,8 @@ struct ReadMove {
     int index;  // position in the host's list
 };
 
+MoveData* takenMove(MoveData* move, int index);
+
 MoveData* readMoveText(const std::string& text, int index) {
     // No move here; closing entries (a draw, a game over, a resignation the
     // host lists) carry no move text either.
@@ -95,6 +97,11 @@ MoveData* readMoveText(const std::string& text, int index) {
         stage::log("GameController::replayMoves skipped the unreadable move %d", index);
         return nullptr;
     }
+    return takenMove(move, index);
+}
+
+// A move read from its text as the rebuild takes it, or none (logged).
+MoveData* takenMove(MoveData* move, int index) {
     if (move->getGameType() > VantorTypeCustomPhrase) {
         stage::log("GameController::replayMoves skipped move %d of unknown game type %u", index,
                    move->getGameType());
@@ -232,6 +239,29 @@ void resumePlacingBombs(GameController* gc) {
 }
 
 }  // namespace
+
+stage::RefPtr<MoveData> GameController::readMoveTextAhead(const std::string& text) {
+    if (!readMoves_) readMoves_ = std::make_shared<ReadMoveCache>();
+    if (MoveData* kept = readMoves_->find(text)) return stage::RefPtr<MoveData>(kept);
+    if (text == "(null)" || text.empty()) return {};
+    stage::RefPtr<MoveData> move;
+    std::vector<stage::LogLine> logs;
+    {
+        stage::LogCapture capture;
+        move = stage::RefPtr<MoveData>(MoveData::moveDataWithJson(text));
+        logs = capture.lines();
+    }
+    logAgain(logs);
+    if (!move || !logs.empty()) return move;
+    bool taken = false;
+    {
+        // The rebuild logs its own refusals when it reads the text.
+        stage::LogCapture quiet;
+        taken = takenMove(move.get(), 0) && quiet.lines().empty();
+    }
+    if (taken) readMoves_->keep(text, move.get());
+    return move;
+}
 
 PowerUps* GameController::powerUpDataToPowerUps(PowerUpData* data) {
     PowerUps* powerUps = PowerUps::powerups();

@@ -13,6 +13,7 @@
 #include "GameFile.h"
 #include "MatchHost.h"
 #include "MatchTool.h"
+#include "MoveText.h"
 #include "OpenedGame.h"
 #include "RecordingScene.h"
 #include "SampleContent.h"
@@ -236,6 +237,52 @@ TEST_F(CarriedRebuildTest, AnOpeningComparesTheAppliedEntriesOnlyAfterTheListWas
         }
         EXPECT_EQ(carried.state, whole.state);
         EXPECT_EQ(carried.logs, whole.logs);
+    }
+}
+
+// A tool reads the texts ahead of the openings and their rebuilds take what
+// it read; a text the rebuild refuses or logs about must still be read by
+// the rebuild itself, so that it is skipped and said so as without.
+TEST_F(CarriedRebuildTest, TextsReadAheadOpenAsTheRebuildReadingThemItself) {
+    MoveText miss;
+    miss.guesses = {{"Q", 100, 0}, {"", 0, 4}};
+    MoveText unknownType = miss;
+    unknownType.gameType = 9;
+    MoveText longCustom = miss;
+    longCustom.gameType = VantorTypeCustomPhrase;
+    longCustom.phrase = "A VERY LONG CUSTOM PHRASE THAT NEEDS FAR MORE ROWS THAN THE BOARD HAS";
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"a regular move", miss.json()},
+        {"an unknown game type", unknownType.json()},
+        {"a custom phrase too long for the board", longCustom.json()},
+        {"unreadable", "{"},
+        {"no move", "(null)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        matchtool::GameFile game;
+        MoveText first = miss;
+        first.phrase = "HAPPY BIRTHDAY";
+        MoveText second = miss;
+        second.userID = "2";
+        game.moves = {{1, first.json()}, {2, second.json()}, {1, c.text}, {2, second.json()}};
+        game.turn = 1;
+        matchtool::setUpHost(host, game);
+        for (long long user : {game.player1, game.player2}) {
+            SCOPED_TRACE("user " + std::to_string(user));
+            gc()->resetMatchState();
+            for (const auto& entry : game.moves) gc()->readMoveTextAhead(entry.data);
+            matchtool::listUpTo(host, game, game.moves.size(), true);
+            const OpenedGame ahead = openOnDevice(host, user, true);
+            gc()->resetMatchState();
+            matchtool::listUpTo(host, game, game.moves.size(), true);
+            const OpenedGame itself = openOnDevice(host, user, true);
+            EXPECT_EQ(ahead.state, itself.state);
+            EXPECT_EQ(ahead.logs, itself.logs);
+        }
     }
 }
 

@@ -384,13 +384,20 @@ Report Explainer::Impl::explain(const GameFile& file) {
     };
     std::vector<Read> reads(file.moves.size());
     report.moves.reserve(file.moves.size());
-    for (std::size_t k = 0; k < file.moves.size(); ++k) {
-        const std::string& text = file.moves[k].data;
-        if (text.empty() || text == "(null)") continue;
-        stage::LogCapture logs;
-        reads[k].move = stage::RefPtr<MoveData>(MoveData::moveDataWithJson(text));
-        if (!reads[k].move) reads[k].logs = logs.texts();
-    }
+    // Read one ahead of the openings, so that their rebuilds find each text
+    // already read (they keep only the latest few).
+    std::size_t readCount = 0;
+    auto readUpTo = [&](std::size_t end) {
+        for (; readCount < std::min(end, reads.size()); ++readCount) {
+            const std::string& text = file.moves[readCount].data;
+            if (text.empty() || text == "(null)") continue;
+            stage::LogCapture logs;
+            Read& read = reads[readCount];
+            read.move = carry ? gc()->readMoveTextAhead(text)
+                              : stage::RefPtr<MoveData>(MoveData::moveDataWithJson(text));
+            if (!read.move) read.logs = logs.texts();
+        }
+    };
     auto isPlayer = [&](long long user) { return user == file.player1 || user == file.player2; };
     // A regular move that neither starts nor may end a round, answered by the
     // other player's move: the mover's device, opening after it, only applies
@@ -416,6 +423,7 @@ Report Explainer::Impl::explain(const GameFile& file) {
     const std::string turnEnded = "showSummaryWithType(" + std::to_string(SummaryTurnEnded) + ")";
 
     for (std::size_t k = 0; k < file.moves.size(); ++k) {
+        readUpTo(k + 2);
         MoveReport m;
         m.index = static_cast<int>(k);
         m.sender = file.moves[k].sender;
