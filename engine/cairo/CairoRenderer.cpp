@@ -33,6 +33,9 @@ bool validTransform(const AffineTransform& t) {
 }
 
 std::uint32_t premultiplied(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    // Most texels are opaque or clear; the sums below give the same for them.
+    if (a == 255) return 0xff000000u | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
+    if (a == 0) return 0;
     auto mul = [a](std::uint8_t c) -> std::uint32_t { return (std::uint32_t(c) * a + 127) / 255; };
     return (std::uint32_t(a) << 24) | (mul(r) << 16) | (mul(g) << 8) | mul(b);
 }
@@ -115,6 +118,14 @@ ImageData imageFromSurface(cairo_surface_t* surface) {
         for (int x = 0; x < out.width; ++x, dst += 4) {
             const std::uint32_t p = row[x];
             const std::uint32_t a = p >> 24;
+            // Opaque and clear pixels (nearly all of a screen) need no division.
+            if (a == 255 || a == 0) {
+                dst[0] = a ? std::uint8_t(p >> 16) : 0;
+                dst[1] = a ? std::uint8_t(p >> 8) : 0;
+                dst[2] = a ? std::uint8_t(p) : 0;
+                dst[3] = std::uint8_t(a);
+                continue;
+            }
             auto un = [a](std::uint32_t c) -> std::uint8_t {
                 return a == 0 ? 0
                               : std::uint8_t(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));

@@ -258,7 +258,8 @@ void Director::mainLoop(float dt) {
         scheduler_->update(dt);
     }
     if (nextScene_) setNextScene();
-    drawScene(*renderer_);
+    // Drawing has no effect but the renderer's: the null one is not walked to.
+    if (renderer_ != &nullRenderer_) drawScene(*renderer_);
     ++totalFrames_;
     release();
     AutoreleasePool::current().drain();

@@ -14,8 +14,12 @@ class ActionManager;
 class Scene;
 class Scheduler;
 
-// Draws nothing (the base renderer is a no-op).
-class NullRenderer final : public Renderer {};
+// Draws nothing (the base renderer is a no-op), and leaves textures undecoded.
+class NullRenderer final : public Renderer {
+public:
+    void drawTexture(Texture2D&, const Rect&, bool, const Rect&, bool, bool, const AffineTransform&,
+                     Color4B) override {}
+};
 
 enum class ResolutionPolicy { ShowAll };
 

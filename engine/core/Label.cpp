@@ -702,8 +702,7 @@ void LabelBMFont::draw(Renderer& renderer, const AffineTransform& world) {
     Color4B color{color_.r, color_.g, color_.b, opacity_};
     for (const PlacedImage& p : placed_) {
         if (p.source.size.width <= 0 || p.source.size.height <= 0) continue;
-        renderer.drawImage(texture_->getImage(), texture_->rendererSlot(), p.source, false, p.dest,
-                           false, false, world, color);
+        renderer.drawTexture(*texture_, p.source, false, p.dest, false, false, world, color);
     }
 }
 

@@ -362,8 +362,8 @@ void ParticleSystem::update(float dt) {
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world) {
     if (!texture_ || particles_.empty()) return;
-    const ImageData& image = texture_->getImage();
-    Rect source(0, 0, static_cast<float>(image.width), static_cast<float>(image.height));
+    Rect source(0, 0, static_cast<float>(texture_->getPixelsWide()),
+                static_cast<float>(texture_->getPixelsHigh()));
     for (const Particle& p : particles_) {
         if (p.size <= 0) continue;
         AffineTransform local;
@@ -379,9 +379,9 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world) {
         auto to8 = [](float v) { return static_cast<std::uint8_t>(clamp01(v) * 255.0f + 0.5f); };
         Color4B c{to8(p.color.r), to8(p.color.g), to8(p.color.b),
                   static_cast<std::uint8_t>(to8(p.color.a) * opacity_ / 255)};
-        renderer.drawImage(image, texture_->rendererSlot(), source, false,
-                           Rect(-p.size / 2, -p.size / 2, p.size, p.size), false, false,
-                           world.concat(local), c);
+        renderer.drawTexture(*texture_, source, false,
+                             Rect(-p.size / 2, -p.size / 2, p.size, p.size), false, false,
+                             world.concat(local), c);
     }
 }
 

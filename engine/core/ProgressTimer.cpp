@@ -119,8 +119,8 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& world) {
     const Rect source = frameSubSource(whole, rotated, part);
     Color4B color{sprite_->getColor().r, sprite_->getColor().g, sprite_->getColor().b,
                   sprite_->getOpacity()};
-    renderer.drawImage(tex->getImage(), tex->rendererSlot(), source, rotated, shown,
-                       sprite_->isFlipX(), sprite_->isFlipY(), world, color);
+    renderer.drawTexture(*tex, source, rotated, shown, sprite_->isFlipX(), sprite_->isFlipY(),
+                         world, color);
 }
 
 // --- clipping ---

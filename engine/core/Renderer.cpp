@@ -2,7 +2,17 @@
 
 #include <algorithm>
 
+#include "core/Texture.h"
+
 namespace stage {
+
+void Renderer::drawTexture(Texture2D& texture, const Rect& source, bool rotated, const Rect& dest,
+                           bool flipX, bool flipY, const AffineTransform& world, Color4B color) {
+    const ImageData& image = texture.getImage();
+    // A file that failed to decode has been logged once already.
+    if (image.rgba.empty()) return;
+    drawImage(image, texture.rendererSlot(), source, rotated, dest, flipX, flipY, world, color);
+}
 
 AffineTransform AffineTransform::concat(const AffineTransform& o) const {
     // this ∘ o: p -> this(o(p)).

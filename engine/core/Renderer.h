@@ -9,6 +9,8 @@
 
 namespace stage {
 
+class Texture2D;
+
 struct Color3B {
     std::uint8_t r = 255, g = 255, b = 255;
     bool operator==(const Color3B& o) const { return r == o.r && g == o.g && b == o.b; }
@@ -91,6 +93,11 @@ public:
         (void)image, (void)cache, (void)source, (void)rotated, (void)dest, (void)flipX, (void)flipY,
             (void)world, (void)color;
     }
+    // Draws part of a texture as drawImage does; nodes draw through this. A
+    // texture's pixels are asked for here and nowhere else, so a renderer that
+    // draws nothing never makes a texture decode its file.
+    virtual void drawTexture(Texture2D& texture, const Rect& source, bool rotated, const Rect& dest,
+                             bool flipX, bool flipY, const AffineTransform& world, Color4B color);
     virtual void drawRect(const Rect& rect, const AffineTransform& world, Color4B color) {
         (void)rect, (void)world, (void)color;
     }

@@ -140,9 +140,8 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& world) {
                 Rect part((x0 - sx0) * px, (y0 - sy0) * py, (x1 - x0) * px, (y1 - y0) * py);
                 Rect dest(dx + (x0 - cellX) * kx, dy + dstRows[r] - (y1 - cellY) * ky,
                           (x1 - x0) * kx, (y1 - y0) * ky);
-                renderer.drawImage(tex->getImage(), tex->rendererSlot(),
-                                   frameSubSource(src, rotated, part), rotated, dest, false, false,
-                                   world, color);
+                renderer.drawTexture(*tex, frameSubSource(src, rotated, part), rotated, dest, false,
+                                     false, world, color);
             }
             cellX += srcCols[c];
             dx += dstCols[c];

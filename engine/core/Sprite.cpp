@@ -421,9 +421,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world) {
     float s = csf();
     Rect source(rect_.origin.x * s, rect_.origin.y * s, rect_.size.width * s,
                 rect_.size.height * s);
-    renderer.drawImage(texture_->getImage(), texture_->rendererSlot(), source, rectRotated_,
-                       getDrawRect(), flipX_, flipY_, world,
-                       Color4B{color_.r, color_.g, color_.b, opacity_});
+    renderer.drawTexture(*texture_, source, rectRotated_, getDrawRect(), flipX_, flipY_, world,
+                         Color4B{color_.r, color_.g, color_.b, opacity_});
 }
 
 // --- animation ---

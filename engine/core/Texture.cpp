@@ -1,6 +1,7 @@
 #include "core/Texture.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -17,8 +18,10 @@ namespace stage {
 
 namespace {
 
-bool decodePng(const unsigned char* data, std::size_t size, ImageData& out) {
-    png_image image;
+constexpr png_uint_32 kMaxPngSide = 16384;
+
+// Reads the header into `image` (to be freed by the caller on success).
+bool beginPng(const unsigned char* data, std::size_t size, png_image& image) {
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size)) {
@@ -27,11 +30,18 @@ bool decodePng(const unsigned char* data, std::size_t size, ImageData& out) {
     }
     image.format = PNG_FORMAT_RGBA;
     // Refuse absurd sizes before allocating (a hostile or broken file).
-    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
+    if (image.width == 0 || image.height == 0 || image.width > kMaxPngSide ||
+        image.height > kMaxPngSide) {
         log("image: PNG size %ux%u refused", image.width, image.height);
         png_image_free(&image);
         return false;
     }
+    return true;
+}
+
+bool decodePng(const unsigned char* data, std::size_t size, ImageData& out) {
+    png_image image;
+    if (!beginPng(data, size, image)) return false;
     std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
         log("image: PNG data unreadable (%s)", image.message);
@@ -42,6 +52,45 @@ bool decodePng(const unsigned char* data, std::size_t size, ImageData& out) {
     out.height = static_cast<int>(image.height);
     out.rgba = std::move(pixels);
     return true;
+}
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           std::uint32_t(p[3]);
+}
+
+// What decoding would find wrong with the chunks, without inflating anything:
+// a critical chunk failing its checksum (a failing ancillary one is skipped, as
+// the decoder does) or the file ending before its pixel data does. What follows
+// the pixel data is never read. A file cut exactly between two chunks of pixel
+// data passes here; its decode fails on first use instead.
+bool pngChunksIntact(const unsigned char* data, std::size_t size) {
+    std::size_t pos = 8;
+    bool sawPixels = false;
+    while (size - pos >= 8) {
+        const std::uint32_t length = bigEndian32(data + pos);
+        const unsigned char* type = data + pos + 4;
+        const bool pixels = std::memcmp(type, "IDAT", 4) == 0;
+        if (sawPixels && !pixels) return true;
+        if (length > 0x7fffffffu || size - pos < 12 || size - pos - 12 < length) break;
+        const std::uint32_t stored = bigEndian32(data + pos + 8 + length);
+        const bool critical = (type[0] & 0x20) == 0;
+        if (critical && crc32(crc32(0, nullptr, 0), type, length + 4) != stored) {
+            log("image: PNG data unreadable (%.4s: CRC error)",
+                reinterpret_cast<const char*>(type));
+            return false;
+        }
+        sawPixels = sawPixels || pixels;
+        pos += 12 + std::size_t(length);
+    }
+    if (sawPixels && size - pos < 8) return true;
+    log("image: PNG data unreadable (file ends at byte %zu inside a chunk)", size);
+    return false;
+}
+
+bool isPng(const unsigned char* data, std::size_t size) {
+    static const unsigned char pngSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return size >= 8 && std::memcmp(data, pngSig, 8) == 0;
 }
 
 struct JpegError {
@@ -117,8 +166,7 @@ bool decodeJpeg(const unsigned char* data, std::size_t size, ImageData& out) {
 }  // namespace
 
 bool loadImageData(const unsigned char* data, std::size_t size, ImageData& out) {
-    static const unsigned char pngSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (size >= 8 && std::memcmp(data, pngSig, 8) == 0) return decodePng(data, size, out);
+    if (isPng(data, size)) return decodePng(data, size, out);
     if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
         return decodeJpeg(data, size, out);
     log("image: not a PNG or JPEG (%zu bytes)", size);
@@ -157,12 +205,51 @@ Texture2D* Texture2D::createWithImage(ImageData image) {
         return nullptr;
     }
     auto* t = new Texture2D();
+    t->width_ = image.width;
+    t->height_ = image.height;
     t->image_ = std::move(image);
-    t->format_ = g_defaultFormat;
-    float csf = Director::sharedDirector()->getContentScaleFactor();
-    t->contentSize_ = Size(float(t->image_.width) / csf, float(t->image_.height) / csf);
-    t->autorelease();
+    t->setUp();
     return t;
+}
+
+Texture2D* Texture2D::createWithPngData(std::vector<unsigned char> png, const std::string& name) {
+    png_image header;
+    if (!isPng(png.data(), png.size())) {
+        log("image: not a PNG (%zu bytes)", png.size());
+        return nullptr;
+    }
+    if (!beginPng(png.data(), png.size(), header)) return nullptr;
+    const int width = static_cast<int>(header.width), height = static_cast<int>(header.height);
+    png_image_free(&header);
+    if (!pngChunksIntact(png.data(), png.size())) return nullptr;
+    auto* t = new Texture2D();
+    t->width_ = width;
+    t->height_ = height;
+    t->encoded_ = std::move(png);
+    t->name_ = name;
+    t->setUp();
+    return t;
+}
+
+void Texture2D::setUp() {
+    format_ = g_defaultFormat;
+    float csf = Director::sharedDirector()->getContentScaleFactor();
+    contentSize_ = Size(float(width_) / csf, float(height_) / csf);
+    autorelease();
+}
+
+const ImageData& Texture2D::getImage() const {
+    if (encoded_.empty()) return image_;
+    ImageData decoded;
+    if (decodePng(encoded_.data(), encoded_.size(), decoded) && decoded.width == width_ &&
+        decoded.height == height_) {
+        image_ = std::move(decoded);
+    } else {
+        log("Texture2D: cannot decode %s, drawn as nothing", name_.c_str());
+    }
+    // Tried once: the bytes are not needed again either way.
+    std::vector<unsigned char>().swap(encoded_);
+    return image_;
 }
 
 Texture2D::~Texture2D() {
@@ -184,8 +271,27 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     std::string full = FileUtils::sharedFileUtils()->fullPathForFilename(path);
     auto it = textures_.find(full);
     if (it != textures_.end()) return it->second;
+    std::vector<unsigned char> bytes = FileUtils::sharedFileUtils()->getDataFromFile(full);
+    if (bytes.empty()) {
+        log("image: cannot read %s", full.c_str());
+        log("TextureCache: cannot load %s", path.c_str());
+        return nullptr;
+    }
+    if (isPng(bytes.data(), bytes.size())) {
+        Texture2D* t = Texture2D::createWithPngData(std::move(bytes), full);
+        if (!t) {
+            log("image: cannot decode %s", full.c_str());
+            log("TextureCache: cannot load %s", path.c_str());
+            return nullptr;
+        }
+        t->retain();
+        textures_.emplace(full, t);
+        return t;
+    }
+    // A JPEG (or not an image at all) is decoded now.
     ImageData image;
-    if (!loadImageFile(full, image)) {
+    if (!loadImageData(bytes.data(), bytes.size(), image)) {
+        log("image: cannot decode %s", full.c_str());
         log("TextureCache: cannot load %s", path.c_str());
         return nullptr;
     }

@@ -134,10 +134,13 @@ void GameController::usePowerEliminateTile() {
         if (GameScene* s = scene()) s->showNoMoreMessage(false);
         return;
     }
-    // Find what can be removed before charging for it.
+    // Find what can be removed before charging for it. The board does not
+    // hold this player's earlier picks as played (a rebuilt round does not
+    // replay them onto it), so they are left out by the round's record.
     std::vector<std::string> candidates;
     for (const auto& c : LetterRules::consonants()) {
-        if (!match_.tileBoard->isLetterUsed(c) && !match_.tileBoard->phraseHasLetter(c))
+        if (!match_.tileBoard->isLetterUsed(c) && !match_.tileBoard->phraseHasLetter(c) &&
+            !(match_.powerUpInfo && match_.powerUpInfo->isEliminated(c)))
             candidates.push_back(c);
     }
     if (candidates.empty()) {

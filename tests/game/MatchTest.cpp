@@ -550,7 +550,7 @@ struct TextHash {
 
 // What the 200 matches below send and how they end, pinned: a change of the
 // rules or of the move format shows here first.
-constexpr std::uint64_t kSeededMatchesHash = 0xfb6fe9aff54bfe9eull;
+constexpr std::uint64_t kSeededMatchesHash = 0xb39ab0f930bdbe5dull;
 
 TEST_F(MatchTest, SeededRandomMatches) {
     loadSettings({{"vowel_points", 50}});

@@ -291,15 +291,21 @@ bool ScreenDriver::samePicture(const stage::ImageData& image, const stage::Image
               ", reference " + std::to_string(want.width) + "x" + std::to_string(want.height);
         return false;
     }
+    if (image.rgba == want.rgba) return true;
     std::size_t differing = 0;
     int worst = 0;
     const std::size_t pixels = image.byteCount() / 4;
+    // Raw pointers: this loop runs over every pixel of every picture test,
+    // unoptimised in the sanitizer build.
+    const std::uint8_t* got = image.rgba.data();
+    const std::uint8_t* ref = want.rgba.data();
     for (std::size_t p = 0; p < image.byteCount(); p += 4) {
         int most = 0;
-        for (std::size_t c = 0; c < 4; ++c) {
-            most = std::max(most, std::abs(int(image.rgba[p + c]) - int(want.rgba[p + c])));
+        for (std::size_t c = p; c < p + 4; ++c) {
+            const int d = got[c] > ref[c] ? got[c] - ref[c] : ref[c] - got[c];
+            if (d > most) most = d;
         }
-        worst = std::max(worst, most);
+        if (most > worst) worst = most;
         if (most > tolerance.perChannel) ++differing;
     }
     const double share = pixels ? double(differing) / double(pixels) : 0.0;
