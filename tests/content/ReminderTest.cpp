@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -68,7 +70,8 @@ TEST_F(ReminderTest, PresentationValuesAndDefaults) {
 }
 
 TEST_F(ReminderTest, FixtureWithANeverShownDependencyAndNoText) {
-    const std::string path = ::testing::TempDir() + "reminders_fixture.plist";
+    const std::string path =
+        ::testing::TempDir() + "reminders_fixture_" + std::to_string(::getpid()) + ".plist";
     {
         std::ofstream out(path);
         out << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>

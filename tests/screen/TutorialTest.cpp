@@ -1,6 +1,7 @@
 // The tutorial game on screen: its intro, the reminder rules and the prompts
 // the reminder node draws, on both screen kinds.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -299,7 +300,8 @@ TEST(TutorialReminders, TheTapThatHidesAPromptReachesNothingUnderIt) {
 
 // A reminder file of arrows only.
 std::string writeArrowReminders() {
-    std::string path = ::testing::TempDir() + "arrow_reminders.plist";
+    std::string path =
+        ::testing::TempDir() + "arrow_reminders_" + std::to_string(::getpid()) + ".plist";
     std::ofstream out(path);
     auto entry = [&](const char* name, const char* position, const char* flag) {
         out << "<dict><key>Name</key><string>" << name << "</string><key>UserData</key><dict>";

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <vector>
@@ -90,7 +91,8 @@ TEST_F(FileUtilsTest, DataReadsEveryByteOfAFileOfAnySize) {
         SCOPED_TRACE(size);
         std::vector<unsigned char> bytes(size);
         for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(i * 131 + 7);
-        const std::string path = ::testing::TempDir() + "file-utils-data.bin";
+        const std::string path =
+            ::testing::TempDir() + "file-utils-data-" + std::to_string(::getpid()) + ".bin";
         {
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
             out.write(reinterpret_cast<const char*>(bytes.data()),

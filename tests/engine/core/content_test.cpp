@@ -1,5 +1,7 @@
 // Content files that are broken in the ways shipped or downloaded files can
 // be: each is logged and skipped, never a crash.
+#include <unistd.h>
+
 #include <fstream>
 
 #include "EngineTest.h"
@@ -10,7 +12,8 @@ namespace {
 using BadContentTest = EngineTest;
 
 std::string writeTemp(const std::string& name, const std::string& text) {
-    std::string path = ::testing::TempDir() + "engine_core_" + name;
+    std::string path =
+        ::testing::TempDir() + "engine_core_" + std::to_string(::getpid()) + "_" + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstddef>
@@ -20,7 +21,8 @@ class TextureTest : public EngineTest {
 protected:
     static Bytes sheetBytes() { return FileUtils::sharedFileUtils()->getDataFromFile("sheet.png"); }
     std::string writeFile(const std::string& name, const Bytes& bytes) {
-        std::string path = ::testing::TempDir() + "texture_test_" + name + ".png";
+        std::string path = ::testing::TempDir() + "texture_test_" + std::to_string(::getpid()) +
+                           "_" + name + ".png";
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return path;
