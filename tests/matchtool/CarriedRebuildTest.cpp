@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "CommittedGame.h"
 #include "FreshContext.h"
 #include "GameFile.h"
 #include "MatchHost.h"
@@ -25,16 +26,6 @@ namespace {
 
 GameController* gc() {
     return GameController::sharedGame();
-}
-
-matchtool::GameFile readGame(const std::string& name) {
-    std::ifstream in(std::string(MATCHTOOL_TEST_DIR) + "/games/" + name + ".json");
-    std::stringstream text;
-    text << in.rdbuf();
-    matchtool::GameFile game;
-    std::string error;
-    EXPECT_TRUE(matchtool::readGameFile(text.str(), game, error)) << name << ": " << error;
-    return game;
 }
 
 // The board of a round started before is not loaded again by an opening that
@@ -73,7 +64,7 @@ TEST_F(CarriedRebuildTest, EveryEntryOfTheCommittedGamesOpensAsAWholeRebuildDoes
     for (const char* name :
          {"complete", "draw", "draw_before_fix", "custom", "resigned", "malformed", "forged"}) {
         SCOPED_TRACE(name);
-        const matchtool::GameFile game = readGame(name);
+        const matchtool::GameFile game = readCommittedGame(name);
         ASSERT_FALSE(game.moves.empty());
         gc()->resetMatchState();
         matchtool::setUpHost(host, game);
@@ -98,7 +89,7 @@ TEST_F(CarriedRebuildTest, EveryEntryOfTheCommittedGamesOpensAsAWholeRebuildDoes
 }
 
 TEST_F(CarriedRebuildTest, AListThatNoLongerStartsAsTheKeptOneIsRebuiltWhole) {
-    const matchtool::GameFile game = readGame("complete");
+    const matchtool::GameFile game = readCommittedGame("complete");
     ASSERT_GE(game.moves.size(), 8u);
     auto replaceIn = [](std::string text, const std::string& from, const std::string& to) {
         const std::size_t at = text.find(from);
@@ -140,7 +131,7 @@ TEST_F(CarriedRebuildTest, AListThatNoLongerStartsAsTheKeptOneIsRebuiltWhole) {
 }
 
 TEST_F(CarriedRebuildTest, TheHostsRevisionStaysWhileEntriesAreOnlyAppended) {
-    const matchtool::GameFile game = readGame("complete");
+    const matchtool::GameFile game = readCommittedGame("complete");
     matchtool::setUpHost(host, game);
     matchtool::listUpTo(host, game, 4, false);
     struct Case {
@@ -203,7 +194,7 @@ TEST_F(CarriedRebuildTest, TheHostsRevisionStaysWhileEntriesAreOnlyAppended) {
 }
 
 TEST_F(CarriedRebuildTest, AnOpeningComparesTheAppliedEntriesOnlyAfterTheListWasEdited) {
-    const matchtool::GameFile game = readGame("complete");
+    const matchtool::GameFile game = readCommittedGame("complete");
     ASSERT_GE(game.moves.size(), 8u);
     struct Case {
         const char* name;

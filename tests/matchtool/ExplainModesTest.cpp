@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "CommittedGame.h"
 #include "GameFile.h"
 #include "MatchTable.h"
 #include "MatchTool.h"
@@ -18,16 +19,6 @@
 
 namespace explainmodes {
 namespace {
-
-matchtool::GameFile readGame(const std::string& name) {
-    std::ifstream in(std::string(MATCHTOOL_TEST_DIR) + "/games/" + name + ".json");
-    std::stringstream text;
-    text << in.rdbuf();
-    matchtool::GameFile game;
-    std::string error;
-    EXPECT_TRUE(matchtool::readGameFile(text.str(), game, error)) << name << ": " << error;
-    return game;
-}
 
 std::string edited(const std::string& text, const std::function<void(MoveData*)>& edit) {
     stage::RefPtr<MoveData> move(MoveData::moveDataWithJson(text));
@@ -93,10 +84,10 @@ TEST_F(ExplainModesTest, CommittedAndEditedGamesAreExplainedAlikeInEveryMode) {
     std::vector<std::string> names;
     for (const char* name :
          {"complete", "draw", "draw_before_fix", "custom", "resigned", "malformed", "forged"}) {
-        games.push_back(readGame(name));
+        games.push_back(readCommittedGame(name));
         names.push_back(name);
     }
-    const matchtool::GameFile complete = readGame("complete");
+    const matchtool::GameFile complete = readCommittedGame("complete");
     ASSERT_GE(complete.moves.size(), 8u);
     struct Edit {
         const char* name;
